@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace lorimel {
+
+// What Open shows of a mechanism.
+struct OpenTexts {
+    std::wstring input;
+    std::wstring links;
+    std::wstring kinetic;
+};
+
+// What Run shows: the Pattern List label, the Pattern panel and the Equations panel.
+struct RunTexts {
+    std::wstring count;
+    std::wstring patterns;
+    std::wstring script;
+};
+
+// Parses, numbers and lays out the lines of a mechanism file and stores the new model in the
+// workspace. Raises a standard error for a bad line (InvalidLine, StateOutOfRange) or a model
+// too large for memory (std::bad_alloc); the workspace is then left exactly as it was.
+OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& lines);
+
+// Whether a Run has anything to work on: a model with at least one state.
+bool hasModel(const Workspace& workspace);
+
+// Enumerates the patterns of the workspace's model, stores them as the generator's results and
+// builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
+// results of the previous Run.
+RunTexts runMechanism(Workspace& workspace);
+
+} // namespace lorimel

@@ -1,0 +1,30 @@
+#include "script_file.h"
+
+#include "script_file_encoding.h"
+
+#include <QSaveFile>
+#include <QString>
+
+namespace lorimel {
+
+bool writeScriptFile(const QString& path, std::wstring_view text) {
+    const std::string bytes = encodeScriptFile(text);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // A short write (a full disk) is not an error by itself: count what was written.
+    const char* data = bytes.data();
+    qint64 left = static_cast<qint64>(bytes.size());
+    while (left > 0) {
+        const qint64 written = file.write(data, left);
+        if (written <= 0) {
+            file.cancelWriting();
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return file.commit();
+}
+
+} // namespace lorimel

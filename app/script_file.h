@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+class QString;
+
+namespace lorimel {
+
+// Saves a script in the encoding of encodeScriptFile. The bytes go to a temporary file beside
+// the target, which replaces the target only once every byte is written and the file closed:
+// on any failure the old file stays as it was. Returns whether the file was saved.
+bool writeScriptFile(const QString& path, std::wstring_view text);
+
+} // namespace lorimel

@@ -1,0 +1,85 @@
+#include "cli_options.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+#include <utility>
+
+namespace lorimel::cli {
+
+namespace {
+
+constexpr int usageError = 2;
+
+constexpr std::array<std::pair<const char*, ShownText>, 6> shownTextNames{{
+    {"input", ShownText::Input},
+    {"links", ShownText::Links},
+    {"kinetic", ShownText::Kinetic},
+    {"count", ShownText::Count},
+    {"patterns", ShownText::Patterns},
+    {"script", ShownText::Script},
+}};
+
+ParsedCommandLine usage(const QString& problem, const QCommandLineParser& parser) {
+    return {std::nullopt, QStringLiteral("lorimel-cli: %1\n\n%2").arg(problem, parser.helpText()),
+            usageError};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Derives the steady-state rate equations of a reaction mechanism and "
+                       "prints them as the MATLAB function Expression(K).\n\n"
+                       "FILE has one transition per line: from-state, to-state and the name of "
+                       "its rate constant, separated by single spaces (1 2 k1)."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Show the version and exit."));
+    const QCommandLineOption showOption(
+        QStringLiteral("show"),
+        QStringLiteral("Print another text of the window instead of the script: input, links, "
+                       "kinetic, count, patterns or script."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption outputOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Save the script to OUT as the window's Save does, and print nothing."),
+        QStringLiteral("OUT"));
+    parser.addOptions({helpOption, versionOption, showOption, outputOption});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
+
+    if (!parser.parse(arguments))
+        return usage(parser.errorText(), parser);
+    if (parser.isSet(helpOption))
+        return {std::nullopt, parser.helpText(), 0};
+    if (parser.isSet(versionOption))
+        return {std::nullopt, QStringLiteral("lorimel-cli " LORIMEL_VERSION "\n"), 0};
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return usage(files.isEmpty() ? QStringLiteral("no mechanism file given")
+                                     : QStringLiteral("give one mechanism file only"),
+                     parser);
+
+    CliOptions options;
+    options.mechanismPath = files.front();
+    if (parser.isSet(showOption)) {
+        const QString name = parser.value(showOption);
+        auto known = std::find_if(shownTextNames.begin(), shownTextNames.end(),
+                                  [&](const auto& entry) { return name == entry.first; });
+        if (known == shownTextNames.end())
+            return usage(QStringLiteral("unknown text \"%1\" for --show").arg(name), parser);
+        options.shown = known->second;
+    }
+    if (parser.isSet(outputOption)) {
+        if (parser.isSet(showOption))
+            return usage(QStringLiteral("--output saves the script; it does not go with --show"),
+                         parser);
+        options.outputPath = parser.value(outputOption);
+    }
+    return {std::move(options), QString(), 0};
+}
+
+} // namespace lorimel::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lorimel::cli {
+
+// Which text the command prints.
+enum class ShownText { Input, Links, Kinetic, Count, Patterns, Script };
+
+struct CliOptions {
+    QString mechanismPath;
+    ShownText shown = ShownText::Script;
+    // Where --output saves the script; nothing is printed then.
+    std::optional<QString> outputPath;
+};
+
+// The outcome of reading the command line: options to run with, or a text to print and the exit
+// status to end with (help and version: 0 on stdout; a usage error: 2 on stderr).
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
+    QString message;
+    int exitStatus = 0;
+};
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+} // namespace lorimel::cli

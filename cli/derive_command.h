@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli_options.h"
+
+#include <cstdio>
+
+namespace lorimel::cli {
+
+// Exit statuses of lorimel-cli.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1; // the file, the mechanism or the output is at fault
+
+// Opens the mechanism, runs the derivation and prints or saves the chosen text, as the window's
+// Open, Run and Save would. Reports problems on `err` and returns the exit status.
+int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
+
+} // namespace lorimel::cli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "direct_toward_state.h"
+#include "model/transition.h"
+#include "patterns/pattern.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lorimel {
+
+// The factors of one product: for each link of a pattern, the rate constant of the direction
+// that leads toward the state. A direction listed on several lines is one factor, the sum of its
+// names, "(a+b)". The texts are owned by the ExpressionBuilder that made the Term.
+using Term = std::vector<std::string_view>;
+
+// One entry per state 1..n: the Terms of that state, in pattern order.
+using StateTerms = std::vector<std::vector<Term>>;
+
+// One entry per state 1..n: positions in the PatternList of the patterns that reach the state,
+// each pattern once, in PatternList order.
+using StatePatternLists = std::vector<std::vector<std::size_t>>;
+
+// Turns the patterns of one Run into the product terms of every state and writes them as the
+// script `Expression(K)`. Holds references to its inputs, which must outlive it.
+class ExpressionBuilder {
+public:
+    ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
+                      std::int32_t stateCount);
+
+    // For each state t, the patterns with a link whose transitions include one into t.
+    StatePatternLists statePatterns() const;
+
+    // For each state, one Term per pattern of its list that forms a complete tree into the
+    // state (one factor per link, every factor leading toward it). A pattern that one-way steps
+    // keep from being directed so gives no Term for that state.
+    StateTerms stateTerms(const StatePatternLists& lists) const;
+
+    // Writes the whole script to `out`.
+    void writeScript(std::wostream& out) const;
+    // Empties the string stream and its error state first, so that it holds only the script.
+    void writeScript(std::wostringstream& out) const;
+
+    // The candidate links of a pattern for state t: the transitions of its links in both
+    // directions, each direction once, without those that leave t.
+    EdgeList collectCandidates(const Pattern& pattern, std::int32_t target) const;
+
+private:
+    static std::uint64_t directionKey(std::int32_t from, std::int32_t to);
+    bool isState(std::int32_t state) const { return state >= 1 && state <= stateCount_; }
+
+    const TransitionList& transitions_;
+    const PatternList& patterns_;
+    std::int32_t stateCount_;
+    // For each link number, the positions of its transitions in file order.
+    std::vector<std::vector<std::size_t>> transitionsOfLink_;
+    // For each direction between two different states, the factor text.
+    std::unordered_map<std::uint64_t, std::string> factorOfDirection_;
+};
+
+} // namespace lorimel

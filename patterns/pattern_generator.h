@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/matrices.h"
+#include "pattern.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lorimel {
+
+// Enumerates the patterns of a LinkMatrix: the sets of links drawn by taking one outgoing link
+// of every state but the highest, no link twice, where a set that can be drawn in an even number
+// of ways drops out. When every step is listed both ways these are the spanning trees of the
+// mechanism, in ascending lexicographic order.
+class PatternGenerator {
+public:
+    // Replaces the results of the previous run. A one-state matrix gives the one empty
+    // pattern (the tree with no links).
+    void generate(const LinkMatrix& linkMatrix);
+
+    std::int32_t patternCount() const { return patternCount_; }
+    const PatternList& patterns() const { return patterns_; }
+
+private:
+    std::int32_t patternCount_ = 0;
+    PatternList patterns_;
+};
+
+// The row link lists of states 1 to n - 1.
+std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix);
+
+// One single-link pattern per entry of the row, in row order, neither sorted nor reduced.
+PatternList seedPatterns(const RowLinkList& row);
+
+// Extends every partial pattern by every row link it does not hold, sorts the candidates and
+// lets equal candidates cancel in pairs: a set made an odd number of times stays once.
+PatternList mergeRow(const PatternList& partial, const RowLinkList& row);
+
+} // namespace lorimel
