@@ -1,0 +1,198 @@
+// Runs build/lorimel-cli as a user would and compares its bytes and exit statuses.
+#include "case_name.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace lorimel {
+namespace {
+
+const QString sourceDir = QStringLiteral(LORIMEL_SOURCE_DIR);
+
+struct Outcome {
+    int exitStatus = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QString example(const char* name) {
+    return sourceDir + QStringLiteral("/examples/") + QLatin1String(name) +
+           QStringLiteral(".txt");
+}
+
+class CliTest : public testing::Test {
+protected:
+    QString write(const char* name, const QByteArray& content) {
+        const QString path = dir_.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+class GoldenScript : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenScript, PrintedByteForByte) {
+    const Outcome outcome = runCli({example(GetParam())});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.err, QByteArray());
+    EXPECT_EQ(outcome.out, readFile(sourceDir + QStringLiteral("/tests/golden/") +
+                                    QLatin1String(GetParam()) + QStringLiteral(".script")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenScript,
+                         testing::Values("three_state_cycle", "michaelis_menten", "ordered_bi_bi",
+                                         "ping_pong_bi_bi", "random_bi_bi",
+                                         "random_ter_binding"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+struct ShowCase {
+    const char* name;
+    QByteArray text;
+};
+
+class ShowText : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowText, PrintsThePanelText) {
+    const Outcome outcome = runCli({QStringLiteral("--show"), QLatin1String(GetParam().name),
+                                    example("three_state_cycle")});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.out, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShowText,
+    testing::Values(
+        ShowCase{"input", "1 2 k1\r\n2 1 k-1\r\n2 3 k2\r\n3 2 k-2\r\n3 1 k3\r\n1 3 k-3\r\n"},
+        ShowCase{"links", "0 1 2 \r\n1 0 3 \r\n2 3 0 \r\n"},
+        ShowCase{"kinetic", "0 k1 k-3 \r\nk-1 0 k2 \r\nk3 k-2 0 \r\n"},
+        ShowCase{"count", "The Pattern List: 3"},
+        ShowCase{"patterns", "1 2 \r\n1 3 \r\n2 3 \r\n"}),
+    CaseName());
+
+TEST_F(CliTest, OutputSavesTheScriptAsTheWindowDoes) {
+    const QString out = write("out.m", "an older file that is replaced");
+    const Outcome outcome =
+        runCli({QStringLiteral("-o"), out, example("ordered_bi_bi")});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.out + outcome.err, QByteArray());
+    QByteArray expected = readFile(sourceDir + QStringLiteral("/tests/golden/ordered_bi_bi.script"));
+    expected.replace("\r\n", "\r\r\n");
+    EXPECT_EQ(readFile(out), expected);
+
+    // Bytes above 0x7F come back as they were in the mechanism file.
+    const QString accented = write("accented.txt", "1 2 k\xE9\n2 1 b\n");
+    EXPECT_EQ(runCli({QStringLiteral("--output"), out, accented}).exitStatus, 0);
+    EXPECT_TRUE(readFile(out).contains("k\xE9 = K(1)\r\r\n"));
+}
+
+TEST_F(CliTest, FailedOutputLeavesNoFileAndSaysSo) {
+    const QString blocker = write("not-a-folder", "keep");
+    const Outcome outcome = runCli({QStringLiteral("-o"), blocker + QStringLiteral("/out.m"),
+                                    example("three_state_cycle")});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n")) << outcome.err.constData();
+    EXPECT_EQ(readFile(blocker), QByteArray("keep"));
+}
+
+TEST_F(CliTest, RejectedFileSaysWhichLineAndWhy) {
+    const QString bad = write("mech.txt", "1 2 k1\n2 1 k2\na 2 k3\n");
+    const Outcome outcome = runCli({bad});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.out, QByteArray());
+    EXPECT_EQ(outcome.err, "Invalid Input File\n" + bad.toLocal8Bit() +
+                               ":3: the from-state \"a\" is not a number\n");
+}
+
+TEST_F(CliTest, HugeStateNumberIsRefusedNotFatal) {
+    const Outcome outcome = runCli({write("huge.txt", "1 2147483647 k\n")});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_TRUE(outcome.err.startsWith("Invalid Input File\n")) << outcome.err.constData();
+}
+
+TEST_F(CliTest, EmptyModelIsNoFileSelected) {
+    const QString empty = write("empty.txt", "");
+    Outcome outcome = runCli({empty});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.err,
+              "No File Selected\n" + empty.toLocal8Bit() + ": the file holds no transitions\n");
+
+    outcome = runCli({write("nonpositive.txt", "0 -1 k\n")});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_TRUE(outcome.err.startsWith("No File Selected\n"));
+
+    // Open alone works on an empty file: its texts are empty.
+    outcome = runCli({QStringLiteral("--show"), QStringLiteral("input"), empty});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.out, QByteArray());
+}
+
+TEST_F(CliTest, UnopenableFileIsNamed) {
+    for (const QString& missing : {path("missing.txt"), path("")}) {
+        const Outcome outcome = runCli({missing});
+        EXPECT_EQ(outcome.exitStatus, 1);
+        EXPECT_TRUE(outcome.err.contains("cannot open the mechanism file \"" +
+                                         missing.toLocal8Bit() + "\""))
+            << outcome.err.constData();
+    }
+}
+
+struct UsageCase {
+    const char* name;
+    QStringList arguments;
+    int exitStatus;
+    QByteArray outStart;
+    QByteArray errStart;
+};
+
+class Usage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, ExitsWithItsStatus) {
+    const Outcome outcome = runCli(GetParam().arguments);
+    EXPECT_EQ(outcome.exitStatus, GetParam().exitStatus);
+    EXPECT_TRUE(outcome.out.startsWith(GetParam().outStart)) << outcome.out.constData();
+    EXPECT_TRUE(outcome.err.startsWith(GetParam().errStart)) << outcome.err.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Usage,
+    testing::Values(
+        UsageCase{"NoFile", {}, 2, "", "lorimel-cli: no mechanism file given"},
+        UsageCase{"TwoFiles", {"a", "b"}, 2, "", "lorimel-cli: give one mechanism file only"},
+        UsageCase{"UnknownOption", {"--frobnicate", "a"}, 2, "", "lorimel-cli: Unknown option"},
+        UsageCase{"UnknownText", {"--show", "equations", "a"}, 2, "",
+                  "lorimel-cli: unknown text \"equations\" for --show"},
+        UsageCase{"OutputWithShow", {"--show", "links", "-o", "x", "a"}, 2, "",
+                  "lorimel-cli: --output saves the script"},
+        UsageCase{"Help", {"--help"}, 0, "Usage: ", ""},
+        UsageCase{"Version", {"--version"}, 0, "lorimel-cli 1.1\n", ""}),
+    CaseName());
+
+} // namespace
+} // namespace lorimel

@@ -1,0 +1,225 @@
+#include "case_name.h"
+#include "expressions/direct_toward_state.h"
+#include "expressions/expression_builder.h"
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "model/transition_parser.h"
+#include "patterns/pattern_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lorimel {
+namespace {
+
+// A mechanism taken through the model and the pattern generator, as Run sees it.
+struct Derivation {
+    explicit Derivation(const std::vector<std::string>& lines)
+        : transitions(parseTransitions(lines)) {
+        numberLinks(transitions);
+        linkMatrix = buildMatrices(transitions).linkMatrix;
+        generator.generate(linkMatrix);
+    }
+    ExpressionBuilder builder() const {
+        return ExpressionBuilder(transitions, generator.patterns(),
+                                 static_cast<std::int32_t>(linkMatrix.size()));
+    }
+    std::wstring script() const {
+        std::wostringstream out;
+        builder().writeScript(out);
+        return out.str();
+    }
+
+    TransitionList transitions;
+    LinkMatrix linkMatrix;
+    PatternGenerator generator;
+};
+
+const std::vector<std::string> threeStateCycle{"1 2 k1", "2 1 k-1", "2 3 k2",
+                                               "3 2 k-2", "3 1 k3", "1 3 k-3"};
+
+std::vector<std::vector<std::vector<std::string>>> namesOf(const StateTerms& terms) {
+    std::vector<std::vector<std::vector<std::string>>> names;
+    for (const auto& state : terms) {
+        auto& sums = names.emplace_back();
+        for (const Term& term : state)
+            sums.emplace_back(term.begin(), term.end());
+    }
+    return names;
+}
+
+struct DirectCase {
+    const char* name;
+    EdgeList candidates;
+    std::int32_t target;
+    EdgeList chosen;
+};
+
+class DirectTowardState : public testing::TestWithParam<DirectCase> {};
+
+TEST_P(DirectTowardState, ChoosesLinksInAttachmentOrder) {
+    EdgeList candidates = GetParam().candidates;
+    EXPECT_EQ(directTowardState(candidates, GetParam().target), GetParam().chosen);
+    EXPECT_TRUE(candidates.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, DirectTowardState,
+    testing::Values(
+        // The three-state cycle, every pattern and state.
+        DirectCase{"State1Pattern12", {{2, 1}, {3, 1}}, 1, {{2, 1}, {3, 1}}},
+        DirectCase{"State1Pattern13", {{2, 1}, {2, 3}, {3, 2}}, 1, {{2, 1}, {3, 2}}},
+        DirectCase{"State1Pattern23", {{3, 1}, {2, 3}, {3, 2}}, 1, {{3, 1}, {2, 3}}},
+        DirectCase{"State2Pattern12", {{1, 2}, {3, 1}, {1, 3}}, 2, {{1, 2}, {3, 1}}},
+        DirectCase{"State2Pattern13", {{1, 2}, {3, 2}}, 2, {{1, 2}, {3, 2}}},
+        DirectCase{"State2Pattern23", {{3, 1}, {1, 3}, {3, 2}}, 2, {{3, 2}, {1, 3}}},
+        DirectCase{"State3Pattern12", {{1, 2}, {2, 1}, {1, 3}}, 3, {{1, 3}, {2, 1}}},
+        DirectCase{"State3Pattern13", {{1, 2}, {2, 1}, {2, 3}}, 3, {{2, 3}, {1, 2}}},
+        DirectCase{"State3Pattern23", {{1, 3}, {2, 3}}, 3, {{1, 3}, {2, 3}}},
+        // A link back into an attached state is never chosen.
+        DirectCase{"SixStateTree",
+                   {{1, 4}, {4, 1}, {2, 5}, {5, 2}, {5, 3}, {3, 5}, {5, 4}, {4, 5}, {5, 6}},
+                   6,
+                   {{5, 6}, {2, 5}, {3, 5}, {4, 5}, {1, 4}}},
+        // 1->2 cannot be reached once 2->3 is chosen: the procedure stops.
+        DirectCase{"OneWayLinkOutOfReach", {{1, 2}, {2, 3}}, 3, {{2, 3}}},
+        DirectCase{"NoCandidates", {}, 1, {}}),
+    CaseName());
+
+TEST(ExpressionBuilder, CollectsAndDirectsTheWorkedExample) {
+    const Derivation cycle(threeStateCycle);
+    const ExpressionBuilder builder = cycle.builder();
+    EXPECT_EQ(builder.collectCandidates({1, 3}, 1), (EdgeList{{2, 1}, {2, 3}, {3, 2}}));
+    EXPECT_EQ(builder.collectCandidates({1, 2}, 2), (EdgeList{{1, 2}, {3, 1}, {1, 3}}));
+
+    const StatePatternLists lists = builder.statePatterns();
+    EXPECT_EQ(lists, (StatePatternLists{{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}));
+    using Names = std::vector<std::vector<std::vector<std::string>>>;
+    EXPECT_EQ(namesOf(builder.stateTerms(lists)),
+              (Names{{{"k-1", "k3"}, {"k-1", "k-2"}, {"k3", "k2"}},
+                     {{"k1", "k3"}, {"k1", "k-2"}, {"k-2", "k-3"}},
+                     {{"k-3", "k-1"}, {"k2", "k1"}, {"k-3", "k2"}}}));
+}
+
+TEST(ExpressionBuilder, StatePatternsListEachPatternOnceAndOnlyWhereItLeads) {
+    const TransitionList transitions = [] {
+        TransitionList list = parseTransitions({"1 2 k1", "2 1 k2", "1 3 k3"});
+        numberLinks(list);
+        return list;
+    }();
+    // Pattern [1] twice (as a two-state row can give it); no transition enters state 1 through
+    // link 2.
+    const PatternList patterns{{1}, {1}, {2}};
+    const ExpressionBuilder builder(transitions, patterns, 3);
+    EXPECT_EQ(builder.statePatterns(), (StatePatternLists{{0}, {0}, {2}}));
+
+    const PatternList none;
+    EXPECT_EQ(ExpressionBuilder(transitions, none, 3).statePatterns(), StatePatternLists(3));
+}
+
+struct ScriptCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::wstring numerators;
+};
+
+class ScriptNumerators : public testing::TestWithParam<ScriptCase> {};
+
+std::wstring numeratorLines(const std::wstring& script) {
+    const auto begin = script.find(L"%% numerator \r\n ");
+    const auto end = script.find(L"\r\n%% denominator");
+    return script.substr(begin + 16, end - begin - 16);
+}
+
+TEST_P(ScriptNumerators, AreSumsOfCompleteTrees) {
+    EXPECT_EQ(numeratorLines(Derivation(GetParam().lines).script()), GetParam().numerators);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mechanisms, ScriptNumerators,
+    testing::Values(
+        ScriptCase{"TwoStates", {"1 2 k1", "2 1 k-1"}, L"E(1) = k-1;\r\nE(2) = k1;\r\n"},
+        // A state that no tree leads into has numerator 0, which MATLAB can read.
+        ScriptCase{"StateWithoutTerms", {"1 2 k1"}, L"E(1) = 0;\r\nE(2) = k1;\r\n"},
+        // A state in no line leaves its row empty, and so the PatternList.
+        ScriptCase{"MissingState", {"1 3 k1", "3 1 k2"},
+                   L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = 0;\r\n"},
+        // Parallel transitions add: one factor, names in file order.
+        ScriptCase{"ParallelTransitionsAdd", {"1 2 k1", "2 1 km1", "2 1 k2"},
+                   L"E(1) = (km1+k2);\r\nE(2) = k1;\r\n"},
+        ScriptCase{"ParallelTransitionsInATree",
+                   {"1 2 a", "2 1 b", "2 3 c", "3 2 d", "3 2 e"},
+                   L"E(1) = b*(d+e);\r\nE(2) = a*(d+e);\r\nE(3) = c*a;\r\n"},
+        // State 3 traps everything: only its tree is complete.
+        ScriptCase{"OneWayStepTraps", {"1 2 k1", "2 1 k-1", "2 3 k2"},
+                   L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = k2*k1;\r\n"},
+        // A transition from a state to itself is never a factor.
+        ScriptCase{"SelfTransitionIgnored", {"1 1 x", "1 2 a", "2 1 b"},
+                   L"E(1) = b;\r\nE(2) = a;\r\n"},
+        ScriptCase{"SharedNameKeepsOwnLinks", {"1 2 k", "2 1 j", "2 3 k", "3 2 m"},
+                   L"E(1) = j*m;\r\nE(2) = k*m;\r\nE(3) = k*k;\r\n"},
+        // The single state is the whole steady state: E(1) = 1.
+        ScriptCase{"OneState", {"1 1 k"}, L"E(1) = 1;\r\n"}),
+    CaseName());
+
+TEST(WriteScript, WorkedExampleGivesTheTwentyOneLines) {
+    const std::wstring expected = L"function [E F D] = Expression(K)\r\n"
+                                  L"% User Supplies the input parameter K\r\n"
+                                  L"k1 = K(1)\r\n"
+                                  L"k-1 = K(2)\r\n"
+                                  L"k2 = K(3)\r\n"
+                                  L"k-2 = K(4)\r\n"
+                                  L"k3 = K(5)\r\n"
+                                  L"k-3 = K(6)\r\n"
+                                  L"\r\n"
+                                  L"%% numerator \r\n"
+                                  L" E(1) = k-1*k3 + k-1*k-2 + k3*k2;\r\n"
+                                  L"E(2) = k1*k3 + k1*k-2 + k-2*k-3;\r\n"
+                                  L"E(3) = k-3*k-1 + k2*k1 + k-3*k2;\r\n"
+                                  L"\r\n"
+                                  L"%% denominator\r\n"
+                                  L" D = E(1) + E(2) + E(3);\r\n"
+                                  L"\r\n"
+                                  L"%% fractions \r\n"
+                                  L" F(1) = E(1)/D; \r\n"
+                                  L"F(2) = E(2)/D; \r\n"
+                                  L"F(3) = E(3)/D; \r\n";
+    EXPECT_EQ(Derivation(threeStateCycle).script(), expected);
+}
+
+TEST(WriteScript, TwoStatesAndOneState) {
+    EXPECT_EQ(Derivation({"1 2 k1", "2 1 k-1"}).script(),
+              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              L"k1 = K(1)\r\nk-1 = K(2)\r\n\r\n%% numerator \r\n E(1) = k-1;\r\nE(2) = k1;\r\n"
+              L"\r\n%% denominator\r\n D = E(1) + E(2);\r\n\r\n%% fractions \r\n"
+              L" F(1) = E(1)/D; \r\nF(2) = E(2)/D; \r\n");
+    EXPECT_EQ(Derivation({"1 1 k"}).script(),
+              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              L"k = K(1)\r\n\r\n%% numerator \r\n E(1) = 1;\r\n"
+              L"\r\n%% denominator\r\n D = E(1);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n");
+}
+
+TEST(WriteScript, NamesEnterAsBytesUpToTheirFirstNul) {
+    const std::wstring script =
+        Derivation({"1 2 k\xE9", std::string("2 1 a\0b", 7), "2 1 c"}).script();
+    EXPECT_NE(script.find(L"k\u00E9 = K(1)\r\na = K(2)\r\nc = K(3)\r\n"), std::wstring::npos);
+    EXPECT_NE(script.find(L"E(1) = (a+c);\r\nE(2) = k\u00E9;"), std::wstring::npos);
+}
+
+TEST(WriteScript, EmptiesAStringStreamFirstAndRepeatsExactly) {
+    const Derivation cycle(threeStateCycle);
+    std::wostringstream out;
+    out << L"previous text";
+    out.setstate(std::ios::failbit);
+    cycle.builder().writeScript(out);
+    const std::wstring first = out.str();
+    cycle.builder().writeScript(out);
+    EXPECT_EQ(out.str(), first);
+    EXPECT_EQ(first.rfind(L"function", 0), 0u);
+}
+
+} // namespace
+} // namespace lorimel

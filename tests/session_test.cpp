@@ -1,0 +1,120 @@
+#include "app/mechanism_session.h"
+#include "app/panel_texts.h"
+#include "app/script_file_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace lorimel {
+namespace {
+
+const std::vector<std::string> cycleLines{"1 2 a", "2 1 b", "1 3 c", "3 1 d", "2 3 e", "3 2 f"};
+
+TEST(PanelTexts, TwoStateExample) {
+    Workspace workspace;
+    const OpenTexts texts = openMechanism(workspace, {"1 2 k1", "2 1 k-1"});
+    EXPECT_EQ(texts.input, L"1 2 k1\r\n2 1 k-1\r\n");
+    EXPECT_EQ(texts.links, L"0 1 \r\n1 0 \r\n");
+    EXPECT_EQ(texts.kinetic, L"0 k1 \r\nk-1 0 \r\n");
+}
+
+TEST(PanelTexts, MissingStateShowsAsZeros) {
+    Workspace workspace;
+    const OpenTexts texts = openMechanism(workspace, {"1 3 k1", "3 1 k2"});
+    EXPECT_EQ(texts.links, L"0 0 1 \r\n0 0 0 \r\n1 0 0 \r\n");
+    EXPECT_EQ(texts.kinetic, L"0 0 k1 \r\n0 0 0 \r\nk2 0 0 \r\n");
+}
+
+TEST(PanelTexts, BytesWidenAndStopAtNul) {
+    Workspace workspace;
+    const OpenTexts texts =
+        openMechanism(workspace, {"1 2 k\xE9", std::string("2 1 x\0y", 7), "2 1 z"});
+    EXPECT_EQ(texts.input, L"1 2 k\u00E9\r\n2 1 x\r\n2 1 z\r\n");
+    EXPECT_EQ(texts.kinetic, L"0 k\u00E9 \r\nz 0 \r\n");
+}
+
+TEST(PanelTexts, EmptyModelGivesEmptyTexts) {
+    Workspace workspace;
+    const OpenTexts texts = openMechanism(workspace, {});
+    EXPECT_EQ(texts.input + texts.links + texts.kinetic, L"");
+    EXPECT_FALSE(hasModel(workspace));
+}
+
+TEST(PanelTexts, CountAndPatterns) {
+    EXPECT_EQ(countText(3), L"The Pattern List: 3");
+    EXPECT_EQ(countText(0), L"The Pattern List: 0");
+    EXPECT_EQ(patternListHeading, L"The Pattern List: ");
+    // Links are printed as stored; only the first patternCount patterns are shown.
+    EXPECT_EQ(patternText(2, {{1, 2}, {-1, 3}, {2, 3}}), L"1 2 \r\n-1 3 \r\n");
+    EXPECT_EQ(patternText(0, {}), L"");
+    EXPECT_EQ(patternText(1, {{}}), L"\r\n");
+}
+
+TEST(Session, RunShowsCountPatternsAndScript) {
+    Workspace workspace;
+    openMechanism(workspace, cycleLines);
+    ASSERT_TRUE(hasModel(workspace));
+    const RunTexts first = runMechanism(workspace);
+    EXPECT_EQ(first.count, L"The Pattern List: 3");
+    EXPECT_EQ(first.patterns, L"1 2 \r\n1 3 \r\n2 3 \r\n");
+    EXPECT_EQ(first.script.substr(first.script.size() - 17), L"F(3) = E(3)/D; \r\n");
+    EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
+
+    const RunTexts second = runMechanism(workspace);
+    EXPECT_EQ(second.count + second.patterns + second.script,
+              first.count + first.patterns + first.script);
+}
+
+TEST(Session, RejectedFileLeavesTheWorkspaceAsItWas) {
+    Workspace workspace;
+    openMechanism(workspace, cycleLines);
+    runMechanism(workspace);
+    const TransitionList transitions = workspace.transitionList;
+    const LinkMatrix links = workspace.linkMatrix;
+
+    EXPECT_THROW(openMechanism(workspace, {"1 2 k1", "2 1 k2", "a 2 k3"}), std::invalid_argument);
+    EXPECT_THROW(openMechanism(workspace, {"1 2147483648 k"}), std::out_of_range);
+    EXPECT_THROW(openMechanism(workspace, {"1 2147483647 k"}), std::bad_alloc);
+
+    EXPECT_EQ(workspace.transitionList, transitions);
+    EXPECT_EQ(workspace.linkMatrix, links);
+    EXPECT_EQ(workspace.kineticMatrix.size(), 3u);
+    EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
+}
+
+TEST(Session, OpenKeepsTheLastRunsResults) {
+    Workspace workspace;
+    openMechanism(workspace, cycleLines);
+    runMechanism(workspace);
+    openMechanism(workspace, {"1 2 k1", "2 1 k2"});
+    EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
+    EXPECT_EQ(workspace.linkMatrix.size(), 2u);
+    EXPECT_EQ(runMechanism(workspace).count, L"The Pattern List: 1");
+}
+
+TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
+    Workspace workspace;
+    openMechanism(workspace, {"1 2 k\xE9", "2 1 b"});
+    const std::wstring script = runMechanism(workspace).script;
+    const std::string bytes = encodeScriptFile(script);
+
+    EXPECT_EQ(bytes.substr(bytes.size() - 18), std::string("F(2) = E(2)/D; \r\r\n"));
+    EXPECT_NE(bytes.find("k\xE9 = K(1)\r\r\n"), std::string::npos);
+    // Reading it back and taking CR CR LF for CR LF gives the text exactly.
+    std::string restored;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        if (bytes.compare(k, 3, "\r\r\n") == 0) {
+            restored += "\r\n";
+            k += 2;
+        } else {
+            ASSERT_NE(bytes[k], '\n') << "a line feed without CR CR at " << k;
+            restored += bytes[k];
+        }
+    }
+    EXPECT_EQ(widenBytes(restored), script);
+    EXPECT_EQ(encodeScriptFile(L""), "");
+}
+
+} // namespace
+} // namespace lorimel
