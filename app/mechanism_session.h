@@ -29,6 +29,12 @@ OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& li
 // Whether a Run has anything to work on: a model with at least one state.
 bool hasModel(const Workspace& workspace);
 
+// Where the number of patterns can be known before enumerating them (every step listed both
+// ways), refuses a Run whose patterns, and the script too when `holdsScript`, would not fit the
+// memory budget: raises MemoryBudgetExceeded (a std::bad_alloc) saying how many patterns the
+// mechanism has.
+void checkRunFitsMemory(const Workspace& workspace, bool holdsScript);
+
 // Enumerates the patterns of the workspace's model, stores them as the generator's results and
 // builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
 // results of the previous Run.

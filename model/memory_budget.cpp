@@ -35,9 +35,9 @@ std::uint64_t memoryBudgetBytes() {
     return budget;
 }
 
-void checkMemoryBudget(long double count, long double bytesEach, const char* what) {
+void checkMemoryBudget(long double count, long double bytesEach, std::string_view what) {
     if (count * bytesEach > static_cast<long double>(memoryBudgetBytes()))
-        throw MemoryBudgetExceeded(what);
+        throw MemoryBudgetExceeded(std::string(what));
 }
 
 } // namespace lorimel

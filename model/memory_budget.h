@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace lorimel {
 
@@ -10,17 +13,19 @@ namespace lorimel {
 // the process killed later, so sizes are checked against this before anything is allocated.
 std::uint64_t memoryBudgetBytes();
 
-// Raised by a size check that the memory budget cannot meet.
+// Raised by a size check that the memory budget cannot meet. It is a std::bad_alloc, so callers
+// that only know the standard family treat it as running out of memory; what() says what was
+// too large.
 class MemoryBudgetExceeded : public std::bad_alloc {
 public:
-    MemoryBudgetExceeded(const char* what) : what_(what) {}
-    const char* what() const noexcept override { return what_; }
+    explicit MemoryBudgetExceeded(const std::string& what) : what_(what) {}
+    const char* what() const noexcept override { return what_.what(); }
 
 private:
-    const char* what_;
+    std::runtime_error what_; // holds the text with a copy that cannot throw
 };
 
 // Throws MemoryBudgetExceeded when `count` items of `bytesEach` bytes would not fit the budget.
-void checkMemoryBudget(long double count, long double bytesEach, const char* what);
+void checkMemoryBudget(long double count, long double bytesEach, std::string_view what);
 
 } // namespace lorimel

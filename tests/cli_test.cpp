@@ -136,6 +136,23 @@ TEST_F(CliTest, HugeStateNumberIsRefusedNotFatal) {
     EXPECT_TRUE(outcome.err.startsWith("Invalid Input File\n")) << outcome.err.constData();
 }
 
+TEST_F(CliTest, RunTooLargeForMemorySaysHowManyPatterns) {
+    QByteArray complete;
+    for (int a = 1; a <= 40; ++a)
+        for (int b = a + 1; b <= 40; ++b)
+            complete += QByteArray::number(a) + ' ' + QByteArray::number(b) + " k\n" +
+                        QByteArray::number(b) + ' ' + QByteArray::number(a) + " j\n";
+    const QString file = write("complete40.txt", complete);
+    const Outcome outcome = runCli({file});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    // 40^38 spanning trees.
+    EXPECT_EQ(outcome.err, "Not Enough Memory\n" + file.toLocal8Bit() +
+                               ": the mechanism has "
+                               "7555786372591432341913600000000000000000000000000000000000000 "
+                               "patterns, too many for this machine's memory\n");
+    EXPECT_EQ(runCli({QStringLiteral("--show"), QStringLiteral("links"), file}).exitStatus, 0);
+}
+
 TEST_F(CliTest, EmptyModelIsNoFileSelected) {
     const QString empty = write("empty.txt", "");
     Outcome outcome = runCli({empty});

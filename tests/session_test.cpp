@@ -93,6 +93,22 @@ TEST(Session, OpenKeepsTheLastRunsResults) {
     EXPECT_EQ(runMechanism(workspace).count, L"The Pattern List: 1");
 }
 
+TEST(Session, RunBeyondMemoryKeepsThePreviousResults) {
+    Workspace workspace;
+    openMechanism(workspace, cycleLines);
+    runMechanism(workspace);
+    std::vector<std::string> complete;
+    for (int a = 1; a <= 30; ++a) {
+        for (int b = a + 1; b <= 30; ++b) {
+            complete.push_back(std::to_string(a) + " " + std::to_string(b) + " k");
+            complete.push_back(std::to_string(b) + " " + std::to_string(a) + " j");
+        }
+    }
+    openMechanism(workspace, complete);
+    EXPECT_THROW(runMechanism(workspace), std::bad_alloc);
+    EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
+}
+
 TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
     Workspace workspace;
     openMechanism(workspace, {"1 2 k\xE9", "2 1 b"});
