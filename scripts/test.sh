@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the suite on the Release build, the
+# suite again under AddressSanitizer and UBSan, and the pipeline fuzzer for a minute
+# (LORIMEL_FUZZ_SECONDS to change that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/sanitize.sh
+scripts/fuzz.sh "${LORIMEL_FUZZ_SECONDS:-60}"
