@@ -28,20 +28,35 @@ OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& li
 
 bool hasModel(const Workspace& workspace) { return !workspace.linkMatrix.empty(); }
 
+namespace {
+
+// The characters one pattern adds to the script: a term of every state, with a factor and a
+// separator per link. Factors are the rate-constant names, or sums of them.
+long double scriptCharactersPerPattern(const Workspace& workspace) {
+    const auto n = static_cast<long double>(workspace.linkMatrix.size());
+    long double nameBytes = 0;
+    for (const Transition& transition : workspace.transitionList)
+        nameBytes += static_cast<long double>(transition.rateName.size()) + 1;
+    const auto lines = static_cast<long double>(std::max<std::size_t>(workspace.transitionList.size(), 1));
+    return n * std::max<long double>(n - 1, 1) * (nameBytes / lines + 1);
+}
+
+void checkScriptFitsMemory(const Workspace& workspace, std::int32_t patternCount) {
+    checkMemoryBudget(patternCount, scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
+                      "the script of the mechanism's " + std::to_string(patternCount) +
+                          " patterns is too large for this machine's memory");
+}
+
+} // namespace
+
 void checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
     const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
     if (!count)
         return;
     const auto n = static_cast<long double>(workspace.linkMatrix.size());
-    long double nameBytes = 0;
-    for (const Transition& transition : workspace.transitionList)
-        nameBytes += static_cast<long double>(transition.rateName.size());
-    const long double averageName =
-        nameBytes / static_cast<long double>(std::max<std::size_t>(workspace.transitionList.size(), 1));
     long double bytesPerPattern = sizeof(Pattern) + (n - 1) * sizeof(std::int32_t);
-    // Each pattern is a term of every state, with a factor and a separator per link.
     if (holdsScript)
-        bytesPerPattern += n * (n - 1) * (averageName + 1) * sizeof(wchar_t);
+        bytesPerPattern += scriptCharactersPerPattern(workspace) * sizeof(wchar_t);
     checkMemoryBudget(count->approximate, bytesPerPattern,
                       "the mechanism has " + count->decimal +
                           " patterns, too many for this machine's memory");
@@ -51,6 +66,7 @@ RunTexts runMechanism(Workspace& workspace) {
     checkRunFitsMemory(workspace, true);
     PatternGenerator generator;
     generator.generate(workspace.linkMatrix);
+    checkScriptFitsMemory(workspace, generator.patternCount());
     RunTexts texts{countText(generator.patternCount()),
                    patternText(generator.patternCount(), generator.patterns()), {}};
     const ExpressionBuilder builder(workspace.transitionList, generator.patterns(),

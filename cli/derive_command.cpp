@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -68,6 +69,12 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!file.open(QIODevice::ReadOnly)) {
         report(err, "lorimel-cli: cannot open the mechanism file \"" + name +
                         "\": " + local(file.errorString()) + "\n");
+        return exitFailure;
+    }
+    try {
+        checkMechanismFileFits(static_cast<std::uintmax_t>(std::max<qint64>(file.size(), 0)));
+    } catch (const std::bad_alloc& error) {
+        report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return exitFailure;
     }
     const QByteArray content = file.readAll();

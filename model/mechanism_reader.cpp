@@ -1,5 +1,7 @@
 #include "mechanism_reader.h"
 
+#include "memory_budget.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +12,10 @@ namespace {
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '"'; }
 
 constexpr char endOfFile = '\x1A'; // Ctrl+Z: nothing after it is read
+
+// What one byte of a file can cost once read: itself, a line of its own (a file of line feeds)
+// and its wide character in the Input panel's text.
+constexpr long double bytesPerFileByte = 1 + sizeof(std::string) + 2 * sizeof(wchar_t);
 
 } // namespace
 
@@ -47,7 +53,16 @@ std::vector<std::string> readMechanismLines(std::istream& in) {
     return splitMechanismLines(text);
 }
 
+void checkMechanismFileFits(std::uintmax_t bytes) {
+    checkMemoryBudget(static_cast<long double>(bytes), bytesPerFileByte,
+                      "the mechanism file is too large for this machine's memory");
+}
+
 std::vector<std::string> readMechanismLines(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error)
+        checkMechanismFileFits(bytes);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};

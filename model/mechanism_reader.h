@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -16,10 +17,15 @@ void trimLine(std::string& line);
 // further one adds an empty line.
 std::vector<std::string> splitMechanismLines(std::string_view text);
 
+// Raises MemoryBudgetExceeded (a std::bad_alloc) for a file of `bytes` bytes whose lines and
+// texts would not fit the memory budget, before anything is read.
+void checkMechanismFileFits(std::uintmax_t bytes);
+
 // Reads a mechanism file byte for byte and splits it as above.
 std::vector<std::string> readMechanismLines(std::istream& in);
 
-// A file that cannot be opened reads as an empty file: no lines and no error.
+// A file that cannot be opened reads as an empty file: no lines and no error. A file too large
+// for memory raises std::bad_alloc.
 std::vector<std::string> readMechanismLines(const std::filesystem::path& path);
 
 } // namespace lorimel

@@ -33,11 +33,12 @@ Fields splitFields(std::string_view line) {
     return fields;
 }
 
-// Shows a field in a message, with bytes that would not print as \xNN.
+// Shows a field in a message, with bytes that would not print as \xNN, and a long one cut short.
 std::string quoted(std::string_view field) {
     static constexpr char hex[] = "0123456789ABCDEF";
+    constexpr std::size_t longest = 40;
     std::string text = "\"";
-    for (char c : field) {
+    for (char c : field.substr(0, longest)) {
         auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
             text += c;
@@ -47,7 +48,7 @@ std::string quoted(std::string_view field) {
             text += hex[byte & 0xF];
         }
     }
-    return text + "\"";
+    return text + (field.size() > longest ? "\"..." : "\"");
 }
 
 std::int32_t stateField(std::string_view field, const char* role, std::size_t lineNumber) {

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"NoName", {"1 2"}, false, 1, "the line has no rate-constant name"},
         RejectCase{"ByteOrderMark", {"\xEF\xBB\xBF" "1 2 k1"}, false, 1,
                    "the from-state \"\\xEF\\xBB\\xBF1\" is not a number"},
+        RejectCase{"LongFieldCutShort", {std::string(1000, 'x') + " 2 k"}, false, 1,
+                   "the from-state \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not a number"},
         RejectCase{"OneBeyondInt32", {"2147483648 2 k1"}, true, 1,
                    "the from-state \"2147483648\" is outside the range of 32-bit state numbers"},
         RejectCase{"FarBelowInt32", {"1 -99999999999999999999 k"}, true, 1,
