@@ -10,7 +10,9 @@ namespace lorimel {
 bool writeScriptFile(const QString& path, std::wstring_view text) {
     const std::string bytes = encodeScriptFile(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write reaches the file at once and reports what it wrote: a
+    // failure left for commit() to flush can go unnoticed, and the short file replace the old.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // A short write (a full disk) is not an error by itself: count what was written.
     const char* data = bytes.data();
@@ -23,6 +25,10 @@ bool writeScriptFile(const QString& path, std::wstring_view text) {
         }
         data += written;
         left -= written;
+    }
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
     }
     return file.commit();
 }

@@ -3,10 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 namespace lorimel {
 namespace {
@@ -19,8 +26,11 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome runCli(const QStringList& arguments) {
+// `childSetup` runs in the child before the program starts (resource limits).
+Outcome runCli(const QStringList& arguments, const std::function<void()>& childSetup = {}) {
     QProcess process;
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000))
@@ -112,13 +122,50 @@ TEST_F(CliTest, OutputSavesTheScriptAsTheWindowDoes) {
     EXPECT_TRUE(readFile(out).contains("k\xE9 = K(1)\r\r\n"));
 }
 
-TEST_F(CliTest, FailedOutputLeavesNoFileAndSaysSo) {
+TEST_F(CliTest, FailedOutputLeavesTheOldFileAndSaysSo) {
     const QString blocker = write("not-a-folder", "keep");
-    const Outcome outcome = runCli({QStringLiteral("-o"), blocker + QStringLiteral("/out.m"),
-                                    example("three_state_cycle")});
-    EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n")) << outcome.err.constData();
+    const QString old = write("old.m", "old script");
+    QDir().mkpath(path("a-folder"));
+    // A full disk: writes past 1000 bytes fail with EFBIG instead of ending the program.
+    auto fullDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    struct Failure {
+        const char* what;
+        QString target;
+        std::function<void()> childSetup;
+    };
+    for (const Failure& failure : {Failure{"parent is a file", blocker + "/out.m", {}},
+                                   Failure{"missing folder", path("missing/out.m"), {}},
+                                   Failure{"target is a folder", path("a-folder"), {}},
+                                   Failure{"full disk", old, fullDisk}}) {
+        const Outcome outcome = runCli({QStringLiteral("-o"), failure.target,
+                                        example("random_bi_bi")},
+                                       failure.childSetup);
+        EXPECT_EQ(outcome.exitStatus, 1) << failure.what;
+        EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n"))
+            << failure.what << ": " << outcome.err.constData();
+    }
     EXPECT_EQ(readFile(blocker), QByteArray("keep"));
+    EXPECT_EQ(readFile(old), QByteArray("old script"));
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+    EXPECT_TRUE(QFileInfo(path("a-folder")).isDir());
+}
+
+TEST_F(CliTest, ReadOnlyFolderRefusesOutput) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString folder = path("read-only");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const Outcome outcome = runCli({QStringLiteral("-o"), folder + QStringLiteral("/out.m"),
+                                    example("three_state_cycle")});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n"));
 }
 
 TEST_F(CliTest, RejectedFileSaysWhichLineAndWhy) {
