@@ -10,7 +10,9 @@ namespace lorimel {
 bool writeScriptFile(const QString& path, std::wstring_view text) {
     const std::string bytes = encodeScriptFile(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every write reaches the file at once and reports what it wrote: a
+    // buffered QFileDevice flushes at commit() and takes a short write there for success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // A short write (a full disk) is not an error by itself: count what was written.
     const char* data = bytes.data();
