@@ -34,10 +34,10 @@ AboutBox::AboutBox(QWidget* owner)
 
     // Dialog units scale with the font the box draws in, as the window system's dialogs do.
     const QFontMetrics metrics(font());
-    const DialogBaseUnits base = dialogBaseUnits(
-        metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-        metrics.height());
+    const DialogBaseUnits base =
+        dialogBaseUnits(metrics.horizontalAdvance(
+                            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                        metrics.height());
     const auto pixels = [base](resources::DialogRect units) {
         return toRect(dialogRectToPixels(units, base));
     };
@@ -66,6 +66,8 @@ AboutBox::AboutBox(QWidget* owner)
     connect(ok, &QPushButton::clicked, this, [this] { done(resources::okButton); });
 }
 
-void AboutBox::reject() { done(resources::cancelButton); }
+void AboutBox::reject() {
+    done(resources::cancelButton);
+}
 
 } // namespace lorimel

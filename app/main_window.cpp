@@ -17,11 +17,13 @@ namespace lorimel {
 
 namespace {
 
-QString fromWide(std::wstring_view text) { return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromWide(std::wstring_view text) {
+    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The client area below the menu bar: the window background and the divider line.
 class Canvas : public QWidget {
-public:
+  public:
     explicit Canvas(QWidget* parent) : QWidget(parent) {
         QPalette colours = palette();
         colours.setColor(QPalette::Window, colours.color(QPalette::Base));
@@ -29,7 +31,7 @@ public:
         setAutoFillBackground(true);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(QRect(dividerX, 0, 1, dividerLength), Qt::black);
@@ -194,7 +196,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 // The Tab key does not move the focus between the controls.
-bool MainWindow::focusNextPrevChild(bool) { return false; }
+bool MainWindow::focusNextPrevChild(bool) {
+    return false;
+}
 
 void MainWindow::routeCommand(int command) {
     switch (command) {
@@ -218,7 +222,9 @@ void MainWindow::routeCommand(int command) {
     }
 }
 
-QWidget* MainWindow::control(ControlId id) const { return controls_.at(id); }
+QWidget* MainWindow::control(ControlId id) const {
+    return controls_.at(id);
+}
 
 void MainWindow::setText(ControlId id, std::wstring_view text) {
     QWidget* widget = controls_.at(id);
@@ -232,12 +238,20 @@ void MainWindow::setText(ControlId id, std::wstring_view text) {
         button->setText(displayText(kept));
 }
 
-std::wstring MainWindow::text(ControlId id) const { return texts_.at(id); }
+std::wstring MainWindow::text(ControlId id) const {
+    return texts_.at(id);
+}
 
-void MainWindow::showError(std::wstring_view message) { dialogs_.showError(fromWide(message)); }
+void MainWindow::showError(std::wstring_view message) {
+    dialogs_.showError(fromWide(message));
+}
 
-std::optional<QString> MainWindow::chooseInputPath() { return dialogs_.chooseInputPath(); }
+std::optional<QString> MainWindow::chooseInputPath() {
+    return dialogs_.chooseInputPath();
+}
 
-std::optional<QString> MainWindow::chooseOutputPath() { return dialogs_.chooseOutputPath(); }
+std::optional<QString> MainWindow::chooseOutputPath() {
+    return dialogs_.chooseOutputPath();
+}
 
 } // namespace lorimel

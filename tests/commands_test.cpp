@@ -37,8 +37,9 @@ struct WindowCall {
 void PrintTo(const WindowCall& call, std::ostream* out) {
     std::string text;
     for (wchar_t c : call.text)
-        text += c == L'\r' ? std::string("\\r") : c == L'\n' ? std::string("\\n")
-                                                             : std::string(1, static_cast<char>(c));
+        text += c == L'\r'   ? std::string("\\r")
+                : c == L'\n' ? std::string("\\n")
+                             : std::string(1, static_cast<char>(c));
     *out << (call.kind == WindowCall::Error ? "error " : "set ") << static_cast<int>(call.control)
          << " \"" << text << '"';
 }
@@ -53,7 +54,7 @@ WindowCall error(std::wstring_view message) {
 // A window that keeps its texts, records every call and answers the file dialogs from queues
 // (an empty queue answers as a cancel).
 class FakeWindow : public WindowOperations {
-public:
+  public:
     FakeWindow() {
         for (const ControlSpec& spec : controlTable)
             texts[spec.id] = std::wstring(spec.text);
@@ -73,7 +74,7 @@ public:
     std::deque<std::optional<QString>> inputPaths;
     std::deque<std::optional<QString>> outputPaths;
 
-private:
+  private:
     static std::optional<QString> next(std::deque<std::optional<QString>>& queue) {
         if (queue.empty())
             return std::nullopt;
@@ -89,7 +90,7 @@ const std::wstring cycleKinetic = L"0 k1 k-3 \r\nk-1 0 k2 \r\nk3 k-2 0 \r\n";
 const std::wstring cyclePatterns = L"1 2 \r\n1 3 \r\n2 3 \r\n";
 
 class CommandsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString write(const QString& name, const std::string& bytes) {
@@ -98,7 +99,8 @@ protected:
         return path;
     }
     QString writeCycle() {
-        return write("three_state_cycle.txt", "1 2 k1\n2 1 k-1\n2 3 k2\n3 2 k-2\n3 1 k3\n1 3 k-3\n");
+        return write("three_state_cycle.txt",
+                     "1 2 k1\n2 1 k-1\n2 3 k2\n3 2 k-2\n3 1 k3\n1 3 k-3\n");
     }
     static std::string readBytes(const QString& path) {
         std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
@@ -241,7 +243,7 @@ TEST_F(CommandsTest, OpenAfterRunKeepsTheScriptForSave) {
 #if !defined(__SANITIZE_ADDRESS__)
 // Caps the process's address space a little above what it uses, for the life of the object.
 class AddressSpaceCap {
-public:
+  public:
     explicit AddressSpaceCap(rlim_t headroom) {
         getrlimit(RLIMIT_AS, &saved_);
         std::ifstream status("/proc/self/status");
@@ -258,7 +260,7 @@ public:
     AddressSpaceCap(const AddressSpaceCap&) = delete;
     AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
 
-private:
+  private:
     rlimit saved_{};
 };
 
@@ -287,8 +289,7 @@ TEST_F(CommandsTest, CancelledSaveWritesNothing) {
     openAndRunCycle();
     saveCommand(window);
     EXPECT_TRUE(window.calls.empty());
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) ==
-                QStringList{"three_state_cycle.txt"});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"three_state_cycle.txt"});
 }
 
 TEST_F(CommandsTest, SaveWritesTheEquationsPanelWithTextModeLineEnds) {
@@ -313,9 +314,9 @@ TEST_F(CommandsTest, SaveToAPlaceThatCannotBeWrittenSaysInvalidOutputFile) {
     const QString regularFile = write("plain.txt", "a file, not a folder");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     const QString targets[] = {
-        dir.filePath("folder"),              // a directory
-        dir.filePath("missing/out.txt"),     // a folder that does not exist
-        regularFile + "/out.txt",            // a parent that is a regular file
+        dir.filePath("folder"),          // a directory
+        dir.filePath("missing/out.txt"), // a folder that does not exist
+        regularFile + "/out.txt",        // a parent that is a regular file
     };
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());

@@ -14,7 +14,9 @@ struct LabelCase {
     std::wstring label;
 };
 
-void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const LabelCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class InputFileLabelTest : public testing::TestWithParam<LabelCase> {};
 
@@ -44,12 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"name too long", L"/d/" + tooLong + L".txt", L"Input File: "},
         LabelCase{"longest extension", L"/d/m." + std::wstring(254, L'e'), L"Input File: m"},
         LabelCase{"extension too long", L"/d/m." + std::wstring(255, L'e'), L"Input File: "},
-        LabelCase{"longest directory", L"D:" + std::wstring(254, L'd') + L"\\m",
-                  L"Input File: m"},
-        LabelCase{"directory too long", L"D:" + std::wstring(255, L'd') + L"\\m",
-                  L"Input File: "},
-        LabelCase{"drive not counted in the directory",
-                  L"D:\\" + std::wstring(254, L'd') + L"\\m", L"Input File: "}),
+        LabelCase{"longest directory", L"D:" + std::wstring(254, L'd') + L"\\m", L"Input File: m"},
+        LabelCase{"directory too long", L"D:" + std::wstring(255, L'd') + L"\\m", L"Input File: "},
+        LabelCase{"drive not counted in the directory", L"D:\\" + std::wstring(254, L'd') + L"\\m",
+                  L"Input File: "}),
     [](const testing::TestParamInfo<LabelCase>& param) {
         std::string name;
         for (const char* c = param.param.what; *c; ++c)

@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <deque>
@@ -60,7 +60,7 @@ std::string readBytes(const QString& path) {
 }
 
 class MainWindowTest : public testing::Test {
-protected:
+  protected:
     MainWindowTest() : window(workspace, fakeDialogs()) {}
 
     void SetUp() override {
@@ -73,9 +73,7 @@ protected:
     WindowDialogs fakeDialogs() {
         return {[this] { return next(inputPaths); }, [this] { return next(outputPaths); },
                 [this](const QString& message) { errors.push_back(message); },
-                [this](QWidget* owner) {
-                    aboutOwners.push_back(owner);
-                }};
+                [this](QWidget* owner) { aboutOwners.push_back(owner); }};
     }
     static std::optional<QString> next(std::deque<std::optional<QString>>& queue) {
         if (queue.empty())
@@ -91,9 +89,7 @@ protected:
             << "1 2 k1\n2 1 k-1\n2 3 k2\n3 2 k-2\n3 1 k3\n1 3 k-3\n";
         return path;
     }
-    void click(ControlId id) {
-        QTest::mouseClick(window.control(id), Qt::LeftButton);
-    }
+    void click(ControlId id) { QTest::mouseClick(window.control(id), Qt::LeftButton); }
     void openAndRunCycle() {
         inputPaths.push_back(writeCycle());
         click(ControlId::OpenButton);
@@ -148,8 +144,7 @@ QString shownText(QWidget* widget) {
 TEST_F(MainWindowTest, CreatesEveryControlInTableOrderBelowTheMenuBar) {
     QWidget* canvas = window.centralWidget();
     EXPECT_EQ(canvas->geometry().top(), window.menuBar()->geometry().bottom() + 1);
-    const QList<QWidget*> children =
-        canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children = canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(children.size(), std::size(expectedControls));
     for (std::size_t i = 0; i < std::size(expectedControls); ++i) {
         const ExpectedControl& expected = expectedControls[i];
@@ -171,9 +166,9 @@ TEST_F(MainWindowTest, CreatesEveryControlInTableOrderBelowTheMenuBar) {
 }
 
 TEST_F(MainWindowTest, PanelsAreBorderedReadOnlyAndWrapWithAVerticalScrollBar) {
-    for (ControlId id : {ControlId::PatternPanel, ControlId::LinkMatrixPanel,
-                         ControlId::KineticMatrixPanel, ControlId::EquationsPanel,
-                         ControlId::InputPanel}) {
+    for (ControlId id :
+         {ControlId::PatternPanel, ControlId::LinkMatrixPanel, ControlId::KineticMatrixPanel,
+          ControlId::EquationsPanel, ControlId::InputPanel}) {
         QPlainTextEdit* shown = panel(id);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isReadOnly());
@@ -307,7 +302,8 @@ TEST_F(MainWindowTest, WindowHasTheFocusAfterActivationAndTabMovesNothing) {
 TEST_F(MainWindowTest, OpenRunAndSaveThroughTheButtons) {
     openAndRunCycle();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(shownText(window.control(ControlId::InputFileLabel)), "Input File: three_state_cycle");
+    EXPECT_EQ(shownText(window.control(ControlId::InputFileLabel)),
+              "Input File: three_state_cycle");
     EXPECT_EQ(panel(ControlId::LinkMatrixPanel)->toPlainText(), "0 1 2 \n1 0 3 \n2 3 0 \n");
     EXPECT_EQ(shownText(window.control(ControlId::PatternListLabel)), "The Pattern List: 3");
     EXPECT_EQ(panel(ControlId::PatternPanel)->toPlainText(), "1 2 \n1 3 \n2 3 \n");
@@ -451,9 +447,11 @@ TEST(AboutBoxTest, OkEscAndTheCloseBoxEndIt) {
         int result;
     };
     const Case cases[] = {
-        {"OK", [](QDialog* box) {
+        {"OK",
+         [](QDialog* box) {
              QTest::mouseClick(box->findChild<QPushButton*>("okButton"), Qt::LeftButton);
-         }, 1},
+         },
+         1},
         {"Esc", [](QDialog* box) { QTest::keyClick(box, Qt::Key_Escape); }, 2},
         {"close box", [](QDialog* box) { box->close(); }, 2},
     };
@@ -477,7 +475,7 @@ TEST(AboutBoxTest, OpensOverTheWindowFromTheAcceleratorAndLeavesItUsable) {
     whenModalShown([&](QWidget* modal) {
         shown = qobject_cast<AboutBox*>(modal) != nullptr;
         EXPECT_EQ(modal->parentWidget(), &window);
-        EXPECT_FALSE(window.isEnabled() && modal->isModal() == false);
+        EXPECT_TRUE(modal->isModal());
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QTest::keyClick(&window, Qt::Key_Question, Qt::AltModifier);
