@@ -25,9 +25,12 @@ std::optional<QString> chooseInputPath() {
     return firstSelected(dialog);
 }
 
+// A name typed without an extension gets ".txt".
 std::optional<QString> chooseOutputPath() {
     QFileDialog dialog;
-    configureSaveDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
     return firstSelected(dialog);
 }
 
@@ -42,12 +45,6 @@ void showAbout(QWidget* owner) {
 }
 
 } // namespace
-
-void configureSaveDialog(QFileDialog& dialog) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-}
 
 WindowDialogs systemDialogs() {
     return {chooseInputPath, chooseOutputPath, showError, showAbout};

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 namespace lorimel {
@@ -21,8 +20,5 @@ struct WindowDialogs {
 // The real ones: Qt's file dialogs, a message box and the About box. The file dialogs and the
 // error box have no owner window.
 WindowDialogs systemDialogs();
-
-// The file-save dialog as chooseOutputPath shows it: no filter, default suffix "txt".
-void configureSaveDialog(QFileDialog& dialog);
 
 } // namespace lorimel
