@@ -10,8 +10,8 @@ namespace lorimel {
 bool writeScriptFile(const QString& path, std::wstring_view text) {
     const std::string bytes = encodeScriptFile(text);
     QSaveFile file(path);
-    // Unbuffered, so that each write reaches the file at once and reports what it wrote: a
-    // failure left for commit() to flush can go unnoticed, and the short file replace the old.
+    // Unbuffered, so that every write reaches the file at once and reports what it wrote: a
+    // buffered QFileDevice flushes at commit() and takes a short write there for success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // A short write (a full disk) is not an error by itself: count what was written.

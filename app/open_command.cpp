@@ -1,0 +1,38 @@
+#include "commands.h"
+
+#include "input_file_label.h"
+#include "mechanism_session.h"
+#include "model/mechanism_reader.h"
+#include "panel_texts.h"
+#include "window_operations.h"
+
+#include <QFile>
+#include <QString>
+
+#include <exception>
+#include <filesystem>
+
+namespace lorimel {
+
+void openCommand(WindowOperations& window, Workspace& workspace) {
+    const std::optional<QString> path = window.chooseInputPath();
+    if (!path)
+        return;
+    OpenTexts texts;
+    try {
+        window.setText(ControlId::InputFileLabel, inputFileLabel(path->toStdWString()));
+        // The file system takes the path's bytes in the local encoding, as Qt opens files.
+        const std::filesystem::path file(QFile::encodeName(*path).toStdString());
+        texts = openMechanism(workspace, readMechanismLines(file));
+    } catch (const std::exception&) {
+        window.showError(invalidInputFileMessage);
+        return;
+    }
+    window.setText(ControlId::InputPanel, texts.input);
+    window.setText(ControlId::LinkMatrixPanel, texts.links);
+    window.setText(ControlId::KineticMatrixPanel, texts.kinetic);
+    window.setText(ControlId::PatternPanel, L"");
+    window.setText(ControlId::PatternListLabel, patternListHeading);
+}
+
+} // namespace lorimel

@@ -1,0 +1,26 @@
+#include "commands.h"
+
+#include "script_file.h"
+#include "window_operations.h"
+
+#include <QString>
+
+#include <exception>
+
+namespace lorimel {
+
+void saveCommand(WindowOperations& window) {
+    const std::optional<QString> path = window.chooseOutputPath();
+    if (!path)
+        return;
+    bool saved = false;
+    try {
+        saved = writeScriptFile(*path, window.text(ControlId::EquationsPanel));
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    if (!saved)
+        window.showError(invalidOutputFileMessage);
+}
+
+} // namespace lorimel
