@@ -60,6 +60,9 @@ void checkMechanismFileFits(std::uintmax_t bytes) {
 
 std::vector<std::string> readMechanismLines(const std::filesystem::path& path) {
     std::error_code error;
+    // A folder opens as a stream on some systems but has no lines to read.
+    if (std::filesystem::is_directory(path, error))
+        return {};
     const std::uintmax_t bytes = std::filesystem::file_size(path, error);
     if (!error)
         checkMechanismFileFits(bytes);

@@ -240,50 +240,22 @@ TEST_F(CommandsTest, OpenAfterRunKeepsTheScriptForSave) {
     EXPECT_EQ(window.texts[ControlId::KineticMatrixPanel], L"0 k1 \r\nk-1 0 \r\n");
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// Caps the process's address space a little above what it uses, for the life of the object.
-class AddressSpaceCap {
-  public:
-    explicit AddressSpaceCap(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &saved_);
-        std::ifstream status("/proc/self/status");
-        std::string key;
-        rlim_t used = 0;
-        for (std::string line; std::getline(status, line);)
-            if (std::istringstream(line) >> key && key == "VmSize:")
-                std::istringstream(line.substr(7)) >> used;
-        rlimit capped = saved_;
-        capped.rlim_cur = used * 1024 + headroom;
-        setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-  private:
-    rlimit saved_{};
-};
-
 TEST_F(CommandsTest, RunOutOfMemorySaysSoAndChangesNothing) {
     openAndRunCycle();
-    // Every pair of nine states joined both ways: 9^7 patterns, far beyond the cap below.
+    // Every pair of thirty states joined both ways: 30^28 patterns, far beyond any memory.
     std::string lines;
-    for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
+    for (int i = 1; i <= 30; ++i)
+        for (int j = 1; j <= 30; ++j)
             if (i != j)
                 lines += std::to_string(i) + ' ' + std::to_string(j) + " k\n";
     open(write("complete.txt", lines));
     window.calls.clear();
     const auto textsBefore = window.texts;
-    {
-        AddressSpaceCap cap(64u << 20);
-        runCommand(window, workspace);
-    }
+    runCommand(window, workspace);
     EXPECT_EQ(window.calls, std::vector<WindowCall>{error(L"Not Enough Memory")});
     EXPECT_EQ(window.texts, textsBefore);
     EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
 }
-#endif
 
 TEST_F(CommandsTest, CancelledSaveWritesNothing) {
     openAndRunCycle();

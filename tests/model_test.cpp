@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -58,6 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"QuotesSpacesAndTabsTrimmed", "  \"1 2 k1\"\t\n\" \t\"\n", {"1 2 k1", ""}},
         SplitCase{"NulBytesKept", std::string("1 2 a\0b\n", 8), {std::string("1 2 a\0b", 7)}}),
     CaseName());
+
+TEST(ReadMechanismLines, FileThatCannotBeOpenedReadsAsEmpty) {
+    const std::filesystem::path folder = testing::TempDir();
+    EXPECT_TRUE(readMechanismLines(folder).empty());
+    EXPECT_TRUE(readMechanismLines(folder / "no-such-mechanism.txt").empty());
+
+    const std::filesystem::path file = folder / "mechanism-reader-test.txt";
+    std::ofstream(file, std::ios::binary) << "1 2 k1\r\n2 1 k-1";
+    EXPECT_EQ(readMechanismLines(file), (Lines{"1 2 k1", "2 1 k-1"}));
+    std::filesystem::remove(file);
+}
 
 struct ParseCase {
     const char* name;
