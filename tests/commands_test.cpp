@@ -3,6 +3,9 @@
 #include "app/window_operations.h"
 #include "model/workspace.h"
 
+#include "case_name.h"
+#include "hostile_mechanisms.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -332,6 +335,50 @@ TEST_F(CommandsTest, SaveThatRunsOutOfDiskKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{"out.txt", "three_state_cycle.txt"}));
 }
+
+} // namespace
+} // namespace lorimel
+
+namespace lorimel {
+namespace {
+
+class HostileOpen : public CommandsTest, public testing::WithParamInterface<HostileMechanism> {};
+
+// Each hostile file ends with its defined message or result, and a rejected one leaves the
+// previous model and panels in force.
+TEST_P(HostileOpen, EndsWithItsDefinedResult) {
+    openAndRunCycle();
+    const auto textsBefore = window.texts;
+    const QByteArray content = GetParam().content();
+    open(write("hostile.txt", content.toStdString()));
+
+    switch (GetParam().outcome) {
+    case HostileOutcome::InvalidInputFile: {
+        EXPECT_EQ(window.calls, (std::vector<WindowCall>{
+                                    set(ControlId::InputFileLabel, L"Input File: hostile"),
+                                    error(L"Invalid Input File")}));
+        auto expected = textsBefore;
+        expected[ControlId::InputFileLabel] = L"Input File: hostile";
+        EXPECT_EQ(window.texts, expected);
+        EXPECT_EQ(workspace.linkMatrix.size(), 3u);
+        break;
+    }
+    case HostileOutcome::NoFileSelected:
+        window.calls.clear();
+        runCommand(window, workspace);
+        EXPECT_EQ(window.calls, std::vector<WindowCall>{error(L"No File Selected")});
+        break;
+    case HostileOutcome::Script:
+        runCommand(window, workspace);
+        EXPECT_NE(window.texts[ControlId::EquationsPanel].find(
+                      QString::fromLatin1(GetParam().scriptContains).toStdWString()),
+                  std::wstring::npos);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, testing::ValuesIn(hostileMechanisms()),
+                         CaseName());
 
 } // namespace
 } // namespace lorimel

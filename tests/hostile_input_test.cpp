@@ -1,6 +1,7 @@
 // Hostile mechanism files through lorimel-cli: each ends with its defined message or result,
 // within a bounded time and memory, and never with a crash.
 #include "case_name.h"
+#include "hostile_mechanisms.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,8 +12,6 @@
 
 #include <sys/resource.h>
 
-#include <functional>
-#include <random>
 
 namespace lorimel {
 namespace {
@@ -21,31 +20,7 @@ namespace {
 constexpr int timeLimitMs = 120000;
 constexpr long memoryLimitKiB = 4L * 1024 * 1024;
 
-QByteArray noise(std::size_t bytes) {
-    std::minstd_rand random(7);
-    QByteArray data(static_cast<qsizetype>(bytes), '\0');
-    for (char& byte : data)
-        byte = static_cast<char>(random() & 0xFF);
-    return data;
-}
-
-QByteArray repeated(const QByteArray& line, int times) {
-    QByteArray data;
-    data.reserve(line.size() * times);
-    for (int k = 0; k < times; ++k)
-        data += line;
-    return data;
-}
-
-struct HostileCase {
-    const char* name;
-    std::function<QByteArray()> content;
-    int exitStatus;
-    QByteArray errStart; // the first line of stderr
-    QByteArray outContains;
-};
-
-class HostileInput : public testing::TestWithParam<HostileCase> {};
+class HostileInput : public testing::TestWithParam<HostileMechanism> {};
 
 TEST_P(HostileInput, EndsWithItsDefinedResult) {
     QTemporaryDir dir;
@@ -75,36 +50,21 @@ TEST_P(HostileInput, EndsWithItsDefinedResult) {
     const QByteArray err = process.readAllStandardError();
 
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "crashed";
-    EXPECT_EQ(process.exitCode(), GetParam().exitStatus) << err.left(500).constData();
-    EXPECT_TRUE(err.startsWith(GetParam().errStart)) << err.left(500).constData();
-    EXPECT_TRUE(out.contains(GetParam().outContains));
+    const HostileOutcome outcome = GetParam().outcome;
+    EXPECT_EQ(process.exitCode(), outcome == HostileOutcome::Script ? 0 : 1)
+        << err.left(500).constData();
+    const QByteArray firstLine = outcome == HostileOutcome::InvalidInputFile ? "Invalid Input File\n"
+                                 : outcome == HostileOutcome::NoFileSelected ? "No File Selected\n"
+                                                                             : "";
+    EXPECT_TRUE(err.startsWith(firstLine)) << err.left(500).constData();
+    EXPECT_TRUE(out.contains(GetParam().scriptContains));
 
     rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, memoryLimitKiB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, HostileInput,
-    testing::Values(
-        HostileCase{"BinaryNoise", [] { return noise(1 << 20); }, 1, "Invalid Input File\n", ""},
-        HostileCase{"FiftyMegabytesOneLine", [] { return QByteArray(50 << 20, 'x'); }, 1,
-                    "Invalid Input File\n", ""},
-        HostileCase{"MillionLines", [] { return repeated("1 2 k\n2 1 j\n", 500000); }, 0, "",
-                    "E(1) = (j+j+j+j"},
-        HostileCase{"NulBytes", [] { return QByteArray("1 2 a\0b\n2 1 c\0\n", 15); }, 0, "",
-                    "a = K(1)\r\nc = K(2)\r\n"},
-        HostileCase{"CtrlZInTheMiddle", [] { return QByteArray("1 2 k1\n2 1 k2\x1A" "3 1 k3\n"); },
-                    0, "", "E(1) = k2;\r\nE(2) = k1;"},
-        HostileCase{"HugeStateNumber", [] { return QByteArray("99999999999999 1 k\n"); }, 1,
-                    "Invalid Input File\n", ""},
-        HostileCase{"NegativeStatesOnly", [] { return QByteArray("-5 -7 k\n0 -1 j\n"); }, 1,
-                    "No File Selected\n", ""},
-        HostileCase{"LargestStateAlone", [] { return QByteArray("2147483647 2147483647 k\n"); },
-                    1, "Invalid Input File\n", ""},
-        HostileCase{"LargestStateAndState1", [] { return QByteArray("1 2147483647 k\n"); }, 1,
-                    "Invalid Input File\n", ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, HostileInput, testing::ValuesIn(hostileMechanisms()), CaseName());
 
 } // namespace
 } // namespace lorimel
