@@ -1,6 +1,7 @@
 // Random mechanism files for the property tests of the directed route and the verification.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
