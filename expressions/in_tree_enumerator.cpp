@@ -54,6 +54,10 @@ public:
             links_.push_back(usable);
         }
         choice_.assign(links_.size(), Choice::Open);
+        unionParent_.resize(stateCount_);
+        for (std::size_t state = 0; state < stateCount_; ++state)
+            unionParent_[state] = state;
+        unionSize_.assign(stateCount_, 1);
         linksAt_.resize(stateCount_);
         component_.resize(stateCount_);
         parentLink_.resize(stateCount_);
@@ -66,32 +70,41 @@ public:
             return;
         struct Frame {
             std::size_t next;
-            std::size_t taken;
             int stage;
             bool withLink;
         };
-        std::vector<Frame> stack{{0, 0, 0, false}};
+        std::vector<Frame> stack{{0, 0, false}};
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const std::size_t next = frame.next;
-            const std::size_t taken = frame.taken;
             if (frame.stage == 0) {
-                if (taken + 1 == stateCount_) {
+                if (taken_.size() + 1 == stateCount_) {
                     emit();
                     stack.pop_back();
                     continue;
                 }
-                choice_[next] = Choice::Taken;
-                frame.withLink = completable();
                 frame.stage = 1;
-                if (frame.withLink)
-                    stack.push_back({next + 1, taken + 1, 0, false});
+                const SearchLink& link = links_[next];
+                // A link between two states that taken links already join closes a loop.
+                frame.withLink = join(link.lower, link.upper);
+                if (frame.withLink) {
+                    choice_[next] = Choice::Taken;
+                    taken_.push_back(next);
+                    frame.withLink = completable();
+                    if (frame.withLink) {
+                        stack.push_back({next + 1, 0, false});
+                        continue;
+                    }
+                    undoTake();
+                }
             } else if (frame.stage == 1) {
+                if (frame.withLink)
+                    undoTake();
                 choice_[next] = Choice::LeftOut;
                 frame.stage = 2;
                 // When no tree holds the link, every tree of this branch avoids it.
                 if (!frame.withLink || completable())
-                    stack.push_back({next + 1, taken, 0, false});
+                    stack.push_back({next + 1, 0, false});
             } else {
                 choice_[next] = Choice::Open;
                 stack.pop_back();
@@ -106,6 +119,34 @@ private:
         return direction == nullptr ? 1 : 0;
     }
 
+    // Union-find over the taken links, by size and without path compression, so that the last
+    // union can be undone.
+    std::size_t root(std::size_t state) const {
+        while (unionParent_[state] != state)
+            state = unionParent_[state];
+        return state;
+    }
+    bool join(std::size_t a, std::size_t b) {
+        a = root(a);
+        b = root(b);
+        if (a == b)
+            return false;
+        if (unionSize_[a] < unionSize_[b])
+            std::swap(a, b);
+        unionParent_[b] = a;
+        unionSize_[a] += unionSize_[b];
+        unions_.push_back(b);
+        return true;
+    }
+    void undoTake() {
+        const std::size_t child = unions_.back();
+        unions_.pop_back();
+        unionSize_[unionParent_[child]] -= unionSize_[child];
+        unionParent_[child] = child;
+        choice_[taken_.back()] = Choice::Open;
+        taken_.pop_back();
+    }
+
     // Whether an in-tree into the target holds every taken link and no link left out. The taken
     // links must form a forest. Each of its trees must be able to lead toward one of its states,
     // its root, with directions that exist (the target's own tree toward the target), and then
@@ -113,11 +154,9 @@ private:
     bool completable() {
         for (auto& at : linksAt_)
             at.clear();
-        for (std::size_t k = 0; k < links_.size(); ++k) {
-            if (choice_[k] == Choice::Taken) {
-                linksAt_[links_[k].lower].push_back(k);
-                linksAt_[links_[k].upper].push_back(k);
-            }
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
         }
         std::fill(component_.begin(), component_.end(), none);
         members_.clear();
@@ -193,12 +232,29 @@ private:
         return true;
     }
 
+    // The taken links form a spanning tree: read each toward the target.
     void emit() {
-        completable(); // lays the taken links out toward the target
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        members_.assign(1, target_);
+        parentLink_[target_] = none;
+        for (std::size_t m = 0; m < members_.size(); ++m) {
+            const std::size_t state = members_[m];
+            for (std::size_t k : linksAt_[state]) {
+                if (k == parentLink_[state])
+                    continue;
+                parentLink_[links_[k].other(state)] = k;
+                members_.push_back(links_[k].other(state));
+            }
+        }
         tree_.clear();
-        for (std::size_t k = 0; k < links_.size(); ++k) {
-            if (choice_[k] != Choice::Taken)
-                continue;
+        std::vector<std::size_t> ordered = taken_;
+        std::sort(ordered.begin(), ordered.end());
+        for (std::size_t k : ordered) {
             const SearchLink& link = links_[k];
             const std::size_t child = parentLink_[link.lower] == k ? link.lower : link.upper;
             tree_.push_back({link.graphLink, link.leaving(child)});
@@ -213,6 +269,10 @@ private:
     // For each state, the usable directions into it: (from-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
     std::vector<Choice> choice_;
+    std::vector<std::size_t> taken_; // in the order taken, which is ascending
+    std::vector<std::size_t> unionParent_;
+    std::vector<std::size_t> unionSize_;
+    std::vector<std::size_t> unions_;
 
     // Scratch of completable().
     std::vector<std::vector<std::size_t>> linksAt_;
