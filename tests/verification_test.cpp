@@ -240,6 +240,19 @@ TEST(Verification, AWrongScriptIsCaught) {
         verifyScript(script, workspace.transitionList, 3);
     EXPECT_EQ(report.outcome, VerificationOutcome::Differs);
     EXPECT_EQ(verificationText(report, true).find("--directed derives"), std::string::npos);
+
+    // A name on two lines is the rate constant of the later one; a script that keeps the
+    // earlier value is wrong.
+    Workspace shared;
+    openMechanism(shared, {"1 2 k", "2 1 c", "2 1 k"});
+    std::string twice = bytesOf(directedScript(shared));
+    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome,
+              VerificationOutcome::Verified);
+    const std::size_t last = twice.find("k = K(3)\r\n");
+    ASSERT_NE(last, std::string::npos);
+    twice.erase(last, 10);
+    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome,
+              VerificationOutcome::Differs);
 }
 
 TEST(Verification, ScriptsThatCannotBeEvaluated) {

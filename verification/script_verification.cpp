@@ -67,14 +67,12 @@ VerificationReport verifyScript(std::string_view script, const TransitionList& t
     if (stateCount < 1)
         return cannot("the mechanism has no states");
 
-    std::vector<std::string_view> names; // distinct, in file order
     std::map<std::string, long double, std::less<>> valueOfName;
     for (const Transition& transition : transitions) {
         const std::string_view name = untilNul(transition.rateName);
         if (!isReadableScriptName(name))
             return cannot(whyUnreadable(name));
-        if (valueOfName.emplace(name, 0.0L).second)
-            names.push_back(name);
+        valueOfName.emplace(name, 0.0L);
     }
 
     std::optional<ScriptProgram> program;
@@ -91,12 +89,14 @@ VerificationReport verifyScript(std::string_view script, const TransitionList& t
     report.states.assign(n, StateComparison{});
     report.numeratorsAllZero = true;
     for (std::size_t set = 1; set <= settings.rateSets; ++set) {
-        for (std::string_view name : names)
-            valueOfName.find(name)->second = std::pow(10.0L, exponent(random));
+        // One value per line; a name that stands on several lines is the rate constant of
+        // its last one, as the script's last assignment to it says.
         std::vector<long double> rates;
         rates.reserve(transitions.size());
-        for (const Transition& transition : transitions)
-            rates.push_back(valueOfName.find(untilNul(transition.rateName))->second);
+        for (const Transition& transition : transitions) {
+            rates.push_back(std::pow(10.0L, exponent(random)));
+            valueOfName.find(untilNul(transition.rateName))->second = rates.back();
+        }
 
         std::map<std::string, std::vector<long double>> results;
         try {

@@ -54,9 +54,11 @@ struct VerificationReport {
     std::vector<std::string> oneWaySteps;
 };
 
-// Evaluates the script text (bytes; CR LF line ends as written) for several sets of random
-// positive rate constants, one value per distinct rate-constant name, and compares its F with
-// the steady state of the mechanism's rate matrix built from the same values.
+// Evaluates the script text (bytes; CR LF line ends as written) for several random rate
+// vectors K (one positive value per line, log-uniform between 0.1 and 10) and compares its F
+// with the steady state of the mechanism's rate matrix. Each rate-constant name has the value
+// of the last line that gives it, as the script's assignments do, and the rate matrix uses that
+// value for every transition of the name.
 VerificationReport verifyScript(std::string_view script, const TransitionList& transitions,
                                 std::int32_t stateCount, const VerificationSettings& settings = {});
 
