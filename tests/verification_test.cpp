@@ -221,6 +221,7 @@ TEST(Verification, SeveralClosedClassesAreNotAMismatch) {
     const VerificationReport report = verify({"1 2 a", "3 3 x"}, true);
     EXPECT_EQ(report.outcome, VerificationOutcome::NotUnique);
     EXPECT_TRUE(report.numeratorsAllZero);
+    EXPECT_EQ(report.closedClasses, (std::vector<std::vector<std::int32_t>>{{2}, {3}}));
     EXPECT_EQ(verificationText(report, true),
               "The steady state is not unique: the mechanism has 2 closed classes of states, "
               "each with a steady state of its own (state 2; state 3).\n"
@@ -263,8 +264,11 @@ TEST(Verification, ScriptsThatCannotBeEvaluated) {
     };
     const std::vector<Case> cases{
         {{"1 2 a*b", "2 1 c"}, "",
-         "the rate-constant name \"a*b\" cannot be read back from the script: it holds white "
-         "space or one of *+/()=;,[]% or reads as a number"},
+         "the rate-constant name \"a*b\" cannot be read back from the script: it holds '*', "
+         "which the script uses itself"},
+        {{"1 2 0", "2 1 c"}, "",
+         "the rate-constant name \"0\" cannot be read back from the script: it reads as a "
+         "number"},
         {{"1 2  a", "2 1 c"}, "", "an empty rate-constant name cannot be read back from the script"},
         {{"1 2 a", "2 1 c"}, "E(1) = a;\n",
          "the script cannot be read: line 1: the script does not begin with a function header"},

@@ -30,6 +30,10 @@ bool readIndex(std::string_view word, std::size_t& index) {
     return error == std::errc() && stop == end && index >= 1;
 }
 
+std::string valueCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
 std::string quoted(std::string_view text) {
     std::string result(1, '"');
     result.append(text);
@@ -253,8 +257,8 @@ ScriptProgram::run(const std::vector<long double>& input) const {
             case Op::Variable: {
                 const std::vector<long double>& value = values[instruction.variable];
                 if (value.size() != 1)
-                    fail(variableNames_[instruction.variable] + " holds " +
-                         std::to_string(value.size()) + " values where one belongs");
+                    fail(variableNames_[instruction.variable] + " holds " + valueCount(value.size()) +
+                         " where one belongs");
                 stack.push_back(value.front());
                 break;
             }
@@ -264,7 +268,7 @@ ScriptProgram::run(const std::vector<long double>& input) const {
                     fail(variableNames_[instruction.variable] + "(" +
                          std::to_string(instruction.element) + ") does not exist: " +
                          variableNames_[instruction.variable] + " holds " +
-                         std::to_string(value.size()) + " values");
+                         valueCount(value.size()));
                 stack.push_back(value[instruction.element - 1]);
                 break;
             }

@@ -42,9 +42,36 @@ bool matches(long double script, long double steady, long double tolerance) {
 std::string whyUnreadable(std::string_view name) {
     if (name.empty())
         return "an empty rate-constant name cannot be read back from the script";
-    return "the rate-constant name " + quoted(name) +
-           " cannot be read back from the script: it holds white space or one of *+/()=;,[]% "
-           "or reads as a number";
+    std::string why = "the rate-constant name " + quoted(name) +
+                      " cannot be read back from the script: ";
+    auto syntax = std::find_if(name.begin(), name.end(), [](char c) {
+        return std::string_view(" \t\r\n*+/()=;,[]%").find(c) != std::string_view::npos;
+    });
+    if (syntax == name.end())
+        return why + "it reads as a number";
+    if (*syntax == ' ' || *syntax == '\t' || *syntax == '\r' || *syntax == '\n')
+        return why + "it holds white space";
+    return why.append("it holds '").append(1, *syntax).append("', which the script uses itself");
+}
+
+// At most this many closed classes, and states of each, are listed.
+constexpr std::size_t listedClasses = 6;
+constexpr std::size_t listedStates = 8;
+
+std::string classList(const std::vector<std::vector<std::int32_t>>& classes) {
+    std::string text;
+    for (std::size_t c = 0; c < classes.size() && c < listedClasses; ++c) {
+        text += c > 0 ? "; " : "";
+        text += classes[c].size() == 1 ? "state" : "states";
+        for (std::size_t s = 0; s < classes[c].size() && s < listedStates; ++s)
+            text.append(1, ' ').append(std::to_string(classes[c][s]));
+        if (classes[c].size() > listedStates)
+            text.append(" ... (").append(std::to_string(classes[c].size())).append(" states)");
+    }
+    if (classes.size() > listedClasses)
+        text.append("; and ").append(std::to_string(classes.size() - listedClasses)).append(
+            " more");
+    return text;
 }
 
 } // namespace
@@ -149,14 +176,8 @@ std::string verificationText(const VerificationReport& report, bool directed) {
     case VerificationOutcome::NotUnique: {
         text = "The steady state is not unique: the mechanism has " +
                std::to_string(report.closedClasses.size()) +
-               " closed classes of states, each with a steady state of its own (";
-        for (std::size_t c = 0; c < report.closedClasses.size(); ++c) {
-            text += c > 0 ? "; " : "";
-            text += report.closedClasses[c].size() == 1 ? "state" : "states";
-            for (std::int32_t state : report.closedClasses[c])
-                text.append(1, ' ').append(std::to_string(state));
-        }
-        text += ").\n";
+               " closed classes of states, each with a steady state of its own (" +
+               classList(report.closedClasses) + ").\n";
         text += report.numeratorsAllZero
                     ? "The script's numerators are all 0, as the tree theorem gives for such a "
                       "mechanism, so its F is 0/0.\n"
