@@ -13,7 +13,7 @@ namespace {
 
 // Above this many states the up-front count of the trees (a dense determinant) is skipped; the
 // size of the Terms is then checked while they are collected.
-constexpr std::int32_t countedStateLimit = 400;
+constexpr std::int32_t countedStateLimit = 100;
 constexpr std::size_t treesBetweenChecks = 4096;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 

@@ -83,6 +83,10 @@ public:
                     stack.pop_back();
                     continue;
                 }
+                if (next == links_.size()) { // not in a branch that holds a tree
+                    stack.pop_back();
+                    continue;
+                }
                 frame.stage = 1;
                 const SearchLink& link = links_[next];
                 // A link between two states that taken links already join closes a loop.
