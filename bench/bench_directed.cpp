@@ -65,8 +65,8 @@ void directedTerms(benchmark::State& state, const TransitionList& transitions) {
         benchmark::DoNotOptimize(terms);
     }
     state.counters["terms"] = static_cast<double>(terms);
-    state.counters["terms/s"] =
-        benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["terms/s"] = benchmark::Counter(static_cast<double>(terms),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void patternTerms(benchmark::State& state, const TransitionList& transitions) {
@@ -75,8 +75,7 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
     for (auto _ : state) {
         PatternGenerator generator;
         generator.generate(matrices.linkMatrix);
-        const ExpressionBuilder builder(transitions, generator.patterns(),
-                                        stateCount(transitions));
+        const ExpressionBuilder builder(transitions, generator.patterns(), stateCount(transitions));
         const StateTerms result = builder.stateTerms(builder.statePatterns());
         terms = 0;
         for (const auto& sum : result)
@@ -84,8 +83,8 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
         benchmark::DoNotOptimize(terms);
     }
     state.counters["terms"] = static_cast<double>(terms);
-    state.counters["terms/s"] =
-        benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["terms/s"] = benchmark::Counter(static_cast<double>(terms),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DirectedComplete(benchmark::State& state) {

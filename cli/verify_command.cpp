@@ -16,9 +16,8 @@ int verifyCommand(const Workspace& workspace, const std::wstring& script, bool d
     for (wchar_t c : script)
         bytes.push_back(static_cast<char>(static_cast<unsigned char>(c)));
 
-    const VerificationReport report =
-        verifyScript(bytes, workspace.transitionList,
-                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const VerificationReport report = verifyScript(
+        bytes, workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     const std::string text = verificationText(report, directed);
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         std::fprintf(err, "lorimel-cli: cannot write the output: %s\n", std::strerror(errno));

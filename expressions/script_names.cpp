@@ -13,18 +13,57 @@ namespace {
 constexpr std::size_t longestIdentifier = 63;
 
 // The keywords of Octave, which include those of MATLAB.
-constexpr auto keywords = std::to_array<std::string_view>({
-    "__FILE__", "__LINE__", "break", "case", "catch", "classdef", "continue", "do", "else",
-    "elseif", "end", "end_try_catch", "end_unwind_protect", "endarguments", "endclassdef",
-    "endenumeration", "endevents", "endfor", "endfunction", "endif", "endmethods", "endparfor",
-    "endproperties", "endspmd", "endswitch", "endwhile", "for", "function", "global", "if",
-    "otherwise", "parfor", "persistent", "return", "spmd", "switch", "try", "until",
-    "unwind_protect", "unwind_protect_cleanup", "while",
-});
+constexpr auto keywords = std::to_array<std::string_view>({"__FILE__",
+                                                           "__LINE__",
+                                                           "break",
+                                                           "case",
+                                                           "catch",
+                                                           "classdef",
+                                                           "continue",
+                                                           "do",
+                                                           "else",
+                                                           "elseif",
+                                                           "end",
+                                                           "end_try_catch",
+                                                           "end_unwind_protect",
+                                                           "endarguments",
+                                                           "endclassdef",
+                                                           "endenumeration",
+                                                           "endevents",
+                                                           "endfor",
+                                                           "endfunction",
+                                                           "endif",
+                                                           "endmethods",
+                                                           "endparfor",
+                                                           "endproperties",
+                                                           "endspmd",
+                                                           "endswitch",
+                                                           "endwhile",
+                                                           "for",
+                                                           "function",
+                                                           "global",
+                                                           "if",
+                                                           "otherwise",
+                                                           "parfor",
+                                                           "persistent",
+                                                           "return",
+                                                           "spmd",
+                                                           "switch",
+                                                           "try",
+                                                           "until",
+                                                           "unwind_protect",
+                                                           "unwind_protect_cleanup",
+                                                           "while"});
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isIdentifierChar(char c) {
+    return isLetter(c) || isDigit(c) || c == '_';
+}
 
 bool isKeyword(std::string_view name) {
     return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
@@ -32,7 +71,9 @@ bool isKeyword(std::string_view name) {
 
 // The script's own variables that a rate constant of the same name would overwrite before the
 // script is done with them.
-bool isScriptVariable(std::string_view name) { return name == "K" || name == "E"; }
+bool isScriptVariable(std::string_view name) {
+    return name == "K" || name == "E";
+}
 
 std::string reasonFor(std::string_view name) {
     if (name.empty())
@@ -92,8 +133,7 @@ std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transiti
     std::set<std::string_view> reported;
     for (const Transition& transition : transitions) {
         const std::string_view name = untilNul(transition.rateName);
-        if ((isScriptIdentifier(name) && !isScriptVariable(name)) ||
-            !reported.insert(name).second)
+        if ((isScriptIdentifier(name) && !isScriptVariable(name)) || !reported.insert(name).second)
             continue;
         std::string suggestion = spell(name);
         // Keep clear of the file's other names and of earlier suggestions.

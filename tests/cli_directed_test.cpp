@@ -35,8 +35,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(CliDirected, PrintsTheCompleteScriptOfAnIrreversibleMechanism) {
-    const CliRun run = runCli({QStringLiteral("--directed"),
-                            example("michaelis_menten_irreversible.txt")});
+    const CliRun run =
+        runCli({QStringLiteral("--directed"), example("michaelis_menten_irreversible.txt")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -52,7 +52,7 @@ TEST(CliDirected, SavesTheDirectedScriptAsSaveDoes) {
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("Expression.m"));
     const CliRun run = runCli({QStringLiteral("--directed"), QStringLiteral("-o"), path,
-                            example("ordered_bi_bi_irreversible.txt")});
+                               example("ordered_bi_bi_irreversible.txt")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     std::ifstream saved(path.toStdString(), std::ios::binary);
@@ -70,11 +70,14 @@ TEST(CliVerify, ExitsZeroOnlyWhenEveryFractionMatches) {
         {{QStringLiteral("--verify"), example("three_state_cycle.txt")}, 0, "verified\n"},
         {{QStringLiteral("--verify"), QStringLiteral("--directed"),
           example("three_state_cycle.txt")},
-         0, "verified\n"},
+         0,
+         "verified\n"},
         {{QStringLiteral("--directed"), QStringLiteral("--verify"),
           example("michaelis_menten_irreversible.txt")},
-         0, "verified\n"},
-        {{QStringLiteral("--verify"), example("ordered_bi_bi_irreversible.txt")}, 1,
+         0,
+         "verified\n"},
+        {{QStringLiteral("--verify"), example("ordered_bi_bi_irreversible.txt")},
+         1,
          "The mechanism has steps listed one way only (4 -> 1 k4), for which the default script "
          "is incomplete; lorimel-cli --directed derives the complete script, and --directed "
          "--verify checks it.\n"},
@@ -103,7 +106,7 @@ TEST(CliVerify, ReportsAZeroDenominatorAndAMechanismWithoutOneSteadyState) {
     EXPECT_TRUE(contains(drained.out, "--directed derives the complete script")) << drained.out;
 
     const CliRun split = runCli({QStringLiteral("--verify"), QStringLiteral("--directed"),
-                              file("split.txt", "1 2 a\n1 3 b\n")});
+                                 file("split.txt", "1 2 a\n1 3 b\n")});
     EXPECT_EQ(split.exitCode, 1);
     EXPECT_TRUE(contains(split.out, "The steady state is not unique")) << split.out;
 }
@@ -127,8 +130,8 @@ TEST(CliNames, WarnsOnStderrAndLeavesTheScriptAsItIs) {
 
 TEST(CliDirected, RefusesOptionsThatDoNotGoTogether) {
     for (const QStringList& arguments :
-         {QStringList{QStringLiteral("--verify"), QStringLiteral("--show"),
-                      QStringLiteral("input"), example("three_state_cycle.txt")},
+         {QStringList{QStringLiteral("--verify"), QStringLiteral("--show"), QStringLiteral("input"),
+                      example("three_state_cycle.txt")},
           QStringList{QStringLiteral("--verify"), QStringLiteral("-o"), QStringLiteral("x.m"),
                       example("three_state_cycle.txt")},
           QStringList{QStringLiteral("--directed"), QStringLiteral("--show"),

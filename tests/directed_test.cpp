@@ -42,7 +42,8 @@ std::string treeText(const TransitionGraph& graph, const InTree& tree) {
 
 std::vector<std::string> treesInto(const TransitionGraph& graph, std::int32_t target) {
     std::vector<std::string> trees;
-    forEachInTree(graph, target, [&](const InTree& tree) { trees.push_back(treeText(graph, tree)); });
+    forEachInTree(graph, target,
+                  [&](const InTree& tree) { trees.push_back(treeText(graph, tree)); });
     return trees;
 }
 

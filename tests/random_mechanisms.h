@@ -10,14 +10,16 @@ namespace lorimel::testing {
 
 struct MechanismShape {
     int maxStates = 6;
-    bool bothWays = true;     // every step between two states 1..n listed in both directions
-    bool decorations = true;  // self-transitions, states below 1, shared names, missing states
+    bool bothWays = true;    // every step between two states 1..n listed in both directions
+    bool decorations = true; // self-transitions, states below 1, shared names, missing states
 };
 
 // The lines of a random mechanism file: random steps between states 1..n (some listed twice in
 // one direction, a parallel transition), with the decorations that take no part in the trees.
 inline std::vector<std::string> randomMechanism(std::mt19937& random, const MechanismShape& shape) {
-    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
 
     const int n = uniform(1, shape.maxStates);

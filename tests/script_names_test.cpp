@@ -17,9 +17,16 @@ TEST(ScriptNames, IdentifiersFollowMatlabsRules) {
     const std::vector<std::string> valid{"k1", "km1", "K_cat", "a", "k_", std::string(63, 'k')};
     for (const std::string& name : valid)
         EXPECT_TRUE(isScriptIdentifier(name)) << name;
-    const std::vector<std::string> invalid{"",    "k-1",   "1k",          "_k",
-                                           "k.1", "end",   "while",       "endfunction",
-                                           "unwind_protect", std::string(64, 'k')};
+    const std::vector<std::string> invalid{"",
+                                           "k-1",
+                                           "1k",
+                                           "_k",
+                                           "k.1",
+                                           "end",
+                                           "while",
+                                           "endfunction",
+                                           "unwind_protect",
+                                           std::string(64, 'k')};
     for (const std::string& name : invalid)
         EXPECT_FALSE(isScriptIdentifier(name)) << name;
 }

@@ -117,8 +117,7 @@ TEST(SteadyState, TwoStatesAndTransientStates) {
 
 TEST(SteadyState, SeveralClosedClassesHaveNoFractions) {
     // 1 -> 2 and 1 -> 3 with 2 and 3 absorbing; state 4 stands alone.
-    const SteadyState split =
-        steadyState({{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    const SteadyState split = steadyState({{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
     EXPECT_EQ(split.closedClasses, (std::vector<std::vector<std::int32_t>>{{2}, {3}, {4}}));
     EXPECT_TRUE(split.fractions.empty());
 }
@@ -171,12 +170,12 @@ VerificationReport verify(const std::vector<std::string>& lines, bool directed) 
                         static_cast<std::int32_t>(workspace.kineticMatrix.size()));
 }
 
-const std::vector<std::string> michaelisMentenIrreversible{"1 2 k1", "2 1 km1", "2 3 k2",
-                                                           "3 2 km2", "3 1 k3"};
+const std::vector<std::string> michaelisMentenIrreversible{"1 2 k1", "2 1 km1", "2 3 k2", "3 2 km2",
+                                                           "3 1 k3"};
 
 TEST(Verification, BothRoutesOfAReversibleMechanismVerify) {
-    const std::vector<std::string> cycle{"1 2 k1", "2 1 k-1", "2 3 k2",
-                                         "3 2 k-2", "3 1 k3", "1 3 k-3"};
+    const std::vector<std::string> cycle{"1 2 k1",  "2 1 k-1", "2 3 k2",
+                                         "3 2 k-2", "3 1 k3",  "1 3 k-3"};
     for (bool directed : {false, true}) {
         const VerificationReport report = verify(cycle, directed);
         EXPECT_EQ(report.outcome, VerificationOutcome::Verified);
@@ -237,8 +236,7 @@ TEST(Verification, AWrongScriptIsCaught) {
     const std::size_t at = script.find("k3*k2");
     ASSERT_NE(at, std::string::npos);
     script.replace(at, 5, "k3*k1"); // one factor taken from the wrong step
-    const VerificationReport report =
-        verifyScript(script, workspace.transitionList, 3);
+    const VerificationReport report = verifyScript(script, workspace.transitionList, 3);
     EXPECT_EQ(report.outcome, VerificationOutcome::Differs);
     EXPECT_EQ(verificationText(report, true).find("--directed derives"), std::string::npos);
 
@@ -247,13 +245,11 @@ TEST(Verification, AWrongScriptIsCaught) {
     Workspace shared;
     openMechanism(shared, {"1 2 k", "2 1 c", "2 1 k"});
     std::string twice = bytesOf(directedScript(shared));
-    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome,
-              VerificationOutcome::Verified);
+    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome, VerificationOutcome::Verified);
     const std::size_t last = twice.find("k = K(3)\r\n");
     ASSERT_NE(last, std::string::npos);
     twice.erase(last, 10);
-    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome,
-              VerificationOutcome::Differs);
+    EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome, VerificationOutcome::Differs);
 }
 
 TEST(Verification, ScriptsThatCannotBeEvaluated) {
@@ -263,18 +259,25 @@ TEST(Verification, ScriptsThatCannotBeEvaluated) {
         std::string problem;
     };
     const std::vector<Case> cases{
-        {{"1 2 a*b", "2 1 c"}, "",
+        {{"1 2 a*b", "2 1 c"},
+         "",
          "the rate-constant name \"a*b\" cannot be read back from the script: it holds '*', "
          "which the script uses itself"},
-        {{"1 2 0", "2 1 c"}, "",
+        {{"1 2 0", "2 1 c"},
+         "",
          "the rate-constant name \"0\" cannot be read back from the script: it reads as a "
          "number"},
-        {{"1 2  a", "2 1 c"}, "", "an empty rate-constant name cannot be read back from the script"},
-        {{"1 2 a", "2 1 c"}, "E(1) = a;\n",
+        {{"1 2  a", "2 1 c"},
+         "",
+         "an empty rate-constant name cannot be read back from the script"},
+        {{"1 2 a", "2 1 c"},
+         "E(1) = a;\n",
          "the script cannot be read: line 1: the script does not begin with a function header"},
-        {{"1 2 a", "2 1 c"}, "function [E F D] = Expression(K)\na = K(1)\nE(1) = a;\nD = a;\nF(1) = 1;\n",
+        {{"1 2 a", "2 1 c"},
+         "function [E F D] = Expression(K)\na = K(1)\nE(1) = a;\nD = a;\nF(1) = 1;\n",
          "the script does not give E, F (one value per state, 2) and D (one value)"},
-        {{"1 2 a", "2 1 c"}, "function [E F D] = Expression(K)\na = K(3)\n",
+        {{"1 2 a", "2 1 c"},
+         "function [E F D] = Expression(K)\na = K(3)\n",
          "the script fails: line 2: K(3) does not exist: K holds 2 values"},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,12 @@ namespace {
 constexpr std::string_view operatorCharacters = "*+/()=;,[]%";
 constexpr std::size_t deepestNesting = 200;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool isOperator(char c) { return operatorCharacters.find(c) != std::string_view::npos; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+bool isOperator(char c) {
+    return operatorCharacters.find(c) != std::string_view::npos;
+}
 
 bool readNumber(std::string_view word, long double& value) {
     if (word.empty() || !((word.front() >= '0' && word.front() <= '9') || word.front() == '.'))
@@ -65,7 +69,9 @@ public:
     LineParser(ScriptProgram& program, std::string_view text, std::size_t lineNumber)
         : program_(program), text_(text), lineNumber_(lineNumber) {}
 
-    [[noreturn]] void fail(const std::string& reason) const { throw ScriptError(lineNumber_, reason); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw ScriptError(lineNumber_, reason);
+    }
 
     bool atEnd() {
         skipSpace();
@@ -257,8 +263,8 @@ ScriptProgram::run(const std::vector<long double>& input) const {
             case Op::Variable: {
                 const std::vector<long double>& value = values[instruction.variable];
                 if (value.size() != 1)
-                    fail(variableNames_[instruction.variable] + " holds " + valueCount(value.size()) +
-                         " where one belongs");
+                    fail(variableNames_[instruction.variable] + " holds " +
+                         valueCount(value.size()) + " where one belongs");
                 stack.push_back(value.front());
                 break;
             }
@@ -266,8 +272,8 @@ ScriptProgram::run(const std::vector<long double>& input) const {
                 const std::vector<long double>& value = values[instruction.variable];
                 if (instruction.element > value.size())
                     fail(variableNames_[instruction.variable] + "(" +
-                         std::to_string(instruction.element) + ") does not exist: " +
-                         variableNames_[instruction.variable] + " holds " +
+                         std::to_string(instruction.element) +
+                         ") does not exist: " + variableNames_[instruction.variable] + " holds " +
                          valueCount(value.size()));
                 stack.push_back(value[instruction.element - 1]);
                 break;

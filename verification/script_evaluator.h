@@ -43,7 +43,8 @@ public:
     // Runs the script with `input` as the input vector and returns every output by name.
     // Raises ScriptError when a statement cannot run (an element outside its vector, a vector
     // where one value belongs, an output never assigned). x/0 gives Inf, and 0/0 NaN.
-    std::map<std::string, std::vector<long double>> run(const std::vector<long double>& input) const;
+    std::map<std::string, std::vector<long double>>
+    run(const std::vector<long double>& input) const;
 
 private:
     enum class Op : unsigned char { Number, Variable, Element, Add, Multiply, Divide };
@@ -56,7 +57,7 @@ private:
     struct Statement {
         std::size_t lineNumber;
         std::size_t variable;
-        std::size_t element; // 0: the whole variable
+        std::size_t element;           // 0: the whole variable
         std::vector<Instruction> code; // postfix
     };
 

@@ -42,8 +42,8 @@ bool matches(long double script, long double steady, long double tolerance) {
 std::string whyUnreadable(std::string_view name) {
     if (name.empty())
         return "an empty rate-constant name cannot be read back from the script";
-    std::string why = "the rate-constant name " + quoted(name) +
-                      " cannot be read back from the script: ";
+    std::string why =
+        "the rate-constant name " + quoted(name) + " cannot be read back from the script: ";
     auto syntax = std::find_if(name.begin(), name.end(), [](char c) {
         return std::string_view(" \t\r\n*+/()=;,[]%").find(c) != std::string_view::npos;
     });
@@ -69,8 +69,9 @@ std::string classList(const std::vector<std::vector<std::int32_t>>& classes) {
             text.append(" ... (").append(std::to_string(classes[c].size())).append(" states)");
     }
     if (classes.size() > listedClasses)
-        text.append("; and ").append(std::to_string(classes.size() - listedClasses)).append(
-            " more");
+        text.append("; and ")
+            .append(std::to_string(classes.size() - listedClasses))
+            .append(" more");
     return text;
 }
 

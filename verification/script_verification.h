@@ -19,10 +19,10 @@ struct VerificationSettings {
 };
 
 enum class VerificationOutcome {
-    Verified,        // every F matches the steady state for every set of rate constants
-    Differs,         // some F does not match
-    NotUnique,       // several closed classes: there is no one steady state to compare with
-    CannotEvaluate,  // the script cannot be read or run
+    Verified,       // every F matches the steady state for every set of rate constants
+    Differs,        // some F does not match
+    NotUnique,      // several closed classes: there is no one steady state to compare with
+    CannotEvaluate, // the script cannot be read or run
 };
 
 // How F of one state compares, over all sets of rate constants.
