@@ -13,47 +13,16 @@ namespace {
 constexpr std::size_t longestIdentifier = 63;
 
 // The keywords of Octave, which include those of MATLAB.
-constexpr auto keywords = std::to_array<std::string_view>({"__FILE__",
-                                                           "__LINE__",
-                                                           "break",
-                                                           "case",
-                                                           "catch",
-                                                           "classdef",
-                                                           "continue",
-                                                           "do",
-                                                           "else",
-                                                           "elseif",
-                                                           "end",
-                                                           "end_try_catch",
-                                                           "end_unwind_protect",
-                                                           "endarguments",
-                                                           "endclassdef",
-                                                           "endenumeration",
-                                                           "endevents",
-                                                           "endfor",
-                                                           "endfunction",
-                                                           "endif",
-                                                           "endmethods",
-                                                           "endparfor",
-                                                           "endproperties",
-                                                           "endspmd",
-                                                           "endswitch",
-                                                           "endwhile",
-                                                           "for",
-                                                           "function",
-                                                           "global",
-                                                           "if",
-                                                           "otherwise",
-                                                           "parfor",
-                                                           "persistent",
-                                                           "return",
-                                                           "spmd",
-                                                           "switch",
-                                                           "try",
-                                                           "until",
-                                                           "unwind_protect",
-                                                           "unwind_protect_cleanup",
-                                                           "while"});
+// clang-format off
+constexpr auto keywords = std::to_array<std::string_view>({
+    "__FILE__", "__LINE__", "break", "case", "catch", "classdef", "continue", "do", "else",
+    "elseif", "end", "end_try_catch", "end_unwind_protect", "endarguments", "endclassdef",
+    "endenumeration", "endevents", "endfor", "endfunction", "endif", "endmethods", "endparfor",
+    "endproperties", "endspmd", "endswitch", "endwhile", "for", "function", "global", "if",
+    "otherwise", "parfor", "persistent", "return", "spmd", "switch", "try", "until",
+    "unwind_protect", "unwind_protect_cleanup", "while",
+});
+// clang-format on
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
