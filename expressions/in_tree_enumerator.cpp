@@ -65,38 +65,67 @@ public:
         validRoot_.resize(stateCount_);
     }
 
+    // Every node of the search holds a witness: one in-tree of its branch, as the sorted
+    // positions of its links. A witness that holds the next link shows that taking it leaves a
+    // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
+    // full check.
     void run() {
         if (!completable())
             return;
         struct Frame {
             std::size_t next;
+            std::size_t witness; // offset into witnesses_
+            std::size_t mark;    // size of witnesses_ when the frame began
             int stage;
             bool withLink;
+            bool inWitness;
         };
-        std::vector<Frame> stack{{0, 0, false}};
+        const std::size_t treeSize = stateCount_ - 1;
+        witnesses_.clear();
+        storeWitness();
+        std::vector<Frame> stack{{0, 0, 0, 0, false, false}};
+        auto enter = [&](std::size_t next, std::size_t witness) {
+            stack.push_back({next, witness, witnesses_.size(), 0, false, false});
+        };
+        // A child with the witness that completable() has just found, which goes with it.
+        auto enterWithNewWitness = [&](std::size_t next) {
+            const std::size_t offset = witnesses_.size();
+            storeWitness();
+            stack.push_back({next, offset, offset, 0, false, false});
+        };
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const std::size_t next = frame.next;
+            const std::size_t witness = frame.witness;
             if (frame.stage == 0) {
-                if (taken_.size() + 1 == stateCount_) {
+                if (taken_.size() == treeSize) {
                     emit();
+                    witnesses_.resize(frame.mark);
                     stack.pop_back();
                     continue;
                 }
                 if (next == links_.size()) { // not in a branch that holds a tree
+                    witnesses_.resize(frame.mark);
                     stack.pop_back();
                     continue;
                 }
                 frame.stage = 1;
+                const auto first = witnesses_.begin() + static_cast<std::ptrdiff_t>(witness);
+                frame.inWitness =
+                    std::binary_search(first, first + static_cast<std::ptrdiff_t>(treeSize), next);
                 const SearchLink& link = links_[next];
                 // A link between two states that taken links already join closes a loop.
                 frame.withLink = join(link.lower, link.upper);
                 if (frame.withLink) {
                     choice_[next] = Choice::Taken;
                     taken_.push_back(next);
+                    if (frame.inWitness) {
+                        enter(next + 1, witness);
+                        continue;
+                    }
                     frame.withLink = completable();
                     if (frame.withLink) {
-                        stack.push_back({next + 1, 0, false});
+                        enterWithNewWitness(next + 1);
                         continue;
                     }
                     undoTake();
@@ -106,11 +135,13 @@ public:
                     undoTake();
                 choice_[next] = Choice::LeftOut;
                 frame.stage = 2;
-                // When no tree holds the link, every tree of this branch avoids it.
-                if (!frame.withLink || completable())
-                    stack.push_back({next + 1, 0, false});
+                if (!frame.inWitness)
+                    enter(next + 1, witness);
+                else if (completable())
+                    enterWithNewWitness(next + 1);
             } else {
                 choice_[next] = Choice::Open;
+                witnesses_.resize(frame.mark);
                 stack.pop_back();
             }
         }
@@ -175,6 +206,7 @@ private:
 
         const std::size_t components = componentStart_.size() - 1;
         reached_.assign(components, 0);
+        exitLink_.resize(components);
         reached_[0] = 1;
         std::size_t reachedCount = 1;
         queue_.assign(1, 0);
@@ -189,6 +221,7 @@ private:
                     reached_[source] = 1;
                     ++reachedCount;
                     queue_.push_back(source);
+                    exitLink_[source] = link;
                 }
             }
         }
@@ -234,6 +267,16 @@ private:
         for (std::size_t m = begin; m < members_.size(); ++m)
             validRoot_[members_[m]] = bad_[members_[m]] == 0 ? 1 : 0;
         return true;
+    }
+
+    // Appends the in-tree that the last successful completable() found: the taken links and
+    // the link by which each of their trees leaves toward the target.
+    void storeWitness() {
+        const std::size_t begin = witnesses_.size();
+        witnesses_.insert(witnesses_.end(), taken_.begin(), taken_.end());
+        for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
+            witnesses_.push_back(exitLink_[id]);
+        std::sort(witnesses_.begin() + static_cast<std::ptrdiff_t>(begin), witnesses_.end());
     }
 
     // The taken links form a spanning tree: read each toward the target.
@@ -287,6 +330,8 @@ private:
     std::vector<std::size_t> members_;
     std::vector<std::size_t> componentStart_;
     std::vector<char> reached_;
+    std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
+    std::vector<std::size_t> witnesses_;
     std::vector<std::size_t> queue_;
     InTree tree_;
 };
