@@ -299,9 +299,7 @@ private:
             }
         }
         tree_.clear();
-        std::vector<std::size_t> ordered = taken_;
-        std::sort(ordered.begin(), ordered.end());
-        for (std::size_t k : ordered) {
+        for (std::size_t k : taken_) { // taken in ascending order
             const SearchLink& link = links_[k];
             const std::size_t child = parentLink_[link.lower] == k ? link.lower : link.upper;
             tree_.push_back({link.graphLink, link.leaving(child)});
