@@ -1,5 +1,7 @@
 #include "script_evaluator.h"
 
+#include "model/memory_budget.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -113,7 +115,7 @@ public:
         product(code, depth);
         while (accept('+')) {
             product(code, depth);
-            code.push_back({Op::Add, 0, 0, 0});
+            code.push_back({Op::Add, 0, 0});
         }
     }
 
@@ -124,10 +126,10 @@ private:
         for (;;) {
             if (accept('*')) {
                 factor(code, depth);
-                code.push_back({Op::Multiply, 0, 0, 0});
+                code.push_back({Op::Multiply, 0, 0});
             } else if (accept('/')) {
                 factor(code, depth);
-                code.push_back({Op::Divide, 0, 0, 0});
+                code.push_back({Op::Divide, 0, 0});
             } else {
                 return;
             }
@@ -147,15 +149,16 @@ private:
         auto known = program_.variableOfName_.find(name);
         if (known != program_.variableOfName_.end() && program_.assigned_[known->second] != 0) {
             if (accept('('))
-                code.push_back({Op::Element, known->second, closeIndex(), 0});
+                code.push_back({Op::Element, known->second, closeIndex()});
             else
-                code.push_back({Op::Variable, known->second, 0, 0});
+                code.push_back({Op::Variable, known->second, 0});
             return;
         }
         long double value = 0;
         if (!readNumber(name, value))
             fail(quoted(name) + " is not defined");
-        code.push_back({Op::Number, 0, 0, value});
+        code.push_back({Op::Number, program_.numbers_.size(), 0});
+        program_.numbers_.push_back(value);
     }
 
     std::size_t closeIndex() {
@@ -185,6 +188,9 @@ std::size_t ScriptProgram::variableId(std::string_view name) {
 }
 
 ScriptProgram::ScriptProgram(std::string_view text) {
+    // A character of the text gives at most one instruction.
+    checkMemoryBudget(static_cast<long double>(text.size()), sizeof(Instruction),
+                      "the script is too large to read with this machine's memory");
     bool haveHeader = false;
     std::size_t lineNumber = 0;
     for (std::size_t begin = 0; begin <= text.size();) {
@@ -258,22 +264,22 @@ ScriptProgram::run(const std::vector<long double>& input) const {
         for (const Instruction& instruction : statement.code) {
             switch (instruction.op) {
             case Op::Number:
-                stack.push_back(instruction.number);
+                stack.push_back(numbers_[instruction.operand]);
                 break;
             case Op::Variable: {
-                const std::vector<long double>& value = values[instruction.variable];
+                const std::vector<long double>& value = values[instruction.operand];
                 if (value.size() != 1)
-                    fail(variableNames_[instruction.variable] + " holds " +
+                    fail(variableNames_[instruction.operand] + " holds " +
                          valueCount(value.size()) + " where one belongs");
                 stack.push_back(value.front());
                 break;
             }
             case Op::Element: {
-                const std::vector<long double>& value = values[instruction.variable];
+                const std::vector<long double>& value = values[instruction.operand];
                 if (instruction.element > value.size())
-                    fail(variableNames_[instruction.variable] + "(" +
+                    fail(variableNames_[instruction.operand] + "(" +
                          std::to_string(instruction.element) +
-                         ") does not exist: " + variableNames_[instruction.variable] + " holds " +
+                         ") does not exist: " + variableNames_[instruction.operand] + " holds " +
                          valueCount(value.size()));
                 stack.push_back(value[instruction.element - 1]);
                 break;

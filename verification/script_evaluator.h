@@ -50,9 +50,8 @@ private:
     enum class Op : unsigned char { Number, Variable, Element, Add, Multiply, Divide };
     struct Instruction {
         Op op;
-        std::size_t variable; // Variable, Element
-        std::size_t element;  // Element: 1-based
-        long double number;   // Number
+        std::size_t operand; // Number: position in numbers_; Variable, Element: the variable
+        std::size_t element; // Element: 1-based
     };
     struct Statement {
         std::size_t lineNumber;
@@ -71,6 +70,7 @@ private:
     std::vector<std::string> outputs_;
     std::size_t input_ = 0;
     std::size_t headerLine_ = 0;
+    std::vector<long double> numbers_;
     std::vector<Statement> statements_;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
 #include <random>
 
@@ -75,10 +76,9 @@ std::string classList(const std::vector<std::vector<std::int32_t>>& classes) {
     return text;
 }
 
-} // namespace
-
-VerificationReport verifyScript(std::string_view script, const TransitionList& transitions,
-                                std::int32_t stateCount, const VerificationSettings& settings) {
+VerificationReport verifyWithinMemory(std::string_view script, const TransitionList& transitions,
+                                      std::int32_t stateCount,
+                                      const VerificationSettings& settings) {
     VerificationReport report;
     report.rateSets = settings.rateSets;
     report.tolerance = settings.tolerance;
@@ -167,6 +167,20 @@ VerificationReport verifyScript(std::string_view script, const TransitionList& t
         allMatch = allMatch && comparison.matches;
     report.outcome = allMatch ? VerificationOutcome::Verified : VerificationOutcome::Differs;
     return report;
+}
+
+} // namespace
+
+VerificationReport verifyScript(std::string_view script, const TransitionList& transitions,
+                                std::int32_t stateCount, const VerificationSettings& settings) {
+    try {
+        return verifyWithinMemory(script, transitions, stateCount, settings);
+    } catch (const std::bad_alloc& error) {
+        VerificationReport report;
+        report.outcome = VerificationOutcome::CannotEvaluate;
+        report.problem = std::string("not enough memory: ") + error.what();
+        return report;
+    }
 }
 
 std::string verificationText(const VerificationReport& report, bool directed) {
