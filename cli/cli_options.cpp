@@ -47,7 +47,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Save the script to OUT as the window's Save does, and print nothing."),
         QStringLiteral("OUT"));
-    parser.addOptions({helpOption, versionOption, showOption, outputOption});
+    const QCommandLineOption directedOption(
+        QStringLiteral("directed"),
+        QStringLiteral("Derive the script from the spanning trees of the directed transitions: "
+                       "complete also for steps listed one way only."));
+    const QCommandLineOption verifyOption(
+        QStringLiteral("verify"),
+        QStringLiteral("Evaluate the script for random rate constants, compare every fraction "
+                       "F with the steady state of the rate matrix and report; exit 0 when all "
+                       "match."));
+    parser.addOptions(
+        {helpOption, versionOption, showOption, outputOption, directedOption, verifyOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -79,6 +89,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                          parser);
         options.outputPath = parser.value(outputOption);
     }
+    options.directed = parser.isSet(directedOption);
+    options.verify = parser.isSet(verifyOption);
+    if (options.verify && (parser.isSet(showOption) || parser.isSet(outputOption)))
+        return usage(QStringLiteral("--verify prints a report; it does not go with --show or "
+                                    "--output"),
+                     parser);
+    if (options.directed &&
+        (options.shown == ShownText::Count || options.shown == ShownText::Patterns))
+        return usage(QStringLiteral("--directed derives the script without patterns; it does "
+                                    "not go with --show count or --show patterns"),
+                     parser);
     return {std::move(options), QString(), 0};
 }
 

@@ -15,6 +15,11 @@ struct CliOptions {
     ShownText shown = ShownText::Script;
     // Where --output saves the script; nothing is printed then.
     std::optional<QString> outputPath;
+    // --directed: the script from the in-trees of the directed transitions, complete also for
+    // one-way steps.
+    bool directed = false;
+    // --verify: check the script numerically instead of printing it.
+    bool verify = false;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

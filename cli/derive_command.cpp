@@ -1,9 +1,12 @@
 #include "derive_command.h"
 
+#include "app/directed_session.h"
 #include "app/mechanism_session.h"
 #include "app/script_file.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
+#include "script_name_warning.h"
+#include "verify_command.h"
 
 #include <QFile>
 
@@ -101,7 +104,7 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     }
 
     RunTexts ran;
-    if (needsRun(options.shown) || options.outputPath) {
+    if (needsRun(options.shown) || options.outputPath || options.verify) {
         if (!hasModel(workspace)) {
             report(err, "No File Selected\n" + name +
                             (workspace.transitionList.empty()
@@ -110,12 +113,20 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             return exitFailure;
         }
         try {
-            ran = runMechanism(workspace);
+            if (options.directed)
+                ran.script = directedScript(workspace);
+            else
+                ran = runMechanism(workspace);
         } catch (const std::bad_alloc& error) {
             report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
             return exitFailure;
         }
     }
+
+    if (options.shown == ShownText::Script || options.outputPath)
+        warnAboutScriptNames(workspace.transitionList, err);
+    if (options.verify)
+        return verifyCommand(workspace, ran.script, options.directed, out, err);
 
     if (options.outputPath) {
         if (!writeScriptFile(*options.outputPath, ran.script)) {

@@ -1,5 +1,5 @@
 // The expression script: the MATLAB function Expression(K) built from the Terms of every state.
-#include "expression_builder.h"
+#include "expression_script.h"
 
 #include "model/text_bytes.h"
 
@@ -70,15 +70,19 @@ void ExpressionBuilder::writeScript(std::wostringstream& out) const {
 }
 
 void ExpressionBuilder::writeScript(std::wostream& out) const {
+    writeExpressionScript(out, transitions_, stateTerms(statePatterns()));
+}
+
+void writeExpressionScript(std::wostream& out, const TransitionList& transitions,
+                           const StateTerms& terms) {
     ScriptWriter script(out);
     script << "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n";
-    for (std::size_t position = 0; position < transitions_.size(); ++position) {
-        script.bytes(untilNul(transitions_[position].rateName)) << " = K(" << position + 1
-                                                                << ")\r\n";
+    for (std::size_t position = 0; position < transitions.size(); ++position) {
+        script.bytes(untilNul(transitions[position].rateName)) << " = K(" << position + 1
+                                                               << ")\r\n";
     }
     script << "\r\n%% numerator \r\n ";
 
-    const StateTerms terms = stateTerms(statePatterns());
     for (std::size_t state = 1; state <= terms.size(); ++state) {
         script << "E(" << state << ") = ";
         const std::vector<Term>& sum = terms[state - 1];

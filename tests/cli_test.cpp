@@ -69,7 +69,11 @@ class GoldenScript : public testing::TestWithParam<const char*> {};
 TEST_P(GoldenScript, PrintedByteForByte) {
     const Outcome outcome = runCli({example(GetParam())});
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(outcome.err, QByteArray());
+    // Only the cycle keeps the names k-1, k-2, k-3, which MATLAB cannot read.
+    if (std::string_view(GetParam()) == "three_state_cycle")
+        EXPECT_TRUE(outcome.err.startsWith("lorimel-cli: warning: MATLAB and Octave cannot run"));
+    else
+        EXPECT_EQ(outcome.err, QByteArray());
     EXPECT_EQ(outcome.out, readFile(sourceDir + QStringLiteral("/tests/golden/") +
                                     QLatin1String(GetParam()) + QStringLiteral(".script")));
 }
@@ -77,7 +81,8 @@ TEST_P(GoldenScript, PrintedByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenScript,
                          testing::Values("three_state_cycle", "michaelis_menten", "ordered_bi_bi",
                                          "ping_pong_bi_bi", "random_bi_bi",
-                                         "random_ter_binding"),
+                                         "random_ter_binding", "michaelis_menten_irreversible",
+                                         "ordered_bi_bi_irreversible"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
                          });

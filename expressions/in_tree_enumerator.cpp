@@ -1,0 +1,391 @@
+#include "in_tree_enumerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace lorimel {
+
+namespace {
+
+constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// A link as a tree into one target may use it: its states (counted from 0) and the directions
+// that do not leave the target.
+struct SearchLink {
+    std::size_t graphLink = 0;
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+    const GraphDirection* up = nullptr;   // lower -> upper
+    const GraphDirection* down = nullptr; // upper -> lower
+
+    std::size_t other(std::size_t state) const { return state == lower ? upper : lower; }
+    const GraphDirection* leaving(std::size_t state) const { return state == lower ? up : down; }
+};
+
+// The include-or-exclude search. Links are decided in ascending order, each first taken into
+// the tree and then left out; a branch is entered only when some in-tree holds every link taken
+// and none left out, so every branch ends in a tree and trees come in lexicographic order.
+class InTreeSearch {
+public:
+    InTreeSearch(const TransitionGraph& graph, std::int32_t target,
+                 const std::function<void(const InTree&)>& visit)
+        : visit_(visit), stateCount_(static_cast<std::size_t>(graph.stateCount())),
+          target_(static_cast<std::size_t>(target - 1)) {
+        arcsInto_.resize(stateCount_);
+        for (std::size_t k = 0; k < graph.links().size(); ++k) {
+            const GraphLink& link = graph.links()[k];
+            SearchLink usable{k, static_cast<std::size_t>(link.lowerState - 1),
+                              static_cast<std::size_t>(link.upperState - 1), nullptr, nullptr};
+            for (const GraphDirection& direction : link.directions) {
+                const auto from = static_cast<std::size_t>(direction.step.from - 1);
+                if (from == target_)
+                    continue; // the target leaves by no link
+                (from == usable.lower ? usable.up : usable.down) = &direction;
+            }
+            if (usable.up == nullptr && usable.down == nullptr)
+                continue;
+            const std::size_t index = links_.size();
+            if (usable.up != nullptr)
+                arcsInto_[usable.upper].push_back({usable.lower, index});
+            if (usable.down != nullptr)
+                arcsInto_[usable.lower].push_back({usable.upper, index});
+            links_.push_back(usable);
+        }
+        choice_.assign(links_.size(), Choice::Open);
+        unionParent_.resize(stateCount_);
+        for (std::size_t state = 0; state < stateCount_; ++state)
+            unionParent_[state] = state;
+        unionSize_.assign(stateCount_, 1);
+        linksAt_.resize(stateCount_);
+        component_.resize(stateCount_);
+        parentLink_.resize(stateCount_);
+        bad_.resize(stateCount_);
+        validRoot_.resize(stateCount_);
+    }
+
+    // Every node of the search holds a witness: one in-tree of its branch, as the sorted
+    // positions of its links. A witness that holds the next link shows that taking it leaves a
+    // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
+    // full check.
+    void run() {
+        if (!completable())
+            return;
+        struct Frame {
+            std::size_t next;
+            std::size_t witness; // offset into witnesses_
+            std::size_t mark;    // size of witnesses_ when the frame began
+            int stage;
+            bool withLink;
+            bool inWitness;
+        };
+        const std::size_t treeSize = stateCount_ - 1;
+        witnesses_.clear();
+        storeWitness();
+        std::vector<Frame> stack{{0, 0, 0, 0, false, false}};
+        auto enter = [&](std::size_t next, std::size_t witness) {
+            stack.push_back({next, witness, witnesses_.size(), 0, false, false});
+        };
+        // A child with the witness that completable() has just found, which goes with it.
+        auto enterWithNewWitness = [&](std::size_t next) {
+            const std::size_t offset = witnesses_.size();
+            storeWitness();
+            stack.push_back({next, offset, offset, 0, false, false});
+        };
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const std::size_t next = frame.next;
+            const std::size_t witness = frame.witness;
+            if (frame.stage == 0) {
+                if (taken_.size() == treeSize) {
+                    emit();
+                    witnesses_.resize(frame.mark);
+                    stack.pop_back();
+                    continue;
+                }
+                if (next == links_.size()) { // not in a branch that holds a tree
+                    witnesses_.resize(frame.mark);
+                    stack.pop_back();
+                    continue;
+                }
+                frame.stage = 1;
+                const auto first = witnesses_.begin() + static_cast<std::ptrdiff_t>(witness);
+                frame.inWitness =
+                    std::binary_search(first, first + static_cast<std::ptrdiff_t>(treeSize), next);
+                const SearchLink& link = links_[next];
+                // A link between two states that taken links already join closes a loop.
+                frame.withLink = join(link.lower, link.upper);
+                if (frame.withLink) {
+                    choice_[next] = Choice::Taken;
+                    taken_.push_back(next);
+                    if (frame.inWitness) {
+                        enter(next + 1, witness);
+                        continue;
+                    }
+                    frame.withLink = completable();
+                    if (frame.withLink) {
+                        enterWithNewWitness(next + 1);
+                        continue;
+                    }
+                    undoTake();
+                }
+            } else if (frame.stage == 1) {
+                if (frame.withLink)
+                    undoTake();
+                choice_[next] = Choice::LeftOut;
+                frame.stage = 2;
+                if (!frame.inWitness)
+                    enter(next + 1, witness);
+                else if (completable())
+                    enterWithNewWitness(next + 1);
+            } else {
+                choice_[next] = Choice::Open;
+                witnesses_.resize(frame.mark);
+                stack.pop_back();
+            }
+        }
+    }
+
+private:
+    enum class Choice : char { Open, Taken, LeftOut };
+
+    static std::size_t lacks(const GraphDirection* direction) {
+        return direction == nullptr ? 1 : 0;
+    }
+
+    // Union-find over the taken links, by size and without path compression, so that the last
+    // union can be undone.
+    std::size_t root(std::size_t state) const {
+        while (unionParent_[state] != state)
+            state = unionParent_[state];
+        return state;
+    }
+    bool join(std::size_t a, std::size_t b) {
+        a = root(a);
+        b = root(b);
+        if (a == b)
+            return false;
+        if (unionSize_[a] < unionSize_[b])
+            std::swap(a, b);
+        unionParent_[b] = a;
+        unionSize_[a] += unionSize_[b];
+        unions_.push_back(b);
+        return true;
+    }
+    void undoTake() {
+        const std::size_t child = unions_.back();
+        unions_.pop_back();
+        unionSize_[unionParent_[child]] -= unionSize_[child];
+        unionParent_[child] = child;
+        choice_[taken_.back()] = Choice::Open;
+        taken_.pop_back();
+    }
+
+    // Whether an in-tree into the target holds every taken link and no link left out. The taken
+    // links must form a forest. Each of its trees must be able to lead toward one of its states,
+    // its root, with directions that exist (the target's own tree toward the target), and then
+    // leave that root by an open link into a tree that already reaches the target.
+    bool completable() {
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        std::fill(component_.begin(), component_.end(), none);
+        members_.clear();
+        componentStart_.clear();
+        if (!explore(target_) || !validRoot_[target_])
+            return false;
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            if (component_[state] == none && !explore(state))
+                return false;
+        }
+        componentStart_.push_back(members_.size());
+
+        const std::size_t components = componentStart_.size() - 1;
+        reached_.assign(components, 0);
+        exitLink_.resize(components);
+        reached_[0] = 1;
+        std::size_t reachedCount = 1;
+        queue_.assign(1, 0);
+        for (std::size_t q = 0; q < queue_.size() && reachedCount < components; ++q) {
+            const std::size_t id = queue_[q];
+            for (std::size_t m = componentStart_[id]; m < componentStart_[id + 1]; ++m) {
+                for (const auto& [from, link] : arcsInto_[members_[m]]) {
+                    const std::size_t source = component_[from];
+                    if (choice_[link] != Choice::Open || reached_[source] != 0 ||
+                        validRoot_[from] == 0)
+                        continue;
+                    reached_[source] = 1;
+                    ++reachedCount;
+                    queue_.push_back(source);
+                    exitLink_[source] = link;
+                }
+            }
+        }
+        return reachedCount == components;
+    }
+
+    // Lays out the tree of taken links that holds `base`, oriented toward `base`, and marks the
+    // states toward which it can be oriented with existing directions. False on a closed loop.
+    bool explore(std::size_t base) {
+        const std::size_t id = componentStart_.size();
+        const std::size_t begin = members_.size();
+        componentStart_.push_back(begin);
+        component_[base] = id;
+        parentLink_[base] = none;
+        members_.push_back(base);
+        for (std::size_t m = begin; m < members_.size(); ++m) {
+            const std::size_t state = members_[m];
+            for (std::size_t k : linksAt_[state]) {
+                if (k == parentLink_[state])
+                    continue;
+                const std::size_t child = links_[k].other(state);
+                if (component_[child] != none)
+                    return false;
+                component_[child] = id;
+                parentLink_[child] = k;
+                members_.push_back(child);
+            }
+        }
+        // Directions missing when the tree leads toward its base; moving the root across a link
+        // turns that link alone.
+        std::size_t missing = 0;
+        for (std::size_t m = begin + 1; m < members_.size(); ++m) {
+            const std::size_t child = members_[m];
+            missing += lacks(links_[parentLink_[child]].leaving(child));
+        }
+        bad_[base] = missing;
+        for (std::size_t m = begin + 1; m < members_.size(); ++m) {
+            const std::size_t child = members_[m];
+            const SearchLink& link = links_[parentLink_[child]];
+            const std::size_t parent = link.other(child);
+            bad_[child] = bad_[parent] - lacks(link.leaving(child)) + lacks(link.leaving(parent));
+        }
+        for (std::size_t m = begin; m < members_.size(); ++m)
+            validRoot_[members_[m]] = bad_[members_[m]] == 0 ? 1 : 0;
+        return true;
+    }
+
+    // Appends the in-tree that the last successful completable() found: the taken links and
+    // the link by which each of their trees leaves toward the target.
+    void storeWitness() {
+        const std::size_t begin = witnesses_.size();
+        witnesses_.insert(witnesses_.end(), taken_.begin(), taken_.end());
+        for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
+            witnesses_.push_back(exitLink_[id]);
+        std::sort(witnesses_.begin() + static_cast<std::ptrdiff_t>(begin), witnesses_.end());
+    }
+
+    // The taken links form a spanning tree: read each toward the target.
+    void emit() {
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        members_.assign(1, target_);
+        parentLink_[target_] = none;
+        for (std::size_t m = 0; m < members_.size(); ++m) {
+            const std::size_t state = members_[m];
+            for (std::size_t k : linksAt_[state]) {
+                if (k == parentLink_[state])
+                    continue;
+                parentLink_[links_[k].other(state)] = k;
+                members_.push_back(links_[k].other(state));
+            }
+        }
+        tree_.clear();
+        for (std::size_t k : taken_) { // taken in ascending order
+            const SearchLink& link = links_[k];
+            const std::size_t child = parentLink_[link.lower] == k ? link.lower : link.upper;
+            tree_.push_back({link.graphLink, link.leaving(child)});
+        }
+        visit_(tree_);
+    }
+
+    const std::function<void(const InTree&)>& visit_;
+    std::size_t stateCount_;
+    std::size_t target_;
+    std::vector<SearchLink> links_;
+    // For each state, the usable directions into it: (from-state, link).
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
+    std::vector<Choice> choice_;
+    std::vector<std::size_t> taken_; // in the order taken, which is ascending
+    std::vector<std::size_t> unionParent_;
+    std::vector<std::size_t> unionSize_;
+    std::vector<std::size_t> unions_;
+
+    // Scratch of completable().
+    std::vector<std::vector<std::size_t>> linksAt_;
+    std::vector<std::size_t> component_;
+    std::vector<std::size_t> parentLink_;
+    std::vector<std::size_t> bad_;
+    std::vector<char> validRoot_;
+    std::vector<std::size_t> members_;
+    std::vector<std::size_t> componentStart_;
+    std::vector<char> reached_;
+    std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
+    std::vector<std::size_t> witnesses_;
+    std::vector<std::size_t> queue_;
+    InTree tree_;
+};
+
+} // namespace
+
+void forEachInTree(const TransitionGraph& graph, std::int32_t target,
+                   const std::function<void(const InTree&)>& visit) {
+    if (target < 1 || target > graph.stateCount())
+        return;
+    InTreeSearch(graph, target, visit).run();
+}
+
+long double countInTrees(const TransitionGraph& graph, std::int32_t target) {
+    const std::int32_t n = graph.stateCount();
+    if (target < 1 || target > n)
+        return 0;
+    // Rows and columns of every state but the target.
+    auto index = [&](std::int32_t state) {
+        return static_cast<std::size_t>(state < target ? state - 1 : state - 2);
+    };
+    const auto size = static_cast<std::size_t>(n - 1);
+    std::vector<std::vector<long double>> laplacian(size, std::vector<long double>(size, 0.0L));
+    for (const GraphLink& link : graph.links()) {
+        for (const GraphDirection& direction : link.directions) {
+            if (direction.step.from == target)
+                continue;
+            const std::size_t row = index(direction.step.from);
+            laplacian[row][row] += 1.0L;
+            if (direction.step.to != target)
+                laplacian[row][index(direction.step.to)] -= 1.0L;
+        }
+    }
+    long double determinant = 1.0L;
+    for (std::size_t column = 0; column < size; ++column) {
+        std::size_t pivot = column;
+        for (std::size_t row = column + 1; row < size; ++row) {
+            if (std::fabs(laplacian[row][column]) > std::fabs(laplacian[pivot][column]))
+                pivot = row;
+        }
+        if (laplacian[pivot][column] == 0.0L)
+            return 0;
+        if (pivot != column) {
+            std::swap(laplacian[pivot], laplacian[column]);
+            determinant = -determinant;
+        }
+        determinant *= laplacian[column][column];
+        for (std::size_t row = column + 1; row < size; ++row) {
+            const long double factor = laplacian[row][column] / laplacian[column][column];
+            if (factor == 0.0L)
+                continue;
+            for (std::size_t k = column; k < size; ++k)
+                laplacian[row][k] -= factor * laplacian[column][k];
+        }
+    }
+    return std::max(determinant, 0.0L);
+}
+
+} // namespace lorimel

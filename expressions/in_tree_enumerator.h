@@ -1,0 +1,35 @@
+#pragma once
+
+#include "transition_graph.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace lorimel {
+
+// One link of an in-tree, read in the direction that leads toward the tree's target.
+struct InTreeStep {
+    std::size_t link = 0; // position in TransitionGraph::links()
+    const GraphDirection* direction = nullptr;
+};
+
+// A spanning in-tree into a target state: every other state leaves by exactly one direction
+// and every path leads to the target. Its steps stand in ascending link order.
+using InTree = std::vector<InTreeStep>;
+
+// Calls `visit` once for every in-tree of the graph into `target`, in ascending lexicographic
+// order of the trees' link numbers. A graph of one state has the single empty tree. The work
+// between two trees grows with the size of the graph only (include-or-exclude search over the
+// links in ascending order, entering a branch only when a tree lies in it), so the total time
+// grows with the number of trees found, not with the number of subsets of links.
+void forEachInTree(const TransitionGraph& graph, std::int32_t target,
+                   const std::function<void(const InTree&)>& visit);
+
+// The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
+// out-degree Laplacian without the target's row and column), in floating point: exact for
+// small counts, an estimate of the size of large ones.
+long double countInTrees(const TransitionGraph& graph, std::int32_t target);
+
+} // namespace lorimel

@@ -1,0 +1,122 @@
+#include "script_names.h"
+
+#include "model/text_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace lorimel {
+
+namespace {
+
+constexpr std::size_t longestIdentifier = 63;
+
+// The keywords of Octave, which include those of MATLAB.
+// clang-format off
+constexpr auto keywords = std::to_array<std::string_view>({
+    "__FILE__", "__LINE__", "break", "case", "catch", "classdef", "continue", "do", "else",
+    "elseif", "end", "end_try_catch", "end_unwind_protect", "endarguments", "endclassdef",
+    "endenumeration", "endevents", "endfor", "endfunction", "endif", "endmethods", "endparfor",
+    "endproperties", "endspmd", "endswitch", "endwhile", "for", "function", "global", "if",
+    "otherwise", "parfor", "persistent", "return", "spmd", "switch", "try", "until",
+    "unwind_protect", "unwind_protect_cleanup", "while",
+});
+// clang-format on
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isIdentifierChar(char c) {
+    return isLetter(c) || isDigit(c) || c == '_';
+}
+
+bool isKeyword(std::string_view name) {
+    return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
+}
+
+// The script's own variables that a rate constant of the same name would overwrite before the
+// script is done with them.
+bool isScriptVariable(std::string_view name) {
+    return name == "K" || name == "E";
+}
+
+std::string reasonFor(std::string_view name) {
+    if (name.empty())
+        return "the name is empty";
+    if (!isLetter(name.front()))
+        return "it does not begin with a letter";
+    auto bad = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
+    if (bad != name.end()) {
+        const auto byte = static_cast<unsigned char>(*bad);
+        if (byte >= 0x21 && byte < 0x7F)
+            return std::string("it holds '") + *bad + "'";
+        return "it holds a byte that is not a letter, digit or underscore";
+    }
+    if (name.size() > longestIdentifier)
+        return "it is longer than 63 characters";
+    if (isKeyword(name))
+        return "it is a keyword";
+    if (name == "K")
+        return "the script's rate vector is K";
+    return "the script's numerators are E";
+}
+
+// k-1 becomes km1 and k+1 kp1; any other character that an identifier cannot hold becomes an
+// underscore, a name that does not begin with a letter gets a leading k, and so do keywords and
+// the script's own variables.
+std::string spell(std::string_view name) {
+    std::string spelled;
+    for (char c : name) {
+        if (c == '-')
+            spelled += 'm';
+        else if (c == '+')
+            spelled += 'p';
+        else
+            spelled += isIdentifierChar(c) ? c : '_';
+    }
+    if (spelled.empty() || !isLetter(spelled.front()) || isKeyword(spelled) ||
+        isScriptVariable(spelled))
+        spelled.insert(spelled.begin(), 'k');
+    if (spelled.size() > longestIdentifier)
+        spelled.resize(longestIdentifier);
+    return spelled;
+}
+
+} // namespace
+
+bool isScriptIdentifier(std::string_view name) {
+    return !name.empty() && name.size() <= longestIdentifier && isLetter(name.front()) &&
+           std::all_of(name.begin(), name.end(), isIdentifierChar) && !isKeyword(name);
+}
+
+std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transitions) {
+    std::set<std::string, std::less<>> taken;
+    for (const Transition& transition : transitions)
+        taken.emplace(untilNul(transition.rateName));
+
+    std::vector<ScriptNameProblem> problems;
+    std::set<std::string_view> reported;
+    for (const Transition& transition : transitions) {
+        const std::string_view name = untilNul(transition.rateName);
+        if ((isScriptIdentifier(name) && !isScriptVariable(name)) || !reported.insert(name).second)
+            continue;
+        std::string suggestion = spell(name);
+        // Keep clear of the file's other names and of earlier suggestions.
+        for (int copy = 2; taken.count(suggestion) != 0; ++copy) {
+            std::string suffix(1, '_');
+            suffix += std::to_string(copy);
+            std::string base = spell(name);
+            base.resize(std::min(base.size(), longestIdentifier - suffix.size()));
+            suggestion = base + suffix;
+        }
+        taken.insert(suggestion);
+        problems.push_back({std::string(name), reasonFor(name), std::move(suggestion)});
+    }
+    return problems;
+}
+
+} // namespace lorimel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/transition.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorimel {
+
+// Whether MATLAB and Octave accept `name` as a variable: a letter, then letters, digits and
+// underscores, at most 63 characters, and not a keyword of either language.
+bool isScriptIdentifier(std::string_view name);
+
+// A rate-constant name with which MATLAB and Octave cannot run the script.
+struct ScriptNameProblem {
+    std::string name;       // as the script writes it
+    std::string reason;     // why, in a few words
+    std::string suggestion; // a spelling that works and that no other name of the file takes
+};
+
+// The distinct rate-constant names of the list, in file order, that are not identifiers or that
+// would overwrite the script's own rate vector K or numerators E.
+std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transitions);
+
+} // namespace lorimel

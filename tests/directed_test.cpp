@@ -1,0 +1,264 @@
+// The directed route: the state graph, the in-trees into each state, the order of their factors
+// and the script, which equals the pattern route's wherever every step is listed both ways.
+#include "app/directed_session.h"
+#include "app/mechanism_session.h"
+#include "expressions/directed_expression_builder.h"
+#include "expressions/in_tree_enumerator.h"
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "model/memory_budget.h"
+#include "model/transition_parser.h"
+#include "random_mechanisms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace lorimel {
+namespace {
+
+TransitionList numbered(const std::vector<std::string>& lines) {
+    TransitionList transitions = parseTransitions(lines);
+    numberLinks(transitions);
+    return transitions;
+}
+
+// A tree as the link numbers of its directions, "2>1 3>2" (from>to, ascending link order).
+std::string treeText(const TransitionGraph& graph, const InTree& tree) {
+    std::string text;
+    for (const InTreeStep& step : tree) {
+        text += text.empty() ? "" : " ";
+        text += std::to_string(step.direction->step.from) + ">" +
+                std::to_string(step.direction->step.to);
+        EXPECT_EQ(&graph.links()[step.link].directions[0] == step.direction ||
+                      &graph.links()[step.link].directions.back() == step.direction,
+                  true);
+    }
+    return text;
+}
+
+std::vector<std::string> treesInto(const TransitionGraph& graph, std::int32_t target) {
+    std::vector<std::string> trees;
+    forEachInTree(graph, target,
+                  [&](const InTree& tree) { trees.push_back(treeText(graph, tree)); });
+    return trees;
+}
+
+// Every in-tree into the target by brute force: each other state picks one of its directions,
+// and the choice is kept when following the picks from every state ends at the target. Sorted by
+// the trees' link numbers.
+std::vector<std::string> bruteForceTrees(const TransitionGraph& graph, std::int32_t target) {
+    const std::int32_t n = graph.stateCount();
+    std::vector<std::vector<std::pair<std::size_t, const GraphDirection*>>> out(
+        static_cast<std::size_t>(n) + 1);
+    for (std::size_t k = 0; k < graph.links().size(); ++k) {
+        for (const GraphDirection& direction : graph.links()[k].directions)
+            out[static_cast<std::size_t>(direction.step.from)].push_back({k, &direction});
+    }
+    std::vector<std::pair<std::vector<std::int32_t>, std::string>> found;
+    std::vector<std::size_t> pick(static_cast<std::size_t>(n) + 1, 0);
+    std::function<void(std::int32_t)> choose = [&](std::int32_t state) {
+        if (state > n) {
+            InTree tree;
+            for (std::int32_t s = 1; s <= n; ++s) {
+                if (s == target)
+                    continue;
+                // Following the picks from s reaches the target within n steps.
+                std::int32_t at = s;
+                for (int hops = 0; hops < n && at != target; ++hops)
+                    at = out[static_cast<std::size_t>(at)][pick[static_cast<std::size_t>(at)]]
+                             .second->step.to;
+                if (at != target)
+                    return;
+                const auto& [link, direction] =
+                    out[static_cast<std::size_t>(s)][pick[static_cast<std::size_t>(s)]];
+                tree.push_back({link, direction});
+            }
+            std::sort(tree.begin(), tree.end(),
+                      [](const InTreeStep& a, const InTreeStep& b) { return a.link < b.link; });
+            std::vector<std::int32_t> numbers;
+            for (const InTreeStep& step : tree)
+                numbers.push_back(graph.links()[step.link].number);
+            found.push_back({numbers, treeText(graph, tree)});
+            return;
+        }
+        if (state == target) {
+            choose(state + 1);
+            return;
+        }
+        for (std::size_t k = 0; k < out[static_cast<std::size_t>(state)].size(); ++k) {
+            pick[static_cast<std::size_t>(state)] = k;
+            choose(state + 1);
+        }
+    };
+    choose(1);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> trees;
+    for (const auto& entry : found)
+        trees.push_back(entry.second);
+    return trees;
+}
+
+TEST(TransitionGraph, KeepsLinksBetweenStatesWithTheirFactors) {
+    // Self-transitions and states below 1 take no part; the parallel lines of one direction
+    // are one factor, names in file order.
+    const TransitionList transitions =
+        numbered({"2 1 b", "1 2 a", "2 2 x", "0 1 z", "2 1 c", "3 2 d"});
+    const TransitionGraph graph(transitions, 3);
+    ASSERT_EQ(graph.links().size(), 2u);
+    const GraphLink& first = graph.links()[0];
+    EXPECT_EQ(first.lowerState, 1);
+    EXPECT_EQ(first.upperState, 2);
+    ASSERT_EQ(first.directions.size(), 2u);
+    EXPECT_EQ(first.directions[0].step, (DirectedLink{2, 1})); // first in the file
+    EXPECT_EQ(first.directions[0].factor, "(b+c)");
+    EXPECT_EQ(first.directions[1].factor, "a");
+    EXPECT_LT(first.number, graph.links()[1].number);
+    ASSERT_NE(graph.direction(3, 2), nullptr);
+    EXPECT_EQ(graph.direction(3, 2)->factor, "d");
+    EXPECT_EQ(graph.direction(2, 3), nullptr);
+    EXPECT_EQ(graph.direction(2, 2), nullptr);
+    ASSERT_EQ(graph.oneWayDirections().size(), 1u);
+    EXPECT_EQ(graph.oneWayDirections()[0]->factor, "d");
+}
+
+TEST(InTrees, FollowTheDirectionsAndComeInLinkOrder) {
+    // 3 2 k1, 2 1 k2, 1 2 k3: state 3 empties into the pair 1, 2, which the pattern route
+    // misses entirely.
+    const TransitionList transitions = numbered({"3 2 k1", "2 1 k2", "1 2 k3"});
+    const TransitionGraph graph(transitions, 3);
+    EXPECT_EQ(treesInto(graph, 1), (std::vector<std::string>{"2>1 3>2"}));
+    EXPECT_EQ(treesInto(graph, 2), (std::vector<std::string>{"1>2 3>2"}));
+    EXPECT_TRUE(treesInto(graph, 3).empty());
+
+    // The triangle with every step both ways: three trees into each state, by link numbers
+    // [1 2], [1 3], [2 3] (links 1-2, 1-3, 2-3).
+    const TransitionList cycle =
+        numbered({"1 2 k1", "2 1 k-1", "2 3 k2", "3 2 k-2", "3 1 k3", "1 3 k-3"});
+    const TransitionGraph triangle(cycle, 3);
+    EXPECT_EQ(treesInto(triangle, 1), (std::vector<std::string>{"2>1 3>1", "2>1 3>2", "3>1 2>3"}));
+    EXPECT_EQ(treesInto(triangle, 3), (std::vector<std::string>{"2>1 1>3", "1>2 2>3", "1>3 2>3"}));
+}
+
+TEST(InTrees, SingleStateAndTargetsWithoutTrees) {
+    const TransitionList one = numbered({"1 1 k"});
+    const TransitionGraph single(one, 1);
+    EXPECT_EQ(treesInto(single, 1), (std::vector<std::string>{""}));
+    EXPECT_EQ(countInTrees(single, 1), 1.0L);
+    EXPECT_TRUE(treesInto(single, 2).empty());
+    EXPECT_TRUE(treesInto(single, 0).empty());
+
+    // State 2 is named by no line: no tree spans it.
+    const TransitionList gap = numbered({"1 3 a", "3 1 b"});
+    const TransitionGraph graph(gap, 3);
+    for (std::int32_t target = 1; target <= 3; ++target) {
+        EXPECT_TRUE(treesInto(graph, target).empty());
+        EXPECT_EQ(countInTrees(graph, target), 0.0L);
+    }
+}
+
+TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const bool bothWays = round % 3 == 0;
+        const TransitionList transitions =
+            numbered(testing::randomMechanism(random, {6, bothWays, true}));
+        const std::int32_t n = stateCount(transitions);
+        const TransitionGraph graph(transitions, n);
+        for (std::int32_t target = 1; target <= n; ++target) {
+            const std::vector<std::string> trees = treesInto(graph, target);
+            ASSERT_EQ(trees, bruteForceTrees(graph, target)) << "round " << round;
+            EXPECT_EQ(std::llround(countInTrees(graph, target)),
+                      static_cast<long long>(trees.size()));
+        }
+    }
+}
+
+std::string factorText(const TransitionGraph& graph, std::int32_t target, std::size_t tree = 0) {
+    std::vector<InTree> trees;
+    forEachInTree(graph, target, [&](const InTree& t) { trees.push_back(t); });
+    std::string text;
+    for (const GraphDirection* direction : treeFactorOrder(graph, trees.at(tree), target))
+        text += (text.empty() ? "" : "*") + direction->factor;
+    return text;
+}
+
+TEST(TreeFactorOrder, FollowsDirectTowardStateAndCompletesWhereItStops) {
+    // Both ways: the order in which directTowardState attaches the states, not link order
+    // (the triangle's state 2 and tree [2 3] give k-2, k-3).
+    const TransitionList cycle =
+        numbered({"1 2 k1", "2 1 k-1", "2 3 k2", "3 2 k-2", "3 1 k3", "1 3 k-3"});
+    const TransitionGraph triangle(cycle, 3);
+    EXPECT_EQ(factorText(triangle, 2, 2), "k-2*k-3");
+
+    // 1 2 k1, 2 3 k2, 3 2 k-2 into 3: after 2->3 no candidate leaves state 2, and 1->2 follows.
+    const TransitionList chain = numbered({"1 2 k1", "2 3 k2", "3 2 k-2"});
+    EXPECT_EQ(factorText(TransitionGraph(chain, 3), 3), "k2*k1");
+
+    // A one-way chain 3 -> 2 -> 4 -> 1: directTowardState stops after 4->1; then each time the
+    // first direction in link order whose to-state is attached, so 3->2 (link 2) waits for
+    // 2->4 (link 3).
+    const TransitionList oneWay = numbered({"3 2 b", "2 4 c", "4 1 d"});
+    EXPECT_EQ(factorText(TransitionGraph(oneWay, 4), 1), "d*c*b");
+
+    // Where the procedure goes on past a one-way link, its order stands: into 1, state 2 is
+    // left by 2->3, which attaches 3 and 4; 5->4 then has no candidate leaving 4 before it.
+    const TransitionList star = numbered({"2 1 a", "5 4 e", "4 2 d", "3 2 c", "2 3 x"});
+    EXPECT_EQ(factorText(TransitionGraph(star, 5), 1), "a*c*d*e");
+}
+
+std::wstring defaultScript(const std::vector<std::string>& lines) {
+    Workspace workspace;
+    openMechanism(workspace, lines);
+    return runMechanism(workspace).script;
+}
+
+std::wstring directedScriptOf(const std::vector<std::string>& lines) {
+    Workspace workspace;
+    openMechanism(workspace, lines);
+    return directedScript(workspace);
+}
+
+TEST(DirectedScript, WritesEveryStateOfAOneWayMechanism) {
+    EXPECT_EQ(directedScriptOf({"3 2 k1", "2 1 k2", "1 2 k3"}),
+              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              L"k1 = K(1)\r\nk2 = K(2)\r\nk3 = K(3)\r\n\r\n%% numerator \r\n"
+              L" E(1) = k2*k1;\r\nE(2) = k3*k1;\r\nE(3) = 0;\r\n\r\n%% denominator\r\n"
+              L" D = E(1) + E(2) + E(3);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n"
+              L"F(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
+    // One state: the empty tree.
+    EXPECT_NE(directedScriptOf({"1 1 k"}).find(L" E(1) = 1;\r\n"), std::wstring::npos);
+    // Parallel one-way lines are one factor.
+    EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(L" E(1) = (b+c);\r\nE(2) = a;"),
+              std::wstring::npos);
+}
+
+TEST(DirectedScript, EqualsThePatternRouteWheneverEveryStepIsListedBothWays) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 2000; ++round) {
+        const std::vector<std::string> lines =
+            testing::randomMechanism(random, {round % 10 == 0 ? 8 : 6, true, round % 2 == 0});
+        ASSERT_EQ(directedScriptOf(lines), defaultScript(lines)) << "round " << round;
+    }
+}
+
+TEST(DirectedScript, RefusesTreesBeyondTheMemoryBudget) {
+    // Every step both ways among 40 states: 40^38 trees into each state.
+    std::vector<std::string> lines;
+    for (int from = 1; from <= 40; ++from) {
+        for (int to = 1; to <= 40; ++to) {
+            if (from != to)
+                lines.push_back(std::to_string(from) + " " + std::to_string(to) + " k" +
+                                std::to_string(from) + "_" + std::to_string(to));
+        }
+    }
+    const TransitionList transitions = numbered(lines);
+    const DirectedExpressionBuilder builder(transitions, 40);
+    EXPECT_THROW(builder.stateTerms(), MemoryBudgetExceeded);
+}
+
+} // namespace
+} // namespace lorimel
