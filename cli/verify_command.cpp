@@ -1,7 +1,7 @@
 #include "verify_command.h"
 
 #include "derive_command.h"
-#include "verification/script_verification.h"
+#include "expressions/verification/script_verification.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,9 +7,9 @@
 #include "model/matrices.h"
 #include "model/transition_parser.h"
 #include "random_mechanisms.h"
-#include "verification/script_evaluator.h"
-#include "verification/script_verification.h"
-#include "verification/steady_state.h"
+#include "expressions/verification/script_evaluator.h"
+#include "expressions/verification/script_verification.h"
+#include "expressions/verification/steady_state.h"
 
 #include <gtest/gtest.h>
 
