@@ -32,8 +32,4 @@ std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix);
 // One single-link pattern per entry of the row, in row order, neither sorted nor reduced.
 PatternList seedPatterns(const RowLinkList& row);
 
-// Extends every partial pattern by every row link it does not hold, sorts the candidates and
-// lets equal candidates cancel in pairs: a set made an odd number of times stays once.
-PatternList mergeRow(const PatternList& partial, const RowLinkList& row);
-
 } // namespace lorimel
