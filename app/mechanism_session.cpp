@@ -38,4 +38,14 @@ RunTexts runMechanism(Workspace& workspace) {
     return texts;
 }
 
+void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
+    PatternGenerator generator;
+    generator.generate(workspace.linkMatrix);
+    workspace.patternGenerator = std::move(generator);
+    const ExpressionBuilder builder(workspace.transitionList,
+                                    workspace.patternGenerator.patterns(),
+                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    builder.writeScript(sink);
+}
+
 } // namespace lorimel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/script_sink.h"
 #include "model/workspace.h"
 
 #include <string>
@@ -33,5 +34,9 @@ bool hasModel(const Workspace& workspace);
 // builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
 // results of the previous Run.
 RunTexts runMechanism(Workspace& workspace);
+
+// Runs as runMechanism does, but hands the script to `sink` as it is made, without building
+// its text or the other two. The generator's results are stored before the script is written.
+void runMechanismScript(Workspace& workspace, ScriptSink& sink);
 
 } // namespace lorimel

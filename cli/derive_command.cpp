@@ -1,7 +1,7 @@
 #include "derive_command.h"
 
 #include "app/mechanism_session.h"
-#include "app/script_file.h"
+#include "app/script_file_sink.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 
@@ -53,6 +53,32 @@ const std::wstring& chosenText(ShownText shown, const OpenTexts& opened, const R
     return ran.script;
 }
 
+// Prints the script as it is made, byte for byte as writeText would print its text.
+class OutputSink : public ScriptSink {
+public:
+    explicit OutputSink(std::FILE* out) : out_(out) {}
+    void write(std::string_view block) override {
+        if (!failed_ && std::fwrite(block.data(), 1, block.size(), out_) != block.size()) {
+            failed_ = true;
+            error_ = errno;
+        }
+    }
+    // Whether every byte reached the output.
+    bool finish() {
+        if (!failed_ && std::fflush(out_) != 0) {
+            failed_ = true;
+            error_ = errno;
+        }
+        return !failed_;
+    }
+    int error() const { return error_; }
+
+private:
+    std::FILE* out_;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
 bool needsRun(ShownText shown) {
     return shown == ShownText::Count || shown == ShownText::Patterns ||
            shown == ShownText::Script;
@@ -93,7 +119,7 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     }
 
-    RunTexts ran;
+    const bool streamed = options.outputPath || options.shown == ShownText::Script;
     if (needsRun(options.shown) || options.outputPath) {
         if (!hasModel(workspace)) {
             report(err, "No File Selected\n" + name +
@@ -102,6 +128,48 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
                                  : ": no transition names a state numbered 1 or more\n"));
             return exitFailure;
         }
+    }
+
+    // The script goes out as it is made, without its whole text in memory.
+    if (options.outputPath) {
+        ScriptFileSink saved(*options.outputPath);
+        if (!saved.open()) {
+            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
+                            local(*options.outputPath) + "\"\n");
+            return exitFailure;
+        }
+        try {
+            runMechanismScript(workspace, saved);
+        } catch (const std::bad_alloc& error) {
+            saved.cancel();
+            report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
+            return exitFailure;
+        }
+        if (!saved.commit()) {
+            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
+                            local(*options.outputPath) + "\"\n");
+            return exitFailure;
+        }
+        return exitSuccess;
+    }
+    if (streamed) {
+        OutputSink sink(out);
+        try {
+            runMechanismScript(workspace, sink);
+        } catch (const std::bad_alloc& error) {
+            report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
+            return exitFailure;
+        }
+        if (!sink.finish()) {
+            report(err, std::string("lorimel-cli: cannot write the output: ") +
+                            std::strerror(sink.error()) + "\n");
+            return exitFailure;
+        }
+        return exitSuccess;
+    }
+
+    RunTexts ran;
+    if (needsRun(options.shown)) {
         try {
             ran = runMechanism(workspace);
         } catch (const std::bad_alloc& error) {
@@ -110,14 +178,6 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         }
     }
 
-    if (options.outputPath) {
-        if (!writeScriptFile(*options.outputPath, ran.script)) {
-            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
-                            local(*options.outputPath) + "\"\n");
-            return exitFailure;
-        }
-        return exitSuccess;
-    }
     if (!writeText(out, chosenText(options.shown, opened, ran))) {
         report(err, std::string("lorimel-cli: cannot write the output: ") +
                         std::strerror(errno) + "\n");

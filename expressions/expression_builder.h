@@ -2,6 +2,8 @@
 
 #include "direct_toward_state.h"
 #include "model/transition.h"
+#include "script_sink.h"
+#include "tree_director.h"
 #include "patterns/pattern.h"
 
 #include <cstddef>
@@ -41,6 +43,9 @@ public:
     // keep from being directed so gives no Term for that state.
     StateTerms stateTerms(const StatePatternLists& lists) const;
 
+    // Writes the whole script to `sink`, state by state as its terms are made, without
+    // holding them all.
+    void writeScript(ScriptSink& sink) const;
     // Writes the whole script to `out`.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
@@ -51,6 +56,8 @@ public:
     EdgeList collectCandidates(const Pattern& pattern, std::int32_t target) const;
 
 private:
+    // Per pattern, whether an equal pattern stands before it; empty when none can.
+    std::vector<char> repeatedPatterns() const;
     static std::uint64_t directionKey(std::int32_t from, std::int32_t to);
     bool isState(std::int32_t state) const { return state >= 1 && state <= stateCount_; }
 
@@ -61,6 +68,8 @@ private:
     std::vector<std::vector<std::size_t>> transitionsOfLink_;
     // For each direction between two different states, the factor text.
     std::unordered_map<std::uint64_t, std::string> factorOfDirection_;
+    // For each link number, its directions, as collectCandidates finds them.
+    LinkDirections directionsOfLink_;
 };
 
 } // namespace lorimel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "patterns/pattern.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lorimel {
+
+// A direction between two states of one link, with the factor it gives a Term.
+struct LinkDirection {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    std::string_view factor; // empty for a transition from a state to itself
+};
+
+// For each link number, its directions between states 1..n, each once, in the order of their
+// first line in the file.
+using LinkDirections = std::vector<std::vector<LinkDirection>>;
+
+// Directs a pattern toward a state exactly as collectCandidates and directTowardState do,
+// in time proportional to the pattern's candidate links rather than to their square: the
+// candidates are indexed by the states they leave and enter, and the first candidate leaving
+// an attached state is kept in a bit set of candidate positions. Holds scratch space; use one
+// per thread.
+class TreeDirector {
+public:
+    TreeDirector(const LinkDirections& directions, std::int32_t stateCount);
+
+    // The factors of the pattern's Term for `target` in the order chosen, when directing it
+    // toward the target gives one factor per distinct link of the pattern; nullptr otherwise.
+    // The result stays valid until the next call.
+    const std::vector<std::string_view>* termOf(const Pattern& pattern, std::int32_t target);
+
+private:
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
+    void choose(std::uint32_t position);
+    bool isAttached(std::int32_t state) const { return attached_[index(state)] == epoch_; }
+    static std::size_t index(std::int32_t state) { return static_cast<std::size_t>(state); }
+    void startEpoch();
+
+    const LinkDirections& directions_;
+
+    // The candidates of the current call, by position in candidate order.
+    std::vector<const LinkDirection*> candidates_;
+    std::vector<std::uint32_t> nextInto_;    // next position entering the same state
+    std::vector<std::uint32_t> nextLeaving_; // next position leaving the same state
+    std::vector<char> removed_;
+    std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
+
+    // Per state, valid while its stamp equals the epoch of the current call.
+    std::uint32_t epoch_ = 0;
+    std::vector<std::uint32_t> listStamp_;
+    std::vector<std::uint32_t> firstInto_;
+    std::vector<std::uint32_t> firstLeaving_;
+    std::vector<std::uint32_t> attached_;
+    std::vector<std::uint32_t> processed_;
+
+    std::vector<std::uint32_t> chosen_;
+    std::vector<std::int32_t> sortedLinks_;
+    std::vector<std::string_view> factors_;
+};
+
+} // namespace lorimel
