@@ -55,6 +55,10 @@ public:
     // directions, each direction once, without those that leave t.
     EdgeList collectCandidates(const Pattern& pattern, std::int32_t target) const;
 
+    // For each link number, its directions between states of the mechanism, as
+    // collectCandidates finds them, for a TreeDirector.
+    const LinkDirections& linkDirections() const { return directionsOfLink_; }
+
 private:
     // Per pattern, whether an equal pattern stands before it; empty when none can.
     std::vector<char> repeatedPatterns() const;

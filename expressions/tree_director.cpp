@@ -28,7 +28,7 @@ void TreeDirector::startEpoch() {
 void TreeDirector::choose(std::uint32_t position) {
     removed_[position] = 1;
     eligible_[position / 64] &= ~(std::uint64_t{1} << (position % 64));
-    chosen_.push_back(position);
+    chosen_.push_back(candidates_[position]);
     const std::int32_t from = candidates_[position]->from;
     if (isAttached(from))
         return;
@@ -42,6 +42,15 @@ void TreeDirector::choose(std::uint32_t position) {
 
 const std::vector<std::string_view>* TreeDirector::termOf(const Pattern& pattern,
                                                           std::int32_t target) {
+    if (!direct(pattern, target))
+        return nullptr;
+    factors_.clear();
+    for (const LinkDirection* direction : chosen_)
+        factors_.push_back(direction->factor);
+    return &factors_;
+}
+
+bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
     startEpoch();
 
     // The candidates: each link's directions in the pattern's order, without those leaving
@@ -116,12 +125,7 @@ const std::vector<std::string_view>* TreeDirector::termOf(const Pattern& pattern
         distinct = static_cast<std::size_t>(
             std::unique(sortedLinks_.begin(), sortedLinks_.end()) - sortedLinks_.begin());
     }
-    if (chosen_.size() != distinct)
-        return nullptr;
-    factors_.clear();
-    for (std::uint32_t p : chosen_)
-        factors_.push_back(candidates_[p]->factor);
-    return &factors_;
+    return chosen_.size() == distinct;
 }
 
 } // namespace lorimel

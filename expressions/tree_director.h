@@ -33,6 +33,12 @@ public:
     // The result stays valid until the next call.
     const std::vector<std::string_view>* termOf(const Pattern& pattern, std::int32_t target);
 
+    // Directs the pattern toward `target` and tells whether it gives one factor per distinct
+    // link; chosen() then holds the directions chosen, in the order directTowardState would
+    // return them, also when it does not.
+    bool direct(const Pattern& pattern, std::int32_t target);
+    const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
+
 private:
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
@@ -58,7 +64,7 @@ private:
     std::vector<std::uint32_t> attached_;
     std::vector<std::uint32_t> processed_;
 
-    std::vector<std::uint32_t> chosen_;
+    std::vector<const LinkDirection*> chosen_;
     std::vector<std::int32_t> sortedLinks_;
     std::vector<std::string_view> factors_;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -23,6 +24,8 @@ struct MatrixFamily {
     bool diagonal;       // the diagonal may hold links
     double emptyRow;     // chance that a row holds no link at all
 };
+
+void PrintTo(const MatrixFamily& value, std::ostream* out) { *out << value.name; }
 
 LinkMatrix randomMatrix(const MatrixFamily& family, std::mt19937& random) {
     std::uniform_int_distribution<int> states(1, family.mostStates);
