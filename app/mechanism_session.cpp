@@ -38,6 +38,15 @@ RunTexts runMechanism(Workspace& workspace) {
     return texts;
 }
 
+RunTexts runMechanismPatterns(Workspace& workspace) {
+    PatternGenerator generator;
+    generator.generate(workspace.linkMatrix);
+    RunTexts texts{countText(generator.patternCount()),
+                   patternText(generator.patternCount(), generator.patterns()), {}};
+    workspace.patternGenerator = std::move(generator);
+    return texts;
+}
+
 void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
     PatternGenerator generator;
     generator.generate(workspace.linkMatrix);

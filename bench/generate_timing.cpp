@@ -10,6 +10,7 @@
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
 #include "patterns/merge_reference.h"
+#include "patterns/odd_draw_sets.h"
 #include "patterns/pattern_generator.h"
 
 #include <sys/wait.h>
@@ -79,12 +80,15 @@ int main(int argc, char* argv[]) {
         const double merge =
             medianSeconds([&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
 
+        const std::vector<lorimel::RowLinkList> rows = lorimel::rowLinkLists(links);
+        const double search = medianSeconds([&] { lorimel::countOddDrawSets(rows); });
+
         lorimel::PatternGenerator generator;
         generator.generate(links);
         const lorimel::PatternList merged = lorimel::mergePatterns(links);
         const bool same = merged == generator.patterns();
-        std::printf("%s %zu %.6f %.6f %.1f%s\n", argv[k], merged.size(), fast, merge,
-                    merge / fast, same ? "" : " DIFFERENT");
+        std::printf("%s %zu %.6f %.6f %.1f %.6f%s\n", argv[k], merged.size(), fast, merge,
+                    merge / fast, search, same ? "" : " DIFFERENT");
         if (!same || fast < 0 || merge < 0)
             status = 1;
     }

@@ -1,6 +1,7 @@
 #include "derive_command.h"
 
 #include "app/mechanism_session.h"
+#include "app/panel_texts.h"
 #include "app/script_file_sink.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
@@ -171,7 +172,13 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     RunTexts ran;
     if (needsRun(options.shown)) {
         try {
-            ran = runMechanism(workspace);
+            if (options.shown == ShownText::Count) {
+                // The count alone needs no pattern text.
+                workspace.patternGenerator.generate(workspace.linkMatrix);
+                ran.count = countText(workspace.patternGenerator.patternCount());
+            } else {
+                ran = runMechanismPatterns(workspace);
+            }
         } catch (const std::bad_alloc& error) {
             report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
             return exitFailure;

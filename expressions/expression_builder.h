@@ -43,6 +43,10 @@ public:
     // keep from being directed so gives no Term for that state.
     StateTerms stateTerms(const StatePatternLists& lists) const;
 
+    // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
+    // 0, the default, takes as many as the machine has, up to eight.
+    void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
+
     // Writes the whole script to `sink`, state by state as its terms are made, without
     // holding them all.
     void writeScript(ScriptSink& sink) const;
@@ -68,6 +72,7 @@ private:
     const TransitionList& transitions_;
     const PatternList& patterns_;
     std::int32_t stateCount_;
+    unsigned threadLimit_ = 0;
     // For each link number, the positions of its transitions in file order.
     std::vector<std::vector<std::size_t>> transitionsOfLink_;
     // For each direction between two different states, the factor text.

@@ -73,10 +73,10 @@ constexpr std::size_t patternsPerChunk = 4096;
 constexpr std::size_t pairsForThreads = std::size_t{1} << 17;
 constexpr unsigned mostThreads = 8;
 
-unsigned threadsFor(std::size_t pairs) {
+unsigned threadsFor(std::size_t pairs, unsigned limit) {
     if (pairs < pairsForThreads)
         return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
     const std::vector<char> repeated = repeatedPatterns();
     const std::size_t chunksPerState =
         std::max<std::size_t>(1, (patterns_.size() + patternsPerChunk - 1) / patternsPerChunk);
-    const unsigned threads = threadsFor(n * patterns_.size());
+    const unsigned threads = threadsFor(n * patterns_.size(), threadLimit_);
     std::vector<TreeDirector> directors(threads, TreeDirector(directionsOfLink_, stateCount_));
 
     auto produce = [&](std::size_t item, unsigned worker, std::string& text) {

@@ -59,15 +59,21 @@ public:
         mostPatterns_ = memoryBudgetBytes() / bytesEach;
     }
 
+    std::size_t count() {
+        if (levels_.front().count < rank_)
+            return 0;
+        counting_ = true;
+        explore(0);
+        return count_;
+    }
+
     PatternList run() {
         if (levels_.front().count < rank_)
             return {};
         // A first search only counts, so that the list is allocated once at its final size:
         // growing it step by step would touch twice the memory, which costs more than the
         // search.
-        counting_ = true;
-        explore(0);
-        result_.reserve(count_);
+        result_.reserve(count());
         counting_ = false;
         explore(0);
         return std::move(result_);
@@ -232,6 +238,18 @@ PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
     if (rows.size() <= wordBits)
         return BasisSearch<1>(rows).run();
     return BasisSearch<0>(rows).run();
+}
+
+} // namespace lorimel
+
+namespace lorimel {
+
+std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows) {
+    if (rows.empty())
+        return 0;
+    if (rows.size() <= wordBits)
+        return BasisSearch<1>(rows).count();
+    return BasisSearch<0>(rows).count();
 }
 
 } // namespace lorimel

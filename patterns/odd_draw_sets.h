@@ -18,4 +18,7 @@ namespace lorimel {
 // budget.
 PatternList oddDrawSets(const std::vector<RowLinkList>& rows);
 
+// How many sets oddDrawSets lists, found by the same search without making the list.
+std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows);
+
 } // namespace lorimel

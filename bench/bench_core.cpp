@@ -1,0 +1,103 @@
+// Google Benchmark of the derivation's core on the benchmark mechanisms: generate against the
+// literal merge algorithm, and writeScript into a sink that only counts the bytes, on one
+// thread and on as many as it takes.
+#include "expressions/expression_builder.h"
+#include "mechanisms.h"
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "model/mechanism_reader.h"
+#include "model/transition_parser.h"
+#include "patterns/merge_reference.h"
+#include "patterns/pattern_generator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace lorimel::bench {
+namespace {
+
+struct Model {
+    TransitionList transitions;
+    LinkMatrix linkMatrix;
+    std::int32_t states = 0;
+    PatternList patterns;
+};
+
+std::shared_ptr<const Model> modelOf(const std::string& text) {
+    auto model = std::make_shared<Model>();
+    model->transitions = parseTransitions(splitMechanismLines(text));
+    numberLinks(model->transitions);
+    MechanismMatrices matrices = buildMatrices(model->transitions);
+    model->states = static_cast<std::int32_t>(matrices.kineticMatrix.size());
+    model->linkMatrix = std::move(matrices.linkMatrix);
+    PatternGenerator generator;
+    generator.generate(model->linkMatrix);
+    model->patterns = generator.patterns();
+    return model;
+}
+
+class CountingSink : public ScriptSink {
+public:
+    void write(std::string_view block) override { bytes += block.size(); }
+    std::size_t bytes = 0;
+};
+
+void generate(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    for (auto _ : state) {
+        PatternGenerator generator;
+        generator.generate(model->linkMatrix);
+        benchmark::DoNotOptimize(generator.patternCount());
+    }
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+void mergeReference(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mergePatterns(model->linkMatrix).size());
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+void writeScript(benchmark::State& state, const std::shared_ptr<const Model>& model,
+                 unsigned threads) {
+    ExpressionBuilder builder(model->transitions, model->patterns, model->states);
+    builder.setThreadLimit(threads);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        builder.writeScript(sink);
+        bytes = sink.bytes;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+} // namespace
+} // namespace lorimel::bench
+
+int main(int argc, char** argv) {
+    using namespace lorimel::bench;
+    for (const NamedMechanism& mechanism : benchMechanisms()) {
+        const std::string name(mechanism.name);
+        const auto model = modelOf(mechanism.text);
+        benchmark::RegisterBenchmark(("generate/" + name).c_str(), generate, model)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("mergeReference/" + name).c_str(), mergeReference, model)
+            ->Unit(benchmark::kMillisecond);
+        // The 2 x 12 ladder's script is some 6 GB: its generate shows the growth well enough.
+        if (name == "ladder12")
+            continue;
+        for (unsigned threads : {1u, 0u}) {
+            benchmark::RegisterBenchmark(
+                ("writeScript/" + name + (threads == 1 ? "/oneThread" : "/threads")).c_str(),
+                writeScript, model, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
