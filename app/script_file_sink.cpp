@@ -12,10 +12,15 @@ void ScriptFileSink::write(std::string_view block) {
     if (failed_)
         return;
     bytes_.clear();
-    for (char c : block) {
-        if (c == '\n')
-            bytes_.push_back('\r');
-        bytes_.push_back(c);
+    for (std::size_t start = 0; start < block.size();) {
+        const std::size_t lineFeed = block.find('\n', start);
+        if (lineFeed == std::string_view::npos) {
+            bytes_.append(block.substr(start));
+            break;
+        }
+        bytes_.append(block.substr(start, lineFeed - start));
+        bytes_ += "\r\n";
+        start = lineFeed + 1;
     }
     // A short write (a full disk) is not an error by itself: count what was written.
     const char* data = bytes_.data();

@@ -22,6 +22,12 @@ public:
     ScriptWriter& operator=(const ScriptWriter&) = delete;
 
     ScriptWriter& operator<<(std::string_view text) {
+        if (text.size() >= blockSize) {
+            // A large piece goes to the sink as it is, without a copy.
+            flush();
+            sink_.write(text);
+            return *this;
+        }
         buffer_ += text;
         if (buffer_.size() >= blockSize)
             flush();
@@ -122,13 +128,17 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
     const std::size_t chunksPerState =
         std::max<std::size_t>(1, (patterns_.size() + patternsPerChunk - 1) / patternsPerChunk);
     const unsigned threads = threadsFor(n * patterns_.size(), threadLimit_);
-    std::vector<TreeDirector> directors(threads, TreeDirector(directionsOfLink_, stateCount_));
+    // Each thread's director on cache lines of its own: they are written all the time.
+    struct alignas(64) Worker {
+        TreeDirector director;
+    };
+    std::vector<Worker> workers(threads, Worker{TreeDirector(directionsOfLink_, stateCount_)});
 
     auto produce = [&](std::size_t item, unsigned worker, std::string& text) {
         const auto target = static_cast<std::int32_t>(item / chunksPerState + 1);
         const std::size_t first = item % chunksPerState * patternsPerChunk;
         const std::size_t last = std::min(patterns_.size(), first + patternsPerChunk);
-        TreeDirector& director = directors[worker];
+        TreeDirector& director = workers[worker].director;
         for (std::size_t index = first; index < last; ++index) {
             const Pattern& pattern = patterns_[index];
             // A repeated pattern stands once in a state's list; the tree with no links leads

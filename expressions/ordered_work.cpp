@@ -26,7 +26,7 @@ public:
         return stopped_ ? count_ : item;
     }
 
-    std::string& slot(std::size_t item) { return texts_[item % texts_.size()]; }
+    std::string& slot(std::size_t item) { return texts_[item % texts_.size()].text; }
 
     void finish(std::size_t item) {
         {
@@ -47,7 +47,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             ready_[item % texts_.size()] = false;
-            texts_[item % texts_.size()].clear();
+            texts_[item % texts_.size()].text.clear();
             consumed_ = item + 1;
         }
         slotFree_.notify_all();
@@ -70,8 +70,13 @@ public:
     }
 
 private:
+    // Each text on cache lines of its own, as the threads write them side by side.
+    struct alignas(64) Text {
+        std::string text;
+    };
+
     const std::size_t count_;
-    std::vector<std::string> texts_;
+    std::vector<Text> texts_;
     std::vector<bool> ready_;
     std::size_t next_ = 0;
     std::size_t consumed_ = 0;

@@ -6,37 +6,28 @@
 namespace lorimel {
 
 TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateCount)
-    : directions_(directions) {
-    const std::size_t states = static_cast<std::size_t>(std::max(stateCount, 0)) + 1;
-    listStamp_.assign(states, 0);
-    firstInto_.assign(states, none);
-    firstLeaving_.assign(states, none);
-    attached_.assign(states, 0);
-    processed_.assign(states, 0);
-}
+    : directions_(directions), states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {}
 
-void TreeDirector::startEpoch() {
-    if (++epoch_ == 0) {
-        // After four billion calls the stamps wrap: start them afresh.
-        std::fill(listStamp_.begin(), listStamp_.end(), 0);
-        std::fill(attached_.begin(), attached_.end(), 0);
-        std::fill(processed_.begin(), processed_.end(), 0);
-        epoch_ = 1;
-    }
+TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
+    StateEntry& found = states_[static_cast<std::size_t>(state)];
+    if (found.stamp != epoch_)
+        found = {epoch_, none, none, false, false};
+    return found;
 }
 
 void TreeDirector::choose(std::uint32_t position) {
-    removed_[position] = 1;
-    eligible_[position / 64] &= ~(std::uint64_t{1} << (position % 64));
-    chosen_.push_back(candidates_[position]);
-    const std::int32_t from = candidates_[position]->from;
-    if (isAttached(from))
+    setBit(removed_, position);
+    clearBit(eligible_, position);
+    const LinkDirection* direction = candidates_[position].direction;
+    chosen_.push_back(direction);
+    StateEntry& from = entry(direction->from);
+    if (from.attached)
         return;
-    attached_[index(from)] = epoch_;
+    from.attached = true;
     // Every remaining candidate leaving the newly attached state can now be picked.
-    for (std::uint32_t p = firstLeaving_[index(from)]; p != none; p = nextLeaving_[p]) {
-        if (!removed_[p])
-            eligible_[p / 64] |= std::uint64_t{1} << (p % 64);
+    for (std::uint32_t p = from.firstLeaving; p != none; p = candidates_[p].nextLeaving) {
+        if (!bit(removed_, p))
+            setBit(eligible_, p);
     }
 }
 
@@ -51,69 +42,63 @@ const std::vector<std::string_view>* TreeDirector::termOf(const Pattern& pattern
 }
 
 bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
-    startEpoch();
+    if (++epoch_ == 0) {
+        // After four billion calls the stamps wrap: start them afresh.
+        std::fill(states_.begin(), states_.end(), StateEntry{});
+        epoch_ = 1;
+    }
 
     // The candidates: each link's directions in the pattern's order, without those leaving
-    // the target.
+    // the target, linked into lists of those entering and leaving each state in candidate
+    // order (built from the back, so that each list runs forward).
     candidates_.clear();
     for (std::int32_t link : pattern) {
         if (link < 1 || static_cast<std::size_t>(link) >= directions_.size())
             continue;
         for (const LinkDirection& direction : directions_[static_cast<std::size_t>(link)]) {
             if (direction.from != target)
-                candidates_.push_back(&direction);
+                candidates_.push_back({&direction, none, none});
         }
     }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
-    nextInto_.resize(count);
-    nextLeaving_.resize(count);
-    removed_.assign(count, 0);
-    eligible_.assign(count / 64 + 1, 0);
-    // Lists of the positions entering and leaving each state, in candidate order.
     for (std::uint32_t p = count; p-- > 0;) {
-        const LinkDirection& direction = *candidates_[p];
-        for (std::int32_t state : {direction.from, direction.to}) {
-            if (listStamp_[index(state)] != epoch_) {
-                listStamp_[index(state)] = epoch_;
-                firstInto_[index(state)] = none;
-                firstLeaving_[index(state)] = none;
-            }
-        }
-        nextInto_[p] = firstInto_[index(direction.to)];
-        firstInto_[index(direction.to)] = p;
-        nextLeaving_[p] = firstLeaving_[index(direction.from)];
-        firstLeaving_[index(direction.from)] = p;
+        Candidate& candidate = candidates_[p];
+        StateEntry& into = entry(candidate.direction->to);
+        candidate.nextInto = into.firstInto;
+        into.firstInto = p;
+        StateEntry& leaving = entry(candidate.direction->from);
+        candidate.nextLeaving = leaving.firstLeaving;
+        leaving.firstLeaving = p;
     }
+    removed_.assign(count / 64 + 1, 0);
+    eligible_.assign(count / 64 + 1, 0);
 
     chosen_.clear();
-    if (listStamp_[index(target)] == epoch_) {
-        for (std::uint32_t p = firstInto_[index(target)]; p != none; p = nextInto_[p])
-            choose(p);
-    }
-    for (;;) {
-        // The first remaining candidate that leaves an attached state.
-        std::uint32_t leaving = none;
-        for (std::size_t w = 0; w < eligible_.size(); ++w) {
-            if (eligible_[w] != 0) {
-                leaving = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(
-                                                                  std::countr_zero(eligible_[w])));
-                break;
-            }
+    for (std::uint32_t p = entry(target).firstInto; p != none; p = candidates_[p].nextInto)
+        choose(p);
+    for (std::size_t word = 0; word < eligible_.size();) {
+        if (eligible_[word] == 0) {
+            ++word;
+            continue;
         }
-        if (leaving == none)
-            break;
-        removed_[leaving] = 1;
-        eligible_[leaving / 64] &= ~(std::uint64_t{1} << (leaving % 64));
-        const std::int32_t state = candidates_[leaving]->from;
+        // The first remaining candidate that leaves an attached state: removed without a
+        // factor, and its state's links from unattached states are moved.
+        const auto leaving = static_cast<std::uint32_t>(
+            word * 64 + static_cast<std::size_t>(std::countr_zero(eligible_[word])));
+        setBit(removed_, leaving);
+        clearBit(eligible_, leaving);
+        StateEntry& state = entry(candidates_[leaving].direction->from);
         // Moving the links into a state a second time finds none: those from states still
         // unattached were all moved the first time.
-        if (processed_[index(state)] == epoch_)
-            continue;
-        processed_[index(state)] = epoch_;
-        for (std::uint32_t p = firstInto_[index(state)]; p != none; p = nextInto_[p]) {
-            if (!removed_[p] && !isAttached(candidates_[p]->from))
-                choose(p);
+        if (!state.processed) {
+            state.processed = true;
+            for (std::uint32_t p = state.firstInto; p != none; p = candidates_[p].nextInto) {
+                if (!bit(removed_, p) && !entry(candidates_[p].direction->from).attached)
+                    choose(p);
+            }
         }
+        // Choosing can make earlier positions eligible: look again from the start.
+        word = 0;
     }
 
     // A tree into the target has one factor for each distinct link.

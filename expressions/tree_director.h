@@ -42,28 +42,39 @@ public:
 private:
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
+    // What the current call knows of a state; valid while `stamp` is the call's epoch.
+    struct StateEntry {
+        std::uint32_t stamp = 0;
+        std::uint32_t firstInto = none;    // first candidate entering the state
+        std::uint32_t firstLeaving = none; // first candidate leaving it
+        bool attached = false;             // a chosen candidate leaves it
+        bool processed = false;            // the links into it have been moved
+    };
+    // One candidate: a direction and the next candidates entering and leaving the same states.
+    struct Candidate {
+        const LinkDirection* direction;
+        std::uint32_t nextInto;
+        std::uint32_t nextLeaving;
+    };
+
+    StateEntry& entry(std::int32_t state);
     void choose(std::uint32_t position);
-    bool isAttached(std::int32_t state) const { return attached_[index(state)] == epoch_; }
-    static std::size_t index(std::int32_t state) { return static_cast<std::size_t>(state); }
-    void startEpoch();
+    void setBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
+        bits[position / 64] |= std::uint64_t{1} << (position % 64);
+    }
+    void clearBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
+        bits[position / 64] &= ~(std::uint64_t{1} << (position % 64));
+    }
+    bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t position) const {
+        return (bits[position / 64] >> (position % 64)) & 1;
+    }
 
     const LinkDirections& directions_;
-
-    // The candidates of the current call, by position in candidate order.
-    std::vector<const LinkDirection*> candidates_;
-    std::vector<std::uint32_t> nextInto_;    // next position entering the same state
-    std::vector<std::uint32_t> nextLeaving_; // next position leaving the same state
-    std::vector<char> removed_;
-    std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
-
-    // Per state, valid while its stamp equals the epoch of the current call.
     std::uint32_t epoch_ = 0;
-    std::vector<std::uint32_t> listStamp_;
-    std::vector<std::uint32_t> firstInto_;
-    std::vector<std::uint32_t> firstLeaving_;
-    std::vector<std::uint32_t> attached_;
-    std::vector<std::uint32_t> processed_;
-
+    std::vector<StateEntry> states_;
+    std::vector<Candidate> candidates_;
+    std::vector<std::uint64_t> removed_;
+    std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
     std::vector<const LinkDirection*> chosen_;
     std::vector<std::int32_t> sortedLinks_;
     std::vector<std::string_view> factors_;
