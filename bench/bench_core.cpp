@@ -7,7 +7,7 @@
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
-#include "patterns/merge_reference.h"
+#include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
 
 #include <benchmark/benchmark.h>

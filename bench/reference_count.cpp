@@ -5,7 +5,7 @@
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
-#include "patterns/merge_reference.h"
+#include "patterns/merge_patterns.h"
 
 #include <cstdio>
 #include <exception>

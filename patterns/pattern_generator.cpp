@@ -1,5 +1,6 @@
 #include "pattern_generator.h"
 
+#include "merge_patterns.h"
 #include "odd_draw_sets.h"
 
 namespace lorimel {
@@ -11,6 +12,12 @@ std::int32_t magnitude(std::int32_t value) {
     auto bits = static_cast<std::uint32_t>(value);
     return static_cast<std::int32_t>(value < 0 ? 0u - bits : bits);
 }
+
+// Up to 64 rows the search of oddDrawSets works on single machine words. Beyond, its
+// elimination at every node grows with the cube of the rows while such mechanisms have either
+// few patterns (long chains and trees, which the merge algorithm lists in about quadratic
+// time) or more than any memory holds (which both report): the merge algorithm serves them.
+constexpr std::size_t searchedRows = 64;
 
 } // namespace
 
@@ -46,7 +53,12 @@ void PatternGenerator::generate(const LinkMatrix& linkMatrix) {
         const std::vector<RowLinkList> rows = rowLinkLists(linkMatrix);
         // With two states each link of the first row is a pattern as it stands, repeats and
         // order included; from three states on a set drawn an even number of ways drops out.
-        result = rows.size() == 1 ? seedPatterns(rows.front()) : oddDrawSets(rows);
+        if (rows.size() == 1)
+            result = seedPatterns(rows.front());
+        else if (rows.size() <= searchedRows)
+            result = oddDrawSets(rows);
+        else
+            result = mergePatterns(linkMatrix);
     }
     patternCount_ = static_cast<std::int32_t>(result.size());
     patterns_ = std::move(result);

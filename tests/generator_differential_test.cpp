@@ -2,7 +2,8 @@
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/memory_budget.h"
-#include "patterns/merge_reference.h"
+#include "patterns/merge_patterns.h"
+#include "patterns/odd_draw_sets.h"
 #include "patterns/pattern_generator.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +109,10 @@ TEST(GeneratorDifferential, MatchesTheMergeAlgorithmOnMechanisms) {
     }
 }
 
-// More than 64 states take the generator's multi-word path: a ring of 70 states has 70 trees,
-// a chain of 90 one.
-TEST(GeneratorDifferential, MatchesTheMergeAlgorithmBeyondOneWord) {
-    for (const int n : {65, 70, 90}) {
+// Past 64 rows generate merges; the search itself works there too, on several words a vector:
+// a ring of 70 states has 70 trees, a chain of 90 one.
+TEST(GeneratorDifferential, SearchMatchesTheMergeAlgorithmBeyondOneWord) {
+    for (const int n : {66, 70, 90}) {
         TransitionList transitions;
         const int steps = n == 90 ? n - 1 : n;
         for (int a = 1; a <= steps; ++a) {
@@ -121,10 +122,12 @@ TEST(GeneratorDifferential, MatchesTheMergeAlgorithmBeyondOneWord) {
         }
         numberLinks(transitions);
         const LinkMatrix matrix = buildMatrices(transitions).linkMatrix;
+        const PatternList merged = mergePatterns(matrix);
+        EXPECT_EQ(oddDrawSets(rowLinkLists(matrix)), merged) << n;
+        EXPECT_EQ(merged.size(), n == 90 ? 1u : static_cast<std::size_t>(n));
         PatternGenerator generator;
         generator.generate(matrix);
-        EXPECT_EQ(generator.patterns(), mergePatterns(matrix)) << n;
-        EXPECT_EQ(generator.patternCount(), n == 90 ? 1 : n);
+        EXPECT_EQ(generator.patterns(), merged) << n;
     }
 }
 

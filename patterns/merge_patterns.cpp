@@ -1,4 +1,4 @@
-#include "merge_reference.h"
+#include "merge_patterns.h"
 
 #include "model/memory_budget.h"
 #include "pattern_generator.h"

@@ -7,7 +7,8 @@ namespace lorimel {
 
 // The pattern generator's results computed the literal way: seed a list with the links of the
 // first row, then merge in one row after the other. Its partial lists can grow far beyond the
-// result; it is kept as the reference the fast generator is tested and measured against.
+// result, so generate uses it only past 64 rows (see generate); the tests and benchmarks check
+// and measure the generator against it.
 
 // Extends every partial pattern by every row link it does not hold, sorts the candidates and
 // lets equal candidates cancel in pairs: a set made an odd number of times stays once. Raises
