@@ -15,7 +15,11 @@ namespace lorimel {
 class PatternGenerator {
 public:
     // Replaces the results of the previous run. A one-state matrix gives the one empty
-    // pattern (the tree with no links).
+    // pattern (the tree with no links); two states give the links of the first row as they
+    // stand. From three states on the sets are listed by oddDrawSets, in time that grows with
+    // the patterns it returns, and past 65 states by mergePatterns. Raises
+    // MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory budget; the
+    // previous results then stay.
     void generate(const LinkMatrix& linkMatrix);
 
     std::int32_t patternCount() const { return patternCount_; }
