@@ -2,9 +2,9 @@
 
 #include "direct_toward_state.h"
 #include "model/transition.h"
+#include "patterns/pattern.h"
 #include "script_sink.h"
 #include "tree_director.h"
-#include "patterns/pattern.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,9 +18,9 @@ TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
 void TreeDirector::choose(std::uint32_t position) {
     setBit(removed_, position);
     clearBit(eligible_, position);
-    const LinkDirection* direction = candidates_[position].direction;
-    chosen_.push_back(direction);
-    StateEntry& from = entry(direction->from);
+    const Candidate& candidate = candidates_[position];
+    chosen_.push_back(candidate.direction);
+    StateEntry& from = fresh(candidate.from);
     if (from.attached)
         return;
     from.attached = true;
@@ -57,16 +57,16 @@ bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
             continue;
         for (const LinkDirection& direction : directions_[static_cast<std::size_t>(link)]) {
             if (direction.from != target)
-                candidates_.push_back({&direction, none, none});
+                candidates_.push_back({direction.from, direction.to, none, none, &direction});
         }
     }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
     for (std::uint32_t p = count; p-- > 0;) {
         Candidate& candidate = candidates_[p];
-        StateEntry& into = entry(candidate.direction->to);
+        StateEntry& into = entry(candidate.to);
         candidate.nextInto = into.firstInto;
         into.firstInto = p;
-        StateEntry& leaving = entry(candidate.direction->from);
+        StateEntry& leaving = entry(candidate.from);
         candidate.nextLeaving = leaving.firstLeaving;
         leaving.firstLeaving = p;
     }
@@ -74,6 +74,7 @@ bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
     eligible_.assign(count / 64 + 1, 0);
 
     chosen_.clear();
+    // Every state a candidate touches has its fresh entry now; the target may have none yet.
     for (std::uint32_t p = entry(target).firstInto; p != none; p = candidates_[p].nextInto)
         choose(p);
     for (std::size_t word = 0; word < eligible_.size();) {
@@ -87,13 +88,13 @@ bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
             word * 64 + static_cast<std::size_t>(std::countr_zero(eligible_[word])));
         setBit(removed_, leaving);
         clearBit(eligible_, leaving);
-        StateEntry& state = entry(candidates_[leaving].direction->from);
+        StateEntry& state = fresh(candidates_[leaving].from);
         // Moving the links into a state a second time finds none: those from states still
         // unattached were all moved the first time.
         if (!state.processed) {
             state.processed = true;
             for (std::uint32_t p = state.firstInto; p != none; p = candidates_[p].nextInto) {
-                if (!bit(removed_, p) && !entry(candidates_[p].direction->from).attached)
+                if (!bit(removed_, p) && !fresh(candidates_[p].from).attached)
                     choose(p);
             }
         }

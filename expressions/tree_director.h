@@ -52,12 +52,16 @@ private:
     };
     // One candidate: a direction and the next candidates entering and leaving the same states.
     struct Candidate {
-        const LinkDirection* direction;
+        std::int32_t from;
+        std::int32_t to;
         std::uint32_t nextInto;
         std::uint32_t nextLeaving;
+        const LinkDirection* direction;
     };
 
     StateEntry& entry(std::int32_t state);
+    // An entry already made fresh for the current call.
+    StateEntry& fresh(std::int32_t state) { return states_[static_cast<std::size_t>(state)]; }
     void choose(std::uint32_t position);
     void setBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
         bits[position / 64] |= std::uint64_t{1} << (position % 64);
