@@ -6,12 +6,23 @@
 
 namespace lorimel {
 
+namespace {
+
+DirectedExpressionBuilder builderOf(const Workspace& workspace) {
+    return DirectedExpressionBuilder(workspace.transitionList,
+                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+}
+
+} // namespace
+
 std::wstring directedScript(const Workspace& workspace) {
-    const DirectedExpressionBuilder builder(
-        workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     std::wostringstream script;
-    builder.writeScript(script);
+    builderOf(workspace).writeScript(script);
     return std::move(script).str();
+}
+
+void writeDirectedScript(const Workspace& workspace, ScriptSink& sink) {
+    builderOf(workspace).writeScript(sink);
 }
 
 } // namespace lorimel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/script_sink.h"
 #include "model/workspace.h"
 
 #include <string>
@@ -10,5 +11,8 @@ namespace lorimel {
 // (complete also for one-way steps), as a panel text. Requires hasModel; the workspace is not
 // changed. Raises std::bad_alloc (MemoryBudgetExceeded) when the trees would not fit in memory.
 std::wstring directedScript(const Workspace& workspace);
+
+// The same script, handed to `sink` as it is written.
+void writeDirectedScript(const Workspace& workspace, ScriptSink& sink);
 
 } // namespace lorimel

@@ -78,4 +78,25 @@ RunTexts runMechanism(Workspace& workspace) {
     return texts;
 }
 
+RunTexts runMechanismPatterns(Workspace& workspace) {
+    checkRunFitsMemory(workspace, false);
+    PatternGenerator generator;
+    generator.generate(workspace.linkMatrix);
+    RunTexts texts{countText(generator.patternCount()),
+                   patternText(generator.patternCount(), generator.patterns()), {}};
+    workspace.patternGenerator = std::move(generator);
+    return texts;
+}
+
+void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
+    checkRunFitsMemory(workspace, false);
+    PatternGenerator generator;
+    generator.generate(workspace.linkMatrix);
+    workspace.patternGenerator = std::move(generator);
+    const ExpressionBuilder builder(workspace.transitionList,
+                                    workspace.patternGenerator.patterns(),
+                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    builder.writeScript(sink);
+}
+
 } // namespace lorimel

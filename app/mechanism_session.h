@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/script_sink.h"
 #include "model/workspace.h"
 
 #include <string>
@@ -39,5 +40,13 @@ void checkRunFitsMemory(const Workspace& workspace, bool holdsScript);
 // builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
 // results of the previous Run.
 RunTexts runMechanism(Workspace& workspace);
+
+// Runs the pattern generator as runMechanism does and builds the count and pattern texts only;
+// the script stays empty. Same guarantee as runMechanism.
+RunTexts runMechanismPatterns(Workspace& workspace);
+
+// Runs as runMechanism does, but hands the script to `sink` as it is made, without building
+// its text or the other two. The generator's results are stored before the script is written.
+void runMechanismScript(Workspace& workspace, ScriptSink& sink);
 
 } // namespace lorimel

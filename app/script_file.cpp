@@ -1,34 +1,28 @@
 #include "script_file.h"
 
-#include "script_file_encoding.h"
+#include "script_file_sink.h"
 
-#include <QSaveFile>
 #include <QString>
+
+#include <algorithm>
+#include <string>
 
 namespace lorimel {
 
 bool writeScriptFile(const QString& path, std::wstring_view text) {
-    const std::string bytes = encodeScriptFile(text);
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the file at once and reports what it wrote: a
-    // buffered QFileDevice flushes at commit() and takes a short write there for success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    ScriptFileSink file(path);
+    if (!file.open())
         return false;
-    // A short write (a full disk) is not an error by itself: count what was written.
-    const char* data = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            file.cancelWriting();
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    if (!file.flush()) {
-        file.cancelWriting();
-        return false;
+    // The panel's characters as bytes, a block at a time; the script holds only codes 0 to 255.
+    constexpr std::size_t blockSize = 1 << 16;
+    std::string block;
+    for (std::size_t start = 0; start < text.size(); start += blockSize) {
+        const std::wstring_view part = text.substr(start, blockSize);
+        block.resize(part.size());
+        std::transform(part.begin(), part.end(), block.begin(), [](wchar_t c) {
+            return static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c);
+        });
+        file.write(block);
     }
     return file.commit();
 }

@@ -2,6 +2,14 @@
 
 namespace lorimel {
 
+void appendSavedBytes(std::string& saved, std::string_view scriptBytes) {
+    for (char c : scriptBytes) {
+        if (c == '\n')
+            saved.push_back('\r');
+        saved.push_back(c);
+    }
+}
+
 std::string encodeScriptFile(std::wstring_view text) {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);

@@ -11,4 +11,8 @@ namespace lorimel {
 // written as '?'.
 std::string encodeScriptFile(std::wstring_view text);
 
+// The same rule for script text already in bytes (each byte the code of one character):
+// appends the saved bytes of `scriptBytes` to `saved`.
+void appendSavedBytes(std::string& saved, std::string_view scriptBytes);
+
 } // namespace lorimel

@@ -1,69 +1,103 @@
-// Times the pattern generator and the script writer on mechanisms with many patterns.
-#include "bench_mechanisms.h"
-
+// Google Benchmark of the derivation's core on the benchmark mechanisms: generate against the
+// literal merge algorithm, and writeScript into a sink that only counts the bytes, on one
+// thread and on as many as it takes.
 #include "expressions/expression_builder.h"
+#include "mechanisms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
+#include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
+#include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <memory>
+#include <string>
 
 namespace lorimel::bench {
 namespace {
 
 struct Model {
-    explicit Model(const std::vector<std::string>& lines) : transitions(parseTransitions(lines)) {
-        numberLinks(transitions);
-        linkMatrix = buildMatrices(transitions).linkMatrix;
-    }
     TransitionList transitions;
     LinkMatrix linkMatrix;
+    std::int32_t states = 0;
+    PatternList patterns;
 };
 
-void generateBenchmark(benchmark::State& state, const Model& model) {
+std::shared_ptr<const Model> modelOf(const std::string& text) {
+    auto model = std::make_shared<Model>();
+    model->transitions = parseTransitions(splitMechanismLines(text));
+    numberLinks(model->transitions);
+    MechanismMatrices matrices = buildMatrices(model->transitions);
+    model->states = static_cast<std::int32_t>(matrices.kineticMatrix.size());
+    model->linkMatrix = std::move(matrices.linkMatrix);
     PatternGenerator generator;
-    for (auto _ : state) {
-        generator.generate(model.linkMatrix);
-        benchmark::DoNotOptimize(generator.patterns().data());
-    }
-    state.counters["patterns"] = generator.patternCount();
+    generator.generate(model->linkMatrix);
+    model->patterns = generator.patterns();
+    return model;
 }
 
-void writeScriptBenchmark(benchmark::State& state, const Model& model) {
-    PatternGenerator generator;
-    generator.generate(model.linkMatrix);
-    const ExpressionBuilder builder(model.transitions, generator.patterns(),
-                                    static_cast<std::int32_t>(model.linkMatrix.size()));
+class CountingSink : public ScriptSink {
+public:
+    void write(std::string_view block) override { bytes += block.size(); }
+    std::size_t bytes = 0;
+};
+
+void generate(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    for (auto _ : state) {
+        PatternGenerator generator;
+        generator.generate(model->linkMatrix);
+        benchmark::DoNotOptimize(generator.patternCount());
+    }
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+void mergeReference(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mergePatterns(model->linkMatrix).size());
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+void writeScript(benchmark::State& state, const std::shared_ptr<const Model>& model,
+                 unsigned threads) {
+    ExpressionBuilder builder(model->transitions, model->patterns, model->states);
+    builder.setThreadLimit(threads);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::wostringstream out;
-        builder.writeScript(out);
-        bytes = out.str().size();
-        benchmark::DoNotOptimize(bytes);
+        CountingSink sink;
+        builder.writeScript(sink);
+        bytes = sink.bytes;
     }
-    state.counters["characters"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    state.counters["patterns"] = static_cast<double>(model->patterns.size());
 }
-
-const Model& complete7() {
-    static const Model model(completeMechanism(7));
-    return model;
-}
-
-const Model& ladder12() {
-    static const Model model(ladderMechanism(6));
-    return model;
-}
-
-BENCHMARK_CAPTURE(generateBenchmark, complete7, complete7())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(generateBenchmark, ladder12, ladder12())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(writeScriptBenchmark, complete7, complete7())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(writeScriptBenchmark, ladder12, ladder12())->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lorimel::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace lorimel::bench;
+    for (const NamedMechanism& mechanism : benchMechanisms()) {
+        const std::string name(mechanism.name);
+        const auto model = modelOf(mechanism.text);
+        benchmark::RegisterBenchmark(("generate/" + name).c_str(), generate, model)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("mergeReference/" + name).c_str(), mergeReference, model)
+            ->Unit(benchmark::kMillisecond);
+        // The 2 x 12 ladder's script is some 6 GB: its generate shows the growth well enough.
+        if (name == "ladder12")
+            continue;
+        for (unsigned threads : {1u, 0u}) {
+            benchmark::RegisterBenchmark(
+                ("writeScript/" + name + (threads == 1 ? "/oneThread" : "/threads")).c_str(),
+                writeScript, model, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

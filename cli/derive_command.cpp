@@ -2,7 +2,8 @@
 
 #include "app/directed_session.h"
 #include "app/mechanism_session.h"
-#include "app/script_file.h"
+#include "app/panel_texts.h"
+#include "app/script_file_sink.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 #include "script_name_warning.h"
@@ -57,6 +58,32 @@ const std::wstring& chosenText(ShownText shown, const OpenTexts& opened, const R
     return ran.script;
 }
 
+// Prints the script as it is made, byte for byte as writeText would print its text.
+class OutputSink : public ScriptSink {
+public:
+    explicit OutputSink(std::FILE* out) : out_(out) {}
+    void write(std::string_view block) override {
+        if (!failed_ && std::fwrite(block.data(), 1, block.size(), out_) != block.size()) {
+            failed_ = true;
+            error_ = errno;
+        }
+    }
+    // Whether every byte reached the output.
+    bool finish() {
+        if (!failed_ && std::fflush(out_) != 0) {
+            failed_ = true;
+            error_ = errno;
+        }
+        return !failed_;
+    }
+    int error() const { return error_; }
+
+private:
+    std::FILE* out_;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
 bool needsRun(ShownText shown) {
     return shown == ShownText::Count || shown == ShownText::Patterns ||
            shown == ShownText::Script;
@@ -103,7 +130,6 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     }
 
-    RunTexts ran;
     if (needsRun(options.shown) || options.outputPath || options.verify) {
         if (!hasModel(workspace)) {
             report(err, "No File Selected\n" + name +
@@ -112,29 +138,74 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
                                  : ": no transition names a state numbered 1 or more\n"));
             return exitFailure;
         }
+    }
+    const bool writesScript = options.outputPath || options.shown == ShownText::Script;
+    if (writesScript)
+        warnAboutScriptNames(workspace.transitionList, err);
+    auto notEnoughMemory = [&](const std::bad_alloc& error) {
+        report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
+        return exitFailure;
+    };
+
+    if (options.verify) {
+        std::wstring script;
         try {
-            if (options.directed)
-                ran.script = directedScript(workspace);
-            else
-                ran = runMechanism(workspace);
+            script = options.directed ? directedScript(workspace) : runMechanism(workspace).script;
         } catch (const std::bad_alloc& error) {
-            report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
-            return exitFailure;
+            return notEnoughMemory(error);
         }
+        return verifyCommand(workspace, script, options.directed, out, err);
     }
 
-    if (options.shown == ShownText::Script || options.outputPath)
-        warnAboutScriptNames(workspace.transitionList, err);
-    if (options.verify)
-        return verifyCommand(workspace, ran.script, options.directed, out, err);
-
+    // The script goes out as it is made, without its whole text in memory.
+    auto writeScriptTo = [&](ScriptSink& sink) {
+        if (options.directed)
+            writeDirectedScript(workspace, sink);
+        else
+            runMechanismScript(workspace, sink);
+    };
     if (options.outputPath) {
-        if (!writeScriptFile(*options.outputPath, ran.script)) {
+        ScriptFileSink saved(*options.outputPath);
+        if (!saved.open()) {
+            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
+                            local(*options.outputPath) + "\"\n");
+            return exitFailure;
+        }
+        try {
+            writeScriptTo(saved);
+        } catch (const std::bad_alloc& error) {
+            saved.cancel();
+            return notEnoughMemory(error);
+        }
+        if (!saved.commit()) {
             report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
                             local(*options.outputPath) + "\"\n");
             return exitFailure;
         }
         return exitSuccess;
+    }
+    if (writesScript) {
+        OutputSink sink(out);
+        try {
+            writeScriptTo(sink);
+        } catch (const std::bad_alloc& error) {
+            return notEnoughMemory(error);
+        }
+        if (!sink.finish()) {
+            report(err, std::string("lorimel-cli: cannot write the output: ") +
+                            std::strerror(sink.error()) + "\n");
+            return exitFailure;
+        }
+        return exitSuccess;
+    }
+
+    RunTexts ran;
+    if (needsRun(options.shown)) {
+        try {
+            ran = runMechanismPatterns(workspace);
+        } catch (const std::bad_alloc& error) {
+            return notEnoughMemory(error);
+        }
     }
     if (!writeText(out, chosenText(options.shown, opened, ran))) {
         report(err, std::string("lorimel-cli: cannot write the output: ") +

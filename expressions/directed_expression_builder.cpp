@@ -117,8 +117,13 @@ StateTerms DirectedExpressionBuilder::stateTerms() const {
     return terms;
 }
 
+void DirectedExpressionBuilder::writeScript(ScriptSink& sink) const {
+    writeExpressionScript(sink, transitions_, stateTerms());
+}
+
 void DirectedExpressionBuilder::writeScript(std::wostream& out) const {
-    writeExpressionScript(out, transitions_, stateTerms());
+    WideStreamSink sink(out);
+    writeScript(sink);
 }
 
 void DirectedExpressionBuilder::writeScript(std::wostringstream& out) const {

@@ -28,6 +28,7 @@ public:
     // memory.
     StateTerms stateTerms() const;
 
+    void writeScript(ScriptSink& sink) const;
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;

@@ -15,15 +15,6 @@ bool strictlyAscending(const PatternList& patterns) {
            patterns.end();
 }
 
-std::size_t distinctLinks(const Pattern& pattern) {
-    if (std::adjacent_find(pattern.begin(), pattern.end(), std::greater_equal<>()) ==
-        pattern.end())
-        return pattern.size();
-    Pattern sorted = pattern;
-    std::sort(sorted.begin(), sorted.end());
-    return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
-}
-
 } // namespace
 
 std::uint64_t ExpressionBuilder::directionKey(std::int32_t from, std::int32_t to) {
@@ -63,6 +54,25 @@ ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions,
             factor += ')';
         }
         factorOfDirection_.emplace(key, std::move(factor));
+    }
+
+    directionsOfLink_.resize(transitionsOfLink_.size());
+    for (std::size_t link = 1; link < transitionsOfLink_.size(); ++link) {
+        auto& directions = directionsOfLink_[link];
+        for (std::size_t position : transitionsOfLink_[link]) {
+            const Transition& transition = transitions_[position];
+            const std::int32_t from = transition.fromState;
+            const std::int32_t to = transition.toState;
+            if (!isState(from) || !isState(to) ||
+                std::any_of(directions.begin(), directions.end(), [&](const LinkDirection& d) {
+                    return d.from == from && d.to == to;
+                }))
+                continue;
+            // A transition from a state to itself is never chosen and has no factor.
+            const std::string_view factor =
+                from == to ? std::string_view() : factorOfDirection_.at(directionKey(from, to));
+            directions.push_back({from, to, factor});
+        }
     }
 }
 
@@ -132,19 +142,12 @@ EdgeList ExpressionBuilder::collectCandidates(const Pattern& pattern, std::int32
 
 StateTerms ExpressionBuilder::stateTerms(const StatePatternLists& lists) const {
     StateTerms terms(lists.size());
+    TreeDirector director(directionsOfLink_, stateCount_);
     for (std::size_t slot = 0; slot < lists.size(); ++slot) {
         const auto target = static_cast<std::int32_t>(slot + 1);
         for (std::size_t index : lists[slot]) {
-            const Pattern& pattern = patterns_[index];
-            EdgeList candidates = collectCandidates(pattern, target);
-            const EdgeList tree = directTowardState(candidates, target);
-            if (tree.size() != distinctLinks(pattern))
-                continue;
-            Term term;
-            term.reserve(tree.size());
-            for (const DirectedLink& link : tree)
-                term.push_back(factorOfDirection_.at(directionKey(link.from, link.to)));
-            terms[slot].push_back(std::move(term));
+            if (const Term* term = director.termOf(patterns_[index], target))
+                terms[slot].push_back(*term);
         }
     }
     return terms;

@@ -3,6 +3,8 @@
 #include "direct_toward_state.h"
 #include "model/transition.h"
 #include "patterns/pattern.h"
+#include "script_sink.h"
+#include "tree_director.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,13 @@ public:
     // keep from being directed so gives no Term for that state.
     StateTerms stateTerms(const StatePatternLists& lists) const;
 
+    // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
+    // 0, the default, takes as many as the machine has, up to eight.
+    void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
+
+    // Writes the whole script to `sink`, state by state as its terms are made, without
+    // holding them all.
+    void writeScript(ScriptSink& sink) const;
     // Writes the whole script to `out`.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
@@ -50,17 +59,26 @@ public:
     // directions, each direction once, without those that leave t.
     EdgeList collectCandidates(const Pattern& pattern, std::int32_t target) const;
 
+    // For each link number, its directions between states of the mechanism, as
+    // collectCandidates finds them, for a TreeDirector.
+    const LinkDirections& linkDirections() const { return directionsOfLink_; }
+
 private:
+    // Per pattern, whether an equal pattern stands before it; empty when none can.
+    std::vector<char> repeatedPatterns() const;
     static std::uint64_t directionKey(std::int32_t from, std::int32_t to);
     bool isState(std::int32_t state) const { return state >= 1 && state <= stateCount_; }
 
     const TransitionList& transitions_;
     const PatternList& patterns_;
     std::int32_t stateCount_;
+    unsigned threadLimit_ = 0;
     // For each link number, the positions of its transitions in file order.
     std::vector<std::vector<std::size_t>> transitionsOfLink_;
     // For each direction between two different states, the factor text.
     std::unordered_map<std::uint64_t, std::string> factorOfDirection_;
+    // For each link number, its directions, as collectCandidates finds them.
+    LinkDirections directionsOfLink_;
 };
 
 } // namespace lorimel

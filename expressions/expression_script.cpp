@@ -2,34 +2,36 @@
 #include "expression_script.h"
 
 #include "model/text_bytes.h"
+#include "ordered_work.h"
 
+#include <algorithm>
 #include <ostream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace lorimel {
 
 namespace {
 
-// Collects the script in a wide buffer and hands it to the stream in large blocks, so that the
-// stream sees one call per block rather than one per piece.
+// Collects the script's bytes and hands them to the sink in large blocks.
 class ScriptWriter {
 public:
-    explicit ScriptWriter(std::wostream& out) : out_(out) { buffer_.reserve(blockSize * 2); }
+    explicit ScriptWriter(ScriptSink& sink) : sink_(sink) { buffer_.reserve(blockSize * 2); }
     ScriptWriter(const ScriptWriter&) = delete;
     ScriptWriter& operator=(const ScriptWriter&) = delete;
-    ~ScriptWriter() { flush(); }
 
-    // Fixed ASCII pieces.
-    ScriptWriter& operator<<(const char* ascii) {
-        for (; *ascii != '\0'; ++ascii)
-            buffer_.push_back(static_cast<wchar_t>(*ascii));
-        return spill();
-    }
-    // Model bytes: each byte becomes the character of the same code.
-    ScriptWriter& bytes(std::string_view text) {
-        for (char c : text)
-            buffer_.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-        return spill();
+    ScriptWriter& operator<<(std::string_view text) {
+        if (text.size() >= blockSize) {
+            // A large piece goes to the sink as it is, without a copy.
+            flush();
+            sink_.write(text);
+            return *this;
+        }
+        buffer_ += text;
+        if (buffer_.size() >= blockSize)
+            flush();
+        return *this;
     }
     ScriptWriter& operator<<(std::size_t number) {
         char digits[24];
@@ -39,72 +41,63 @@ public:
             number /= 10;
         } while (number != 0);
         while (length > 0)
-            buffer_.push_back(static_cast<wchar_t>(digits[--length]));
-        return spill();
+            buffer_.push_back(digits[--length]);
+        return *this;
     }
 
     void flush() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        if (!buffer_.empty())
+            sink_.write(buffer_);
         buffer_.clear();
     }
 
 private:
     static constexpr std::size_t blockSize = 1 << 16;
-
-    ScriptWriter& spill() {
-        if (buffer_.size() >= blockSize)
-            flush();
-        return *this;
-    }
-
-    std::wostream& out_;
-    std::wstring buffer_;
+    ScriptSink& sink_;
+    std::string buffer_;
 };
 
-} // namespace
+// Patterns per piece of a numerator line that one thread makes at a time.
+constexpr std::size_t patternsPerChunk = 4096;
+// Below this many pattern-state pairs a second thread costs more than it saves.
+constexpr std::size_t pairsForThreads = std::size_t{1} << 17;
+constexpr unsigned mostThreads = 8;
 
-void ExpressionBuilder::writeScript(std::wostringstream& out) const {
-    out.str(std::wstring());
-    out.clear();
-    writeScript(static_cast<std::wostream&>(out));
+unsigned threadsFor(std::size_t pairs, unsigned limit) {
+    if (pairs < pairsForThreads)
+        return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
 }
 
-void ExpressionBuilder::writeScript(std::wostream& out) const {
-    writeExpressionScript(out, transitions_, stateTerms(statePatterns()));
-}
 
-void writeExpressionScript(std::wostream& out, const TransitionList& transitions,
-                           const StateTerms& terms) {
-    ScriptWriter script(out);
+void writeHeader(ScriptWriter& script, const TransitionList& transitions) {
     script << "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n";
-    for (std::size_t position = 0; position < transitions.size(); ++position) {
-        script.bytes(untilNul(transitions[position].rateName)) << " = K(" << position + 1
-                                                               << ")\r\n";
-    }
+    for (std::size_t position = 0; position < transitions.size(); ++position)
+        script << untilNul(transitions[position].rateName) << " = K(" << position + 1 << ")\r\n";
     script << "\r\n%% numerator \r\n ";
+}
 
-    for (std::size_t state = 1; state <= terms.size(); ++state) {
-        script << "E(" << state << ") = ";
-        const std::vector<Term>& sum = terms[state - 1];
-        // A state that no tree leads into has the numerator 0, which keeps the line valid.
-        if (sum.empty())
-            script << "0";
-        for (std::size_t k = 0; k < sum.size(); ++k) {
-            if (k > 0)
-                script << " + ";
-            // The tree of a one-state mechanism has no factors: its product is 1.
-            if (sum[k].empty())
-                script << "1";
-            for (std::size_t f = 0; f < sum[k].size(); ++f) {
-                if (f > 0)
-                    script << "*";
-                script.bytes(sum[k][f]);
-            }
-        }
-        script << ";\r\n";
+// Appends " + " and the product of one Term's factors.
+void appendTerm(std::string& text, const Term& term) {
+    text += " + ";
+    // The tree of a one-state mechanism has no factors: its product is 1.
+    if (term.empty())
+        text += '1';
+    for (std::size_t f = 0; f < term.size(); ++f) {
+        if (f > 0)
+            text += '*';
+        text += term[f];
     }
+}
 
-    const auto n = terms.size();
+// One numerator line from its terms as appendTerm writes them, " + " first.
+void writeNumerator(ScriptWriter& script, std::size_t state, std::string_view terms) {
+    script << "E(" << state << ") = ";
+    // A state that no tree leads into has the numerator 0, which keeps the line valid.
+    script << (terms.empty() ? std::string_view("0") : terms.substr(3)) << ";\r\n";
+}
+
+void writeDenominatorAndFractions(ScriptWriter& script, std::size_t n) {
     script << "\r\n%% denominator\r\n D = ";
     if (n == 0)
         script << "0";
@@ -113,6 +106,116 @@ void writeExpressionScript(std::wostream& out, const TransitionList& transitions
     script << ";\r\n\r\n%% fractions \r\n ";
     for (std::size_t state = 1; state <= n; ++state)
         script << "F(" << state << ") = " << "E(" << state << ")/D; \r\n";
+}
+
+} // namespace
+
+void WideStreamSink::write(std::string_view block) {
+    wide_.resize(block.size());
+    std::transform(block.begin(), block.end(), wide_.begin(),
+                   [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    out_.write(wide_.data(), static_cast<std::streamsize>(wide_.size()));
+}
+
+void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
+                           const StateTerms& terms) {
+    ScriptWriter script(sink);
+    writeHeader(script, transitions);
+    std::string line;
+    for (std::size_t state = 1; state <= terms.size(); ++state) {
+        line.clear();
+        for (const Term& term : terms[state - 1])
+            appendTerm(line, term);
+        writeNumerator(script, state, line);
+    }
+    writeDenominatorAndFractions(script, terms.size());
+    script.flush();
+}
+
+std::vector<char> ExpressionBuilder::repeatedPatterns() const {
+    // Only the single-link patterns of a two-state mechanism can repeat; the lists of larger
+    // mechanisms are strictly ascending.
+    std::vector<char> repeated;
+    if (std::adjacent_find(patterns_.begin(), patterns_.end(),
+                           [](const Pattern& a, const Pattern& b) { return !(a < b); }) ==
+        patterns_.end())
+        return repeated;
+    repeated.resize(patterns_.size(), 0);
+    std::set<Pattern> seen;
+    for (std::size_t index = 0; index < patterns_.size(); ++index)
+        repeated[index] = seen.insert(patterns_[index]).second ? 0 : 1;
+    return repeated;
+}
+
+void ExpressionBuilder::writeScript(std::wostringstream& out) const {
+    out.str(std::wstring());
+    out.clear();
+    writeScript(static_cast<std::wostream&>(out));
+}
+
+void ExpressionBuilder::writeScript(std::wostream& out) const {
+    WideStreamSink sink(out);
+    writeScript(sink);
+}
+
+void ExpressionBuilder::writeScript(ScriptSink& sink) const {
+    ScriptWriter script(sink);
+    writeHeader(script, transitions_);
+
+    // The numerator lines are made in pieces of patternsPerChunk patterns of one state, on
+    // several threads for large runs, and written in their order. A piece writes " + " before
+    // each of its terms; the first of a line drops it.
+    const auto n = static_cast<std::size_t>(std::max(stateCount_, 0));
+    const std::vector<char> repeated = repeatedPatterns();
+    const std::size_t chunksPerState =
+        std::max<std::size_t>(1, (patterns_.size() + patternsPerChunk - 1) / patternsPerChunk);
+    const unsigned threads = threadsFor(n * patterns_.size(), threadLimit_);
+    // Each thread's director on cache lines of its own: they are written all the time.
+    struct alignas(64) Worker {
+        TreeDirector director;
+    };
+    std::vector<Worker> workers(threads, Worker{TreeDirector(directionsOfLink_, stateCount_)});
+
+    auto produce = [&](std::size_t item, unsigned worker, std::string& text) {
+        const auto target = static_cast<std::int32_t>(item / chunksPerState + 1);
+        const std::size_t first = item % chunksPerState * patternsPerChunk;
+        const std::size_t last = std::min(patterns_.size(), first + patternsPerChunk);
+        TreeDirector& director = workers[worker].director;
+        for (std::size_t index = first; index < last; ++index) {
+            const Pattern& pattern = patterns_[index];
+            // A repeated pattern stands once in a state's list; the tree with no links leads
+            // only into the one state of a one-state mechanism.
+            if ((!repeated.empty() && repeated[index]) || (pattern.empty() && stateCount_ != 1))
+                continue;
+            const Term* term = director.termOf(pattern, target);
+            if (term == nullptr)
+                continue;
+            appendTerm(text, *term);
+        }
+    };
+    std::size_t item = 0;
+    bool termWritten = false;
+    auto consume = [&](std::string_view text) {
+        const std::size_t state = item / chunksPerState + 1;
+        const bool firstChunk = item % chunksPerState == 0;
+        const bool lastChunk = item % chunksPerState + 1 == chunksPerState;
+        ++item;
+        if (firstChunk) {
+            script << "E(" << state << ") = ";
+            termWritten = false;
+        }
+        if (!text.empty()) {
+            script << (termWritten ? text : text.substr(3));
+            termWritten = true;
+        }
+        if (lastChunk)
+            // A state that no tree leads into has the numerator 0, which keeps the line valid.
+            script << (termWritten ? ";\r\n" : "0;\r\n");
+    };
+    produceInOrder(n * chunksPerState, threads, produce, consume);
+
+    writeDenominatorAndFractions(script, n);
+    script.flush();
 }
 
 } // namespace lorimel

@@ -1,8 +1,7 @@
 #include "pattern_generator.h"
 
-#include "model/memory_budget.h"
-
-#include <algorithm>
+#include "merge_patterns.h"
+#include "odd_draw_sets.h"
 
 namespace lorimel {
 
@@ -14,12 +13,11 @@ std::int32_t magnitude(std::int32_t value) {
     return static_cast<std::int32_t>(value < 0 ? 0u - bits : bits);
 }
 
-// Whether the ascending pattern holds the link: only a link between its first and last can.
-bool holds(const Pattern& pattern, std::int32_t link) {
-    if (pattern.empty() || link < pattern.front() || link > pattern.back())
-        return false;
-    return std::find(pattern.begin(), pattern.end(), link) != pattern.end();
-}
+// Up to 64 rows the search of oddDrawSets works on single machine words. Beyond, its
+// elimination at every node grows with the cube of the rows while such mechanisms have either
+// few patterns (long chains and trees, which the merge algorithm lists in about quadratic
+// time) or more than any memory holds (which both report): the merge algorithm serves them.
+constexpr std::size_t searchedRows = 64;
 
 } // namespace
 
@@ -47,49 +45,20 @@ PatternList seedPatterns(const RowLinkList& row) {
     return seeds;
 }
 
-PatternList mergeRow(const PatternList& partial, const RowLinkList& row) {
-    const std::size_t length = partial.empty() ? 1 : partial.front().size() + 1;
-    checkMemoryBudget(static_cast<long double>(partial.size()) * row.size(),
-                      sizeof(Pattern) + length * sizeof(std::int32_t),
-                      "the mechanism has too many patterns for this machine's memory");
-    PatternList candidates;
-    candidates.reserve(partial.size() * row.size());
-    for (const Pattern& pattern : partial) {
-        for (std::int32_t link : row) {
-            if (holds(pattern, link))
-                continue;
-            Pattern candidate;
-            candidate.reserve(pattern.size() + 1);
-            auto place = std::upper_bound(pattern.begin(), pattern.end(), link);
-            candidate.insert(candidate.end(), pattern.begin(), place);
-            candidate.push_back(link);
-            candidate.insert(candidate.end(), place, pattern.end());
-            candidates.push_back(std::move(candidate));
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-
-    PatternList merged;
-    for (std::size_t k = 0; k < candidates.size();) {
-        if (k + 1 < candidates.size() && candidates[k] == candidates[k + 1]) {
-            k += 2;
-        } else {
-            merged.push_back(std::move(candidates[k]));
-            ++k;
-        }
-    }
-    return merged;
-}
-
 void PatternGenerator::generate(const LinkMatrix& linkMatrix) {
     PatternList result;
     if (linkMatrix.size() == 1) {
         result.emplace_back();
     } else if (linkMatrix.size() >= 2) {
         const std::vector<RowLinkList> rows = rowLinkLists(linkMatrix);
-        result = seedPatterns(rows.front());
-        for (std::size_t state = 1; state < rows.size(); ++state)
-            result = mergeRow(result, rows[state]);
+        // With two states each link of the first row is a pattern as it stands, repeats and
+        // order included; from three states on a set drawn an even number of ways drops out.
+        if (rows.size() == 1)
+            result = seedPatterns(rows.front());
+        else if (rows.size() <= searchedRows)
+            result = oddDrawSets(rows);
+        else
+            result = mergePatterns(linkMatrix);
     }
     patternCount_ = static_cast<std::int32_t>(result.size());
     patterns_ = std::move(result);

@@ -15,7 +15,11 @@ namespace lorimel {
 class PatternGenerator {
 public:
     // Replaces the results of the previous run. A one-state matrix gives the one empty
-    // pattern (the tree with no links).
+    // pattern (the tree with no links); two states give the links of the first row as they
+    // stand. From three states on the sets are listed by oddDrawSets, in time that grows with
+    // the patterns it returns, and past 65 states by mergePatterns. Raises
+    // MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory budget; the
+    // previous results then stay.
     void generate(const LinkMatrix& linkMatrix);
 
     std::int32_t patternCount() const { return patternCount_; }
@@ -31,9 +35,5 @@ std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix);
 
 // One single-link pattern per entry of the row, in row order, neither sorted nor reduced.
 PatternList seedPatterns(const RowLinkList& row);
-
-// Extends every partial pattern by every row link it does not hold, sorts the candidates and
-// lets equal candidates cancel in pairs: a set made an odd number of times stays once.
-PatternList mergeRow(const PatternList& partial, const RowLinkList& row);
 
 } // namespace lorimel

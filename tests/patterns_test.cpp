@@ -1,4 +1,5 @@
 #include "case_name.h"
+#include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,96 @@
+// Times the pattern generator against the literal merge algorithm on the mechanism files given,
+// and checks that both give the same PatternList. Prints one line per file: the patterns, the
+// median seconds of generate and of the merge reference, and their ratio.
+//
+// Each timed run is one call in a freshly forked process, as in a program that opens a file and
+// runs it once: how fast malloc serves a list of many small patterns depends on what the
+// lists of earlier runs left in the heap, which a loop in one process would measure instead.
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "model/mechanism_reader.h"
+#include "model/transition_parser.h"
+#include "patterns/merge_patterns.h"
+#include "patterns/odd_draw_sets.h"
+#include "patterns/pattern_generator.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The wall time of `run` in a child process; negative when the child failed.
+double timeInChild(const std::function<void()>& run) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const auto start = Clock::now();
+        run();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool sent = write(channel[1], &took, sizeof took) == sizeof took;
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    double took = -1;
+    if (child < 0 || read(channel[0], &took, sizeof took) != sizeof took)
+        took = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return took;
+}
+
+// The median of at least five runs, more while they take less than two seconds together.
+double medianSeconds(const std::function<void()>& run) {
+    std::vector<double> times;
+    double total = 0;
+    while (times.size() < 5 || (total < 2.0 && times.size() < 31)) {
+        const double took = timeInChild(run);
+        if (took < 0)
+            return -1;
+        times.push_back(took);
+        total += took;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int status = 0;
+    for (int k = 1; k < argc; ++k) {
+        lorimel::TransitionList transitions =
+            lorimel::parseTransitions(lorimel::readMechanismLines(std::filesystem::path(argv[k])));
+        lorimel::numberLinks(transitions);
+        const lorimel::LinkMatrix links = lorimel::buildMatrices(transitions).linkMatrix;
+
+        // The results are left to the child's exit: freeing them is not part of the work.
+        const double fast = medianSeconds([&] { (new lorimel::PatternGenerator)->generate(links); });
+        const double merge =
+            medianSeconds([&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
+
+        const std::vector<lorimel::RowLinkList> rows = lorimel::rowLinkLists(links);
+        const double search = medianSeconds([&] { lorimel::countOddDrawSets(rows); });
+
+        lorimel::PatternGenerator generator;
+        generator.generate(links);
+        const lorimel::PatternList merged = lorimel::mergePatterns(links);
+        const bool same = merged == generator.patterns();
+        std::printf("%s %zu %.6f %.6f %.1f %.6f%s\n", argv[k], merged.size(), fast, merge,
+                    merge / fast, search, same ? "" : " DIFFERENT");
+        if (!same || fast < 0 || merge < 0)
+            status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,22 @@
+// Prints a benchmark mechanism file by name, or the names when given none.
+#include "mechanisms.h"
+
+#include <cstdio>
+#include <string_view>
+
+int main(int argc, char* argv[]) {
+    const auto mechanisms = lorimel::bench::benchMechanisms();
+    if (argc != 2) {
+        for (const auto& mechanism : mechanisms)
+            std::printf("%.*s\n", static_cast<int>(mechanism.name.size()), mechanism.name.data());
+        return argc == 1 ? 0 : 2;
+    }
+    for (const auto& mechanism : mechanisms) {
+        if (mechanism.name == std::string_view(argv[1])) {
+            std::fwrite(mechanism.text.data(), 1, mechanism.text.size(), stdout);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "make-mechanism: unknown mechanism \"%s\"\n", argv[1]);
+    return 2;
+}

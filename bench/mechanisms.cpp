@@ -1,0 +1,97 @@
+#include "mechanisms.h"
+
+#include <utility>
+
+namespace lorimel::bench {
+
+namespace {
+
+// Writes each step as two lines, forward then back, naming rates by line number.
+class MechanismText {
+public:
+    void step(int a, int b) {
+        line(a, b);
+        line(b, a);
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    void line(int from, int to) {
+        text_ += std::to_string(from) + ' ' + std::to_string(to) + " k" + std::to_string(++lines_) +
+                 '\n';
+    }
+    std::string text_;
+    int lines_ = 0;
+};
+
+} // namespace
+
+std::string completeMechanism(int states) {
+    MechanismText text;
+    for (int a = 1; a <= states; ++a) {
+        for (int b = a + 1; b <= states; ++b)
+            text.step(a, b);
+    }
+    return text.take();
+}
+
+std::string ladderMechanism(int rungs) {
+    // State 2c + 1 is the top and 2c + 2 the bottom of rung c.
+    MechanismText text;
+    for (int c = 0; c < rungs; ++c) {
+        text.step(2 * c + 1, 2 * c + 2);
+        if (c + 1 < rungs) {
+            text.step(2 * c + 1, 2 * c + 3);
+            text.step(2 * c + 2, 2 * c + 4);
+        }
+    }
+    return text.take();
+}
+
+std::string cubeMechanism() {
+    // Corner b (0..7, one bit per bound substrate) is state b + 1.
+    MechanismText text;
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if ((corner & bit) == 0)
+                text.step(corner + 1, (corner | bit) + 1);
+        }
+    }
+    return text.take();
+}
+
+std::string randomTerTerMechanism() {
+    // Binding corner b is state b + 1 (E is 1, EABC is 8); release corner p != 0 is state
+    // p + 8 (EPQR is 15); both cubes share E.
+    auto binding = [](int corner) { return corner + 1; };
+    auto release = [](int corner) { return corner == 0 ? 1 : corner + 8; };
+    MechanismText text;
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if ((corner & bit) == 0)
+                text.step(binding(corner), binding(corner | bit));
+        }
+    }
+    text.step(binding(7), release(7));
+    for (int corner = 7; corner > 0; --corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if ((corner & bit) != 0)
+                text.step(release(corner), release(corner & ~bit));
+        }
+    }
+    return text.take();
+}
+
+std::vector<NamedMechanism> benchMechanisms() {
+    std::vector<NamedMechanism> mechanisms;
+    mechanisms.push_back({"complete7", completeMechanism(7)});
+    mechanisms.push_back({"complete8", completeMechanism(8)});
+    mechanisms.push_back({"ladder8", ladderMechanism(8)});
+    mechanisms.push_back({"ladder10", ladderMechanism(10)});
+    mechanisms.push_back({"ladder12", ladderMechanism(12)});
+    mechanisms.push_back({"cube", cubeMechanism()});
+    mechanisms.push_back({"terter15", randomTerTerMechanism()});
+    return mechanisms;
+}
+
+} // namespace lorimel::bench

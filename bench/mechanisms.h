@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorimel::bench {
+
+// Mechanism files of known shape for the benchmarks, every step listed in both directions and
+// line i naming its rate constant k<i>.
+
+// Every pair of the n states joined.
+std::string completeMechanism(int states);
+// Two rows of `rungs` states, each joined to its neighbours in its row and to its partner.
+std::string ladderMechanism(int rungs);
+// The eight corners of a cube, joined along its edges (random bi-bi binding with three
+// substrates).
+std::string cubeMechanism();
+// Random ter-ter: the free enzyme (state 1), a cube of substrate-binding states and a cube of
+// product-release states sharing it, and the central step between the full complexes.
+std::string randomTerTerMechanism();
+
+struct NamedMechanism {
+    std::string_view name;
+    std::string text;
+};
+
+// The mechanisms the benchmarks run on, by name: complete7, complete8, ladder8, ladder10,
+// ladder12, cube, terter15.
+std::vector<NamedMechanism> benchMechanisms();
+
+} // namespace lorimel::bench

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "patterns/pattern.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lorimel {
+
+// A direction between two states of one link, with the factor it gives a Term.
+struct LinkDirection {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    std::string_view factor; // empty for a transition from a state to itself
+};
+
+// For each link number, its directions between states 1..n, each once, in the order of their
+// first line in the file.
+using LinkDirections = std::vector<std::vector<LinkDirection>>;
+
+// Directs a pattern toward a state exactly as collectCandidates and directTowardState do,
+// in time proportional to the pattern's candidate links rather than to their square: the
+// candidates are indexed by the states they leave and enter, and the first candidate leaving
+// an attached state is kept in a bit set of candidate positions. Holds scratch space; use one
+// per thread.
+class TreeDirector {
+public:
+    TreeDirector(const LinkDirections& directions, std::int32_t stateCount);
+
+    // The factors of the pattern's Term for `target` in the order chosen, when directing it
+    // toward the target gives one factor per distinct link of the pattern; nullptr otherwise.
+    // The result stays valid until the next call.
+    const std::vector<std::string_view>* termOf(const Pattern& pattern, std::int32_t target);
+
+    // Directs the pattern toward `target` and tells whether it gives one factor per distinct
+    // link; chosen() then holds the directions chosen, in the order directTowardState would
+    // return them, also when it does not.
+    bool direct(const Pattern& pattern, std::int32_t target);
+    const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
+
+private:
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
+    // What the current call knows of a state; valid while `stamp` is the call's epoch.
+    struct StateEntry {
+        std::uint32_t stamp = 0;
+        std::uint32_t firstInto = none;    // first candidate entering the state
+        std::uint32_t firstLeaving = none; // first candidate leaving it
+        bool attached = false;             // a chosen candidate leaves it
+        bool processed = false;            // the links into it have been moved
+    };
+    // One candidate: a direction and the next candidates entering and leaving the same states.
+    struct Candidate {
+        std::int32_t from;
+        std::int32_t to;
+        std::uint32_t nextInto;
+        std::uint32_t nextLeaving;
+        const LinkDirection* direction;
+    };
+
+    StateEntry& entry(std::int32_t state);
+    // An entry already made fresh for the current call.
+    StateEntry& fresh(std::int32_t state) { return states_[static_cast<std::size_t>(state)]; }
+    void choose(std::uint32_t position);
+    void setBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
+        bits[position / 64] |= std::uint64_t{1} << (position % 64);
+    }
+    void clearBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
+        bits[position / 64] &= ~(std::uint64_t{1} << (position % 64));
+    }
+    bool bit(const std::vector<std::uint64_t>& bits, std::uint32_t position) const {
+        return (bits[position / 64] >> (position % 64)) & 1;
+    }
+
+    const LinkDirections& directions_;
+    std::uint32_t epoch_ = 0;
+    std::vector<StateEntry> states_;
+    std::vector<Candidate> candidates_;
+    std::vector<std::uint64_t> removed_;
+    std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
+    std::vector<const LinkDirection*> chosen_;
+    std::vector<std::int32_t> sortedLinks_;
+    std::vector<std::string_view> factors_;
+};
+
+} // namespace lorimel

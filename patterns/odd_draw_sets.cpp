@@ -1,0 +1,255 @@
+#include "odd_draw_sets.h"
+
+#include "model/memory_budget.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace lorimel {
+
+namespace {
+
+using Word = std::uint64_t;
+constexpr std::size_t wordBits = 64;
+
+// Lists the bases of the column vectors over GF(2) in ascending lexicographic order of their
+// links. Links are visited in ascending order; at every step the search either takes the next
+// candidate link or, when the links after it still span what is left, passes over it. Taking a
+// link contracts the space by it: the later candidates are reduced modulo its vector and those
+// that become zero (dependent on the links taken) are dropped. Every node visited therefore
+// leads to at least one basis, and the work is spent on the bases it lists.
+//
+// FixedWords, when not 0, is the number of words of a vector known at compile time, so that the
+// common case of up to 64 rows runs on single words.
+template <std::size_t FixedWords>
+class BasisSearch {
+public:
+    explicit BasisSearch(const std::vector<RowLinkList>& rows)
+        : rank_(rows.size()),
+          words_(FixedWords != 0 ? FixedWords : (rows.size() + wordBits - 1) / wordBits) {
+        for (const RowLinkList& row : rows)
+            links_.insert(links_.end(), row.begin(), row.end());
+        std::sort(links_.begin(), links_.end());
+        links_.erase(std::unique(links_.begin(), links_.end()), links_.end());
+
+        // Column vector of each link: bit r is how often it stands in row r, mod 2.
+        std::vector<Word> columns(links_.size() * words_, 0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::int32_t link : rows[r]) {
+                const auto column = static_cast<std::size_t>(
+                    std::lower_bound(links_.begin(), links_.end(), link) - links_.begin());
+                columns[column * words_ + r / wordBits] ^= Word{1} << (r % wordBits);
+            }
+        }
+
+        levels_.resize(rank_);
+        for (Level& level : levels_) {
+            level.links.resize(links_.size());
+            level.vectors.resize(links_.size() * words_);
+        }
+        Level& root = levels_.front();
+        for (std::size_t column = 0; column < links_.size(); ++column)
+            push(root, static_cast<std::uint32_t>(column), &columns[column * words_]);
+        pivots_.resize(rank_);
+        basis_.resize(rank_ * words_);
+        chosen_.reserve(rank_);
+        // What one pattern of the result costs: its entry in the list and its links.
+        const std::size_t bytesEach = sizeof(Pattern) + rank_ * sizeof(std::int32_t);
+        mostPatterns_ = memoryBudgetBytes() / bytesEach;
+    }
+
+    std::size_t count() {
+        if (levels_.front().count < rank_)
+            return 0;
+        counting_ = true;
+        explore(0);
+        return count_;
+    }
+
+    PatternList run() {
+        if (levels_.front().count < rank_)
+            return {};
+        // A first search only counts, so that the list is allocated once at its final size:
+        // growing it step by step would touch twice the memory, which costs more than the
+        // search.
+        result_.reserve(count());
+        counting_ = false;
+        explore(0);
+        return std::move(result_);
+    }
+
+private:
+    // The candidates of one depth: links after the last one taken, with their vectors reduced
+    // modulo the links taken, none of them zero.
+    struct Level {
+        std::size_t count = 0;
+        std::vector<std::uint32_t> links;
+        std::vector<Word> vectors;
+    };
+
+    std::size_t words() const { return FixedWords != 0 ? FixedWords : words_; }
+
+    const Word* vectorOf(const Level& level, std::size_t k) const {
+        return &level.vectors[k * words()];
+    }
+
+    void push(Level& level, std::uint32_t link, const Word* vector) {
+        bool zero = true;
+        for (std::size_t w = 0; w < words(); ++w)
+            zero = zero && vector[w] == 0;
+        if (zero)
+            return;
+        level.links[level.count] = link;
+        std::copy(vector, vector + words(), &level.vectors[level.count * words()]);
+        ++level.count;
+    }
+
+    // The last candidate that may start the rest of a basis: the largest k such that the
+    // candidates from k on still span the `needed` dimensions. -1 when even all do not.
+    std::ptrdiff_t lastStart(const Level& level, std::size_t needed) {
+        std::size_t found = 0;
+        std::vector<Word>& reduced = scratch_;
+        reduced.resize(words());
+        for (std::size_t k = level.count; k-- > 0;) {
+            const Word* vector = vectorOf(level, k);
+            std::copy(vector, vector + words(), reduced.begin());
+            for (std::size_t b = 0; b < found; ++b) {
+                const std::size_t pivot = pivots_[b];
+                if ((reduced[pivot / wordBits] >> (pivot % wordBits)) & 1) {
+                    const Word* row = &basis_[b * words()];
+                    for (std::size_t w = 0; w < words(); ++w)
+                        reduced[w] ^= row[w];
+                }
+            }
+            const std::size_t pivot = lowestBit(reduced.data());
+            if (pivot == notFound)
+                continue;
+            pivots_[found] = pivot;
+            std::copy(reduced.begin(), reduced.end(), basis_.begin() +
+                                                          static_cast<std::ptrdiff_t>(found * words()));
+            if (++found == needed)
+                return static_cast<std::ptrdiff_t>(k);
+        }
+        return -1;
+    }
+
+    static constexpr std::size_t notFound = ~std::size_t{0};
+
+    std::size_t lowestBit(const Word* vector) const {
+        for (std::size_t w = 0; w < words(); ++w) {
+            if (vector[w] != 0)
+                return w * wordBits + static_cast<std::size_t>(std::countr_zero(vector[w]));
+        }
+        return notFound;
+    }
+
+    void emit() {
+        if (counting_) {
+            // Stops a search that would take ages before the list could not be held anyway.
+            if (++count_ > mostPatterns_)
+                throw MemoryBudgetExceeded(
+                    "the mechanism has too many patterns for this machine's memory");
+        } else {
+            result_.emplace_back(chosen_.begin(), chosen_.end());
+        }
+    }
+
+    void explore(std::size_t depth) {
+        const Level& level = levels_[depth];
+        const std::size_t needed = rank_ - depth;
+        if (needed == 1) {
+            // Any candidate completes a basis.
+            for (std::size_t k = 0; k < level.count; ++k) {
+                chosen_.push_back(links_[level.links[k]]);
+                emit();
+                chosen_.pop_back();
+            }
+            return;
+        }
+        const std::ptrdiff_t last = lastStart(level, needed);
+        for (std::ptrdiff_t k = 0; k <= last; ++k) {
+            const auto taken = static_cast<std::size_t>(k);
+            const Word* pivotVector = vectorOf(level, taken);
+            const std::size_t pivot = lowestBit(pivotVector);
+            const std::size_t pivotWord = pivot / wordBits;
+            const Word pivotMask = Word{1} << (pivot % wordBits);
+            chosen_.push_back(links_[level.links[taken]]);
+
+            if (needed == 2) {
+                // The last link: any later candidate outside the span of those taken.
+                for (std::size_t j = taken + 1; j < level.count; ++j) {
+                    const Word* vector = vectorOf(level, j);
+                    bool outside = false;
+                    if (vector[pivotWord] & pivotMask) {
+                        for (std::size_t w = 0; w < words(); ++w)
+                            outside = outside || (vector[w] ^ pivotVector[w]) != 0;
+                    } else {
+                        outside = true; // candidates are never zero
+                    }
+                    if (outside) {
+                        chosen_.push_back(links_[level.links[j]]);
+                        emit();
+                        chosen_.pop_back();
+                    }
+                }
+                chosen_.pop_back();
+                continue;
+            }
+
+            Level& next = levels_[depth + 1];
+            next.count = 0;
+            reduced_.resize(words());
+            for (std::size_t j = taken + 1; j < level.count; ++j) {
+                const Word* vector = vectorOf(level, j);
+                if (vector[pivotWord] & pivotMask) {
+                    for (std::size_t w = 0; w < words(); ++w)
+                        reduced_[w] = vector[w] ^ pivotVector[w];
+                    push(next, level.links[j], reduced_.data());
+                } else {
+                    push(next, level.links[j], vector);
+                }
+            }
+            explore(depth + 1);
+            chosen_.pop_back();
+        }
+    }
+
+    std::size_t rank_;
+    const std::size_t words_;
+    std::vector<std::int32_t> links_; // distinct links in ascending order
+    std::vector<Level> levels_;
+    std::vector<std::size_t> pivots_; // scratch of lastStart
+    std::vector<Word> basis_;         // scratch of lastStart
+    std::vector<Word> scratch_;       // scratch of lastStart
+    std::vector<Word> reduced_;       // scratch of explore
+    std::vector<std::int32_t> chosen_;
+    std::size_t mostPatterns_ = 0; // the most the memory budget can hold
+    bool counting_ = false;
+    std::size_t count_ = 0;
+    PatternList result_;
+};
+
+} // namespace
+
+PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
+    if (rows.empty())
+        return {};
+    if (rows.size() <= wordBits)
+        return BasisSearch<1>(rows).run();
+    return BasisSearch<0>(rows).run();
+}
+
+} // namespace lorimel
+
+namespace lorimel {
+
+std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows) {
+    if (rows.empty())
+        return 0;
+    if (rows.size() <= wordBits)
+        return BasisSearch<1>(rows).count();
+    return BasisSearch<0>(rows).count();
+}
+
+} // namespace lorimel

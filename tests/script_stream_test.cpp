@@ -1,0 +1,161 @@
+// The script as lorimel-cli streams it, against the text the window gets, and the ordered
+// work behind it.
+#include "app/mechanism_session.h"
+#include "app/script_file_encoding.h"
+#include "cli/derive_command.h"
+#include "expressions/ordered_work.h"
+#include "model/mechanism_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lorimel {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string narrow(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text)
+        bytes.push_back(static_cast<char>(c));
+    return bytes;
+}
+
+struct StreamCase {
+    const char* name;
+    std::string mechanism;
+};
+
+void PrintTo(const StreamCase& value, std::ostream* out) { *out << value.name; }
+
+std::string ladder(int rungs) {
+    std::string text;
+    int line = 0;
+    auto step = [&](int a, int b) {
+        for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            text += std::to_string(from) + ' ' + std::to_string(to) + " k";
+            text += std::to_string(++line) + '\n';
+        }
+    };
+    for (int rung = 0; rung < rungs; ++rung) {
+        step(2 * rung + 1, 2 * rung + 2);
+        if (rung + 1 < rungs) {
+            step(2 * rung + 1, 2 * rung + 3);
+            step(2 * rung + 2, 2 * rung + 4);
+        }
+    }
+    return text;
+}
+
+class ScriptStream : public testing::TestWithParam<StreamCase> {
+protected:
+    void SetUp() override {
+        const std::string base = testing::TempDir() + "lorimel_stream_" + GetParam().name;
+        mechanismPath = base + ".txt";
+        outputPath = base + ".m";
+        std::ofstream(mechanismPath, std::ios::binary) << GetParam().mechanism;
+    }
+    void TearDown() override {
+        std::remove(mechanismPath.c_str());
+        std::remove(outputPath.c_str());
+    }
+
+    // The script the window's Run shows for the mechanism.
+    std::wstring windowScript() const {
+        Workspace workspace;
+        openMechanism(workspace, splitMechanismLines(GetParam().mechanism));
+        return runMechanism(workspace).script;
+    }
+
+    std::string mechanismPath;
+    std::string outputPath;
+};
+
+TEST_P(ScriptStream, PrintsTheWindowsScript) {
+    cli::CliOptions options;
+    options.mechanismPath = QString::fromStdString(mechanismPath);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(cli::deriveCommand(options, out, err), cli::exitSuccess);
+    std::string printed;
+    std::rewind(out);
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+        printed.push_back(static_cast<char>(c));
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(printed, narrow(windowScript()));
+}
+
+TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
+    cli::CliOptions options;
+    options.mechanismPath = QString::fromStdString(mechanismPath);
+    options.outputPath = QString::fromStdString(outputPath);
+    ASSERT_EQ(cli::deriveCommand(options, stdout, stderr), cli::exitSuccess);
+    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(windowScript()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mechanisms, ScriptStream,
+    testing::Values(StreamCase{"Cycle", "1 2 k1\n2 1 k-1\n2 3 k2\n3 2 k-2\n3 1 k3\n1 3 k-3\n"},
+                    StreamCase{"OneWay", "1 2 k1\n2 3 k2\n3 2 k-2\n"},
+                    StreamCase{"OneState", "1 1 k\n"},
+                    StreamCase{"GapInStates", "1 3 a\n3 1 b\n"},
+                    // Enough pattern-state pairs for several threads and pieces per line.
+                    StreamCase{"Ladder", ladder(8)}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ProduceInOrder, HandsTextsOnInItemOrder) {
+    for (unsigned workers : {1u, 3u, 8u}) {
+        std::string joined;
+        produceInOrder(
+            500, workers,
+            [](std::size_t item, unsigned, std::string& text) {
+                // Uneven work lets later items finish first.
+                if (item % 7 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                text = std::to_string(item) + ',';
+            },
+            [&](std::string_view text) { joined += text; });
+        std::string expected;
+        for (int item = 0; item < 500; ++item)
+            expected += std::to_string(item) + ',';
+        EXPECT_EQ(joined, expected) << workers;
+    }
+}
+
+TEST(ProduceInOrder, RaisesWhatAWorkerOrTheConsumerRaises) {
+    for (unsigned workers : {1u, 4u}) {
+        EXPECT_THROW(produceInOrder(
+                         1000, workers,
+                         [](std::size_t item, unsigned, std::string&) {
+                             if (item == 300)
+                                 throw std::bad_alloc();
+                         },
+                         [](std::string_view) {}),
+                     std::bad_alloc);
+        std::size_t consumed = 0;
+        EXPECT_THROW(produceInOrder(
+                         1000, workers, [](std::size_t, unsigned, std::string&) {},
+                         [&](std::string_view) {
+                             if (++consumed == 10)
+                                 throw std::runtime_error("output failed");
+                         }),
+                     std::runtime_error);
+        EXPECT_EQ(consumed, 10u);
+    }
+}
+
+} // namespace
+} // namespace lorimel

@@ -1,0 +1,231 @@
+// The linear-time directing and the streamed script against the literal directTowardState and
+// the StateTerms the script is made of, on many random mechanisms.
+#include "expressions/direct_toward_state.h"
+#include "expressions/expression_builder.h"
+#include "expressions/tree_director.h"
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "patterns/pattern_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace lorimel {
+namespace {
+
+// A rate-constant name: the letter and the number (built in steps, which GCC 12's -Wrestrict
+// does not misread).
+std::string rateName(char letter, std::size_t number) {
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
+struct MechanismShape {
+    const char* name;
+    int mostStates;
+    double lineChance;     // for each ordered pair of states
+    double reverseChance;  // that a step has its reverse line too
+    double parallelChance; // that a direction has a second line
+    bool selfSteps;        // lines from a state to itself
+    bool foreignLinks;     // link numbers drawn at random instead of numbered by pair
+    bool badStates;        // states below 1
+};
+
+void PrintTo(const MechanismShape& value, std::ostream* out) { *out << value.name; }
+
+TransitionList randomMechanism(const MechanismShape& shape, std::mt19937& random) {
+    std::uniform_int_distribution<int> states(1, shape.mostStates);
+    std::uniform_real_distribution<double> chance(0, 1);
+    const int n = states(random);
+    TransitionList transitions;
+    auto add = [&](int from, int to) {
+        transitions.push_back({from, to, rateName('k', transitions.size() + 1), 0});
+        if (chance(random) < shape.parallelChance)
+            transitions.push_back({from, to, rateName('p', transitions.size() + 1), 0});
+    };
+    for (int a = 1; a <= n; ++a) {
+        for (int b = a; b <= n; ++b) {
+            if ((a == b && !shape.selfSteps) || chance(random) >= shape.lineChance)
+                continue;
+            const bool forward = chance(random) < 0.5;
+            add(forward ? a : b, forward ? b : a);
+            if (a != b && chance(random) < shape.reverseChance)
+                add(forward ? b : a, forward ? a : b);
+        }
+    }
+    if (shape.badStates && chance(random) < 0.5)
+        add(0, states(random));
+    std::shuffle(transitions.begin(), transitions.end(), random);
+    numberLinks(transitions);
+    if (shape.foreignLinks) {
+        std::uniform_int_distribution<std::int32_t> link(1, std::max<std::int32_t>(
+                                                                1, static_cast<std::int32_t>(
+                                                                       transitions.size() / 2)));
+        for (Transition& transition : transitions)
+            transition.link = link(random);
+    }
+    return transitions;
+}
+
+std::int32_t highestLink(const TransitionList& transitions) {
+    std::int32_t highest = 0;
+    for (const Transition& transition : transitions)
+        highest = std::max(highest, transition.link);
+    return highest;
+}
+
+// The generated patterns of the mechanism, then random ones: ascending sets, and lists with
+// repeats, links out of range and the empty pattern.
+PatternList somePatterns(const TransitionList& transitions, std::mt19937& random) {
+    PatternGenerator generator;
+    generator.generate(buildMatrices(transitions).linkMatrix);
+    PatternList patterns = generator.patterns();
+    std::uniform_int_distribution<std::int32_t> link(0, highestLink(transitions) + 1);
+    std::uniform_int_distribution<int> size(0, 5);
+    for (int k = 0; k < 12; ++k) {
+        Pattern pattern(static_cast<std::size_t>(size(random)));
+        for (std::int32_t& entry : pattern)
+            entry = link(random);
+        if (k % 2 == 0)
+            std::sort(pattern.begin(), pattern.end());
+        patterns.push_back(pattern);
+    }
+    return patterns;
+}
+
+std::size_t distinctLinks(Pattern pattern) {
+    std::sort(pattern.begin(), pattern.end());
+    return static_cast<std::size_t>(std::unique(pattern.begin(), pattern.end()) - pattern.begin());
+}
+
+std::string show(const TransitionList& transitions, const Pattern& pattern, std::int32_t target) {
+    std::string text = "target ";
+    text += std::to_string(target);
+    text += ", pattern";
+    for (std::int32_t link : pattern)
+        text += ' ' + std::to_string(link);
+    text += ", mechanism:\n";
+    for (const Transition& t : transitions) {
+        text += std::to_string(t.fromState) + ' ' + std::to_string(t.toState) + ' ' + t.rateName;
+        text += " link ";
+        text += std::to_string(t.link) + '\n';
+    }
+    return text;
+}
+
+// The numerator lines as the script writes them from StateTerms.
+std::wstring numeratorLines(const StateTerms& terms) {
+    std::wstring text;
+    for (std::size_t state = 1; state <= terms.size(); ++state) {
+        text += L"E(" + std::to_wstring(state) + L") = ";
+        const std::vector<Term>& sum = terms[state - 1];
+        if (sum.empty())
+            text += L"0";
+        for (std::size_t k = 0; k < sum.size(); ++k) {
+            if (k > 0)
+                text += L" + ";
+            if (sum[k].empty())
+                text += L"1";
+            for (std::size_t f = 0; f < sum[k].size(); ++f) {
+                if (f > 0)
+                    text += L"*";
+                for (char c : sum[k][f])
+                    text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+            }
+        }
+        text += L";\r\n";
+    }
+    return text;
+}
+
+std::wstring scriptNumerator(const ExpressionBuilder& builder) {
+    std::wostringstream out;
+    builder.writeScript(out);
+    const std::wstring script = out.str();
+    const std::wstring heading = L"\r\n%% numerator \r\n ";
+    const std::size_t start = script.find(heading) + heading.size();
+    return script.substr(start, script.find(L"\r\n%% denominator") - start);
+}
+
+class TermsDifferential : public testing::TestWithParam<MechanismShape> {};
+
+TEST_P(TermsDifferential, DirectsAsDirectTowardStateDoes) {
+    std::mt19937 random(1222);
+    for (int round = 0; round < 1500; ++round) {
+        const TransitionList transitions = randomMechanism(GetParam(), random);
+        const std::int32_t n = stateCount(transitions);
+        const PatternList patterns = somePatterns(transitions, random);
+        const ExpressionBuilder builder(transitions, patterns, n);
+        TreeDirector director(builder.linkDirections(), n);
+        for (const Pattern& pattern : patterns) {
+            for (std::int32_t target = 1; target <= n; ++target) {
+                EdgeList candidates = builder.collectCandidates(pattern, target);
+                const EdgeList expected = directTowardState(candidates, target);
+                const bool complete = director.direct(pattern, target);
+                EdgeList chosen;
+                for (const LinkDirection* direction : director.chosen())
+                    chosen.push_back({direction->from, direction->to});
+                ASSERT_EQ(chosen, expected) << show(transitions, pattern, target);
+                ASSERT_EQ(complete, expected.size() == distinctLinks(pattern))
+                    << show(transitions, pattern, target);
+            }
+        }
+    }
+}
+
+TEST_P(TermsDifferential, ScriptWritesTheStateTerms) {
+    std::mt19937 random(2212);
+    for (int round = 0; round < 300; ++round) {
+        const TransitionList transitions = randomMechanism(GetParam(), random);
+        const std::int32_t n = stateCount(transitions);
+        PatternList patterns = somePatterns(transitions, random);
+        // Repeats, which a state's list holds once.
+        if (!patterns.empty())
+            patterns.push_back(patterns.front());
+        const ExpressionBuilder builder(transitions, patterns, n);
+        ASSERT_EQ(scriptNumerator(builder),
+                  numeratorLines(builder.stateTerms(builder.statePatterns())))
+            << show(transitions, {}, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomMechanisms, TermsDifferential,
+    testing::Values(MechanismShape{"BothWays", 6, 0.6, 1.0, 0.0, false, false, false},
+                    MechanismShape{"OneWaySteps", 6, 0.6, 0.5, 0.0, false, false, false},
+                    MechanismShape{"ParallelAndSelfSteps", 5, 0.6, 0.7, 0.3, true, false, false},
+                    MechanismShape{"ForeignLinkNumbers", 5, 0.6, 0.7, 0.2, true, true, true},
+                    MechanismShape{"OneOrTwoStates", 2, 0.8, 0.5, 0.3, true, false, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A 2 x 8 ladder has enough pattern-state pairs for several threads and several pieces per
+// numerator line.
+TEST(TermsDifferential, ThreadedScriptWritesTheStateTerms) {
+    TransitionList transitions;
+    auto step = [&](int a, int b) {
+        transitions.push_back({a, b, rateName('k', transitions.size() + 1), 0});
+        transitions.push_back({b, a, rateName('k', transitions.size() + 1), 0});
+    };
+    for (int rung = 0; rung < 8; ++rung) {
+        step(2 * rung + 1, 2 * rung + 2);
+        if (rung < 7) {
+            step(2 * rung + 1, 2 * rung + 3);
+            step(2 * rung + 2, 2 * rung + 4);
+        }
+    }
+    numberLinks(transitions);
+    PatternGenerator generator;
+    generator.generate(buildMatrices(transitions).linkMatrix);
+    ASSERT_EQ(generator.patternCount(), 10864);
+    const ExpressionBuilder builder(transitions, generator.patterns(), 16);
+    EXPECT_EQ(scriptNumerator(builder), numeratorLines(builder.stateTerms(builder.statePatterns())));
+}
+
+} // namespace
+} // namespace lorimel
