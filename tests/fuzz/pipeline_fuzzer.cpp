@@ -1,11 +1,14 @@
 // libFuzzer target over the whole derivation: read, parse, number, lay out, generate, write the
-// script and every panel text, and encode the saved file. Any crash, sanitizer report or broken
-// invariant is a finding.
+// script and every panel text, encode the saved file, and write the directed script. The
+// generator is checked against the literal merge algorithm. Any crash, sanitizer report or
+// broken invariant is a finding.
+#include "app/directed_session.h"
 #include "app/mechanism_session.h"
 #include "app/script_file_encoding.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
+#include "patterns/merge_patterns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,10 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const RunTexts ran = runMechanism(workspace);
+    if (workspace.linkMatrix.size() >= 2)
+        require(workspace.patternGenerator.patterns() == mergePatterns(workspace.linkMatrix));
     require(ran.script.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
     require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, L"\r\n") == 0);
     const std::string saved = encodeScriptFile(ran.script);
     require(saved.size() == ran.script.size() + static_cast<std::size_t>(std::count(
                                                     ran.script.begin(), ran.script.end(), L'\n')));
+
+    const std::wstring directed = directedScript(workspace);
+    require(directed.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
     return 0;
 }
