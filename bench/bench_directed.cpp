@@ -54,19 +54,27 @@ TransitionList ladder(int n, bool oneWay) {
     return transitions;
 }
 
+std::size_t termCount(const StateTerms& terms) {
+    std::size_t count = 0;
+    for (const auto& sum : terms)
+        count += sum.size();
+    return count;
+}
+
+void reportTerms(benchmark::State& state, std::size_t terms) {
+    state.counters["terms"] = static_cast<double>(terms);
+    state.counters["terms/s"] = benchmark::Counter(static_cast<double>(terms),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void directedTerms(benchmark::State& state, const TransitionList& transitions) {
     const DirectedExpressionBuilder builder(transitions, stateCount(transitions));
     std::size_t terms = 0;
     for (auto _ : state) {
-        const StateTerms result = builder.stateTerms();
-        terms = 0;
-        for (const auto& sum : result)
-            terms += sum.size();
+        terms = termCount(builder.stateTerms());
         benchmark::DoNotOptimize(terms);
     }
-    state.counters["terms"] = static_cast<double>(terms);
-    state.counters["terms/s"] = benchmark::Counter(static_cast<double>(terms),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+    reportTerms(state, terms);
 }
 
 void patternTerms(benchmark::State& state, const TransitionList& transitions) {
@@ -76,15 +84,10 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
         PatternGenerator generator;
         generator.generate(matrices.linkMatrix);
         const ExpressionBuilder builder(transitions, generator.patterns(), stateCount(transitions));
-        const StateTerms result = builder.stateTerms(builder.statePatterns());
-        terms = 0;
-        for (const auto& sum : result)
-            terms += sum.size();
+        terms = termCount(builder.stateTerms(builder.statePatterns()));
         benchmark::DoNotOptimize(terms);
     }
-    state.counters["terms"] = static_cast<double>(terms);
-    state.counters["terms/s"] = benchmark::Counter(static_cast<double>(terms),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+    reportTerms(state, terms);
 }
 
 void BM_DirectedComplete(benchmark::State& state) {

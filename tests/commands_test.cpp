@@ -6,6 +6,8 @@
 #include "case_name.h"
 #include "hostile_mechanisms.h"
 
+#include "answer_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -69,22 +71,13 @@ class FakeWindow : public WindowOperations {
     }
     std::wstring text(ControlId control) const override { return texts.at(control); }
     void showError(std::wstring_view message) override { calls.push_back(error(message)); }
-    std::optional<QString> chooseInputPath() override { return next(inputPaths); }
-    std::optional<QString> chooseOutputPath() override { return next(outputPaths); }
+    std::optional<QString> chooseInputPath() override { return nextAnswer(inputPaths); }
+    std::optional<QString> chooseOutputPath() override { return nextAnswer(outputPaths); }
 
     std::map<ControlId, std::wstring> texts;
     std::vector<WindowCall> calls;
     std::deque<std::optional<QString>> inputPaths;
     std::deque<std::optional<QString>> outputPaths;
-
-  private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& queue) {
-        if (queue.empty())
-            return std::nullopt;
-        std::optional<QString> path = queue.front();
-        queue.pop_front();
-        return path;
-    }
 };
 
 const std::wstring cycleInput = L"1 2 k1\r\n2 1 k-1\r\n2 3 k2\r\n3 2 k-2\r\n3 1 k3\r\n1 3 k-3\r\n";

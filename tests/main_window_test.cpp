@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "model/workspace.h"
 
+#include "answer_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -71,16 +73,9 @@ class MainWindowTest : public testing::Test {
     }
 
     WindowDialogs fakeDialogs() {
-        return {[this] { return next(inputPaths); }, [this] { return next(outputPaths); },
+        return {[this] { return nextAnswer(inputPaths); }, [this] { return nextAnswer(outputPaths); },
                 [this](const QString& message) { errors.push_back(message); },
                 [this](QWidget* owner) { aboutOwners.push_back(owner); }};
-    }
-    static std::optional<QString> next(std::deque<std::optional<QString>>& queue) {
-        if (queue.empty())
-            return std::nullopt;
-        std::optional<QString> path = queue.front();
-        queue.pop_front();
-        return path;
     }
 
     QString writeCycle() {
