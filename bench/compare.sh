@@ -14,6 +14,8 @@
 #   count, ref       the whole lorimel-cli --show count and the reference program, and ref/count
 #   script           lorimel-cli -o: the whole run that saves the script, and its peak memory
 #   cat              cat copying a file of the saved script's size, and script/cat
+#   directed         lorimel-cli --directed -o: the same script from the in-trees of the
+#                    directed route, and directed/script
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -48,16 +50,16 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
-printf '%-10s %9s | %9s %9s %6s | %8s %6s | %7s %7s %6s | %8s %7s %9s %7s %6s\n' \
+printf '%-10s %9s | %9s %9s %6s | %8s %6s | %7s %7s %6s | %8s %7s %9s %7s %6s | %8s %6s\n' \
   mechanism patterns "generate" merge ratio search ratio count ref ratio "script" peak_MB \
-  script_MB cat ratio
+  script_MB cat ratio directed ratio
 for name in "${mechanisms[@]}"; do
   file="$work/$name.txt"
   "$build/bench/make-mechanism" "$name" >"$file"
   read -r _ patterns fast merge gen_ratio search _ < <("$build/bench/generate-timing" "$file")
   read -r count_s _ < <(measure "$build/lorimel-cli" --show count "$file")
   read -r ref_s _ < <(measure "$build/bench/reference-count" "$file")
-  script_s=- peak=- size_mb=- cat_s=- cat_ratio=-
+  script_s=- peak=- size_mb=- cat_s=- cat_ratio=- directed_s=- directed_ratio=-
   if [[ ! " ${no_script[*]} " =~ " $name " ]]; then
     read -r script_s peak < <(measure "$build/lorimel-cli" -o "$work/script.m" "$file")
     size=$(stat -c %s "$work/script.m")
@@ -67,11 +69,15 @@ for name in "${mechanisms[@]}"; do
     read -r cat_s _ < <(measure sh -c "cat '$work/same-size' >'$work/copy'")
     rm -f "$work/same-size" "$work/copy"
     cat_ratio=$(ratio "$script_s" "$cat_s")
+    read -r directed_s _ < <(measure "$build/lorimel-cli" --directed -o "$work/script.m" "$file")
+    rm -f "$work/script.m"
+    directed_ratio=$(ratio "$directed_s" "$script_s")
   fi
-  printf '%-10s %9s | %7.1fms %7.1fms %6s | %6.1fms %6s | %6ss %6ss %6s | %7ss %7s %9s %6ss %6s\n' \
+  printf '%-10s %9s | %7.1fms %7.1fms %6s | %6.1fms %6s | %6ss %6ss %6s | %7ss %7s %9s %6ss %6s | %7ss %6s\n' \
     "$name" "$patterns" "$(awk -v s="$fast" 'BEGIN { print s * 1000 }')" \
     "$(awk -v s="$merge" 'BEGIN { print s * 1000 }')" "$gen_ratio" \
     "$(awk -v s="$search" 'BEGIN { print s * 1000 }')" "$(ratio "$merge" "$search")" "$count_s" "$ref_s" \
-    "$(ratio "$ref_s" "$count_s")" "$script_s" "$peak" "$size_mb" "$cat_s" "$cat_ratio"
+    "$(ratio "$ref_s" "$count_s")" "$script_s" "$peak" "$size_mb" "$cat_s" "$cat_ratio" \
+    "$directed_s" "$directed_ratio"
   rm -f "$file"
 done
