@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever of the build and test tools is missing.
+# Installs, from Debian's packages, whatever is missing: what the build needs, and with --tests
+# also what the tests and benchmarks need (the sanitizer and fuzzer toolchain, GNU Octave).
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core
-  octave
-  time
 )
+if [ "${1:-}" = --tests ]; then
+  packages+=(clang libclang-rt-14-dev octave time)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

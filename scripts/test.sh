@@ -4,7 +4,7 @@
 # (LORIMEL_FUZZ_SECONDS to change that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/sanitize.sh
