@@ -1,10 +1,13 @@
 #include "odd_draw_sets.h"
 
 #include "model/memory_budget.h"
+#include "odd_draw_set_estimate.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace lorimel {
 
@@ -54,9 +57,8 @@ public:
         pivots_.resize(rank_);
         basis_.resize(rank_ * words_);
         chosen_.reserve(rank_);
-        // What one pattern of the result costs: its entry in the list and its links.
-        const std::size_t bytesEach = sizeof(Pattern) + rank_ * sizeof(std::int32_t);
-        mostPatterns_ = memoryBudgetBytes() / bytesEach;
+        // What one pattern of the result costs: its links in the list's block.
+        mostPatterns_ = memoryBudgetBytes() / (rank_ * sizeof(std::int32_t));
     }
 
     std::size_t count() {
@@ -67,16 +69,26 @@ public:
         return count_;
     }
 
-    PatternList run() {
+    // `expected` is what estimateOddDrawSets found, if anything.
+    PatternList run(std::optional<long double> expected) {
         if (levels_.front().count < rank_)
             return {};
-        // A first search only counts, so that the list is allocated once at its final size:
-        // growing it step by step would touch twice the memory, which costs more than the
-        // search.
-        result_.reserve(count());
+        // The list is allocated once at its final size: growing it step by step would touch
+        // twice the memory, which costs more than the search. Without an estimate a first
+        // search only counts.
+        std::size_t patterns = 0;
+        if (expected) {
+            // The estimate is far closer than this margin: the list would not fit.
+            if (*expected > static_cast<long double>(mostPatterns_) * (1 + 1e-9L))
+                throw MemoryBudgetExceeded(tooMany);
+            patterns = static_cast<std::size_t>(std::llround(*expected));
+        } else {
+            patterns = count();
+        }
         counting_ = false;
+        result_.reserve(patterns * rank_);
         explore(0);
-        return std::move(result_);
+        return PatternList::ofLength(rank_, std::move(result_));
     }
 
 private:
@@ -144,15 +156,29 @@ private:
         return notFound;
     }
 
+    static constexpr const char* tooMany =
+        "the mechanism has too many patterns for this machine's memory";
+
     void emit() {
         if (counting_) {
             // Stops a search that would take ages before the list could not be held anyway.
             if (++count_ > mostPatterns_)
-                throw MemoryBudgetExceeded(
-                    "the mechanism has too many patterns for this machine's memory");
-        } else {
-            result_.emplace_back(chosen_.begin(), chosen_.end());
+                throw MemoryBudgetExceeded(tooMany);
+            return;
         }
+        if (result_.size() + rank_ > result_.capacity())
+            grow();
+        result_.insert(result_.end(), chosen_.begin(), chosen_.end());
+    }
+
+    // Only when the estimate was short of the count: the old and the new block are both held
+    // while the links move.
+    void grow() {
+        const std::size_t held = result_.capacity() / rank_;
+        const std::size_t wanted = std::max<std::size_t>(2 * held, 64);
+        checkMemoryBudget(static_cast<long double>(held + wanted), rank_ * sizeof(std::int32_t),
+                          tooMany);
+        result_.reserve(wanted * rank_);
     }
 
     void explore(std::size_t depth) {
@@ -227,7 +253,7 @@ private:
     std::size_t mostPatterns_ = 0; // the most the memory budget can hold
     bool counting_ = false;
     std::size_t count_ = 0;
-    PatternList result_;
+    std::vector<std::int32_t> result_; // the links of the patterns listed, one after the other
 };
 
 } // namespace
@@ -236,8 +262,8 @@ PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
     if (rows.empty())
         return {};
     if (rows.size() <= wordBits)
-        return BasisSearch<1>(rows).run();
-    return BasisSearch<0>(rows).run();
+        return BasisSearch<1>(rows).run(estimateOddDrawSets(rows));
+    return BasisSearch<0>(rows).run(estimateOddDrawSets(rows));
 }
 
 } // namespace lorimel
