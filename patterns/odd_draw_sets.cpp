@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace lorimel {
@@ -15,6 +16,8 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr std::size_t wordBits = 64;
+// Links that write() copies at a time.
+constexpr std::size_t block = 8;
 
 // Lists the bases of the column vectors over GF(2) in ascending lexicographic order of their
 // links. Links are visited in ascending order; at every step the search either takes the next
@@ -55,8 +58,9 @@ public:
         for (std::size_t column = 0; column < links_.size(); ++column)
             push(root, static_cast<std::uint32_t>(column), &columns[column * words_]);
         pivots_.resize(rank_);
+        pivotMasks_.resize(rank_);
         basis_.resize(rank_ * words_);
-        chosen_.reserve(rank_);
+        chosen_.resize(rank_ + block);
         // What one pattern of the result costs: its links in the list's block.
         mostPatterns_ = memoryBudgetBytes() / (rank_ * sizeof(std::int32_t));
     }
@@ -86,8 +90,10 @@ public:
             patterns = count();
         }
         counting_ = false;
-        result_.reserve(patterns * rank_);
+        // room() asks for up to one pattern per candidate more than it fills.
+        result_.reserve((patterns + links_.size()) * rank_ + block);
         explore(0);
+        result_.resize(filled_);
         return PatternList::ofLength(rank_, std::move(result_));
     }
 
@@ -120,6 +126,24 @@ private:
     // The last candidate that may start the rest of a basis: the largest k such that the
     // candidates from k on still span the `needed` dimensions. -1 when even all do not.
     std::ptrdiff_t lastStart(const Level& level, std::size_t needed) {
+        if constexpr (FixedWords == 1) {
+            // The same on single words, with each pivot as a mask.
+            std::size_t found = 0;
+            for (std::size_t k = level.count; k-- > 0;) {
+                Word reduced = level.vectors[k];
+                for (std::size_t b = 0; b < found; ++b) {
+                    if (reduced & pivotMasks_[b])
+                        reduced ^= basis_[b];
+                }
+                if (reduced == 0)
+                    continue;
+                pivotMasks_[found] = reduced & (~reduced + 1);
+                basis_[found] = reduced;
+                if (++found == needed)
+                    return static_cast<std::ptrdiff_t>(k);
+            }
+            return -1;
+        }
         std::size_t found = 0;
         std::vector<Word>& reduced = scratch_;
         reduced.resize(words());
@@ -159,26 +183,64 @@ private:
     static constexpr const char* tooMany =
         "the mechanism has too many patterns for this machine's memory";
 
-    void emit() {
-        if (counting_) {
-            // Stops a search that would take ages before the list could not be held anyway.
-            if (++count_ > mostPatterns_)
-                throw MemoryBudgetExceeded(tooMany);
-            return;
-        }
-        if (result_.size() + rank_ > result_.capacity())
-            grow();
-        result_.insert(result_.end(), chosen_.begin(), chosen_.end());
+    // Adds patterns to the count of the counting search.
+    void counted(std::size_t patterns) {
+        count_ += patterns;
+        // Stops a search that would take ages before the list could not be held anyway.
+        if (count_ > mostPatterns_)
+            throw MemoryBudgetExceeded(tooMany);
+    }
+
+    // Where the next `most` patterns go; what is filled is added by `filled_ += ...`. The room
+    // ends `block` links further, for write().
+    std::int32_t* room(std::size_t most) {
+        const std::size_t end = filled_ + most * rank_ + block;
+        if (end > result_.capacity())
+            grow(end);
+        result_.resize(end);
+        return result_.data() + filled_;
     }
 
     // Only when the estimate was short of the count: the old and the new block are both held
     // while the links move.
-    void grow() {
-        const std::size_t held = result_.capacity() / rank_;
-        const std::size_t wanted = std::max<std::size_t>(2 * held, 64);
-        checkMemoryBudget(static_cast<long double>(held + wanted), rank_ * sizeof(std::int32_t),
-                          tooMany);
-        result_.reserve(wanted * rank_);
+    void grow(std::size_t end) {
+        const std::size_t wanted = std::max(2 * result_.capacity(), end);
+        checkMemoryBudget(static_cast<long double>(result_.capacity() + wanted),
+                          sizeof(std::int32_t), tooMany);
+        result_.reserve(wanted);
+    }
+
+    // Writes the links taken and then `last` as one pattern at `to`. The links taken are
+    // copied in blocks of a size known at compile time, which is much faster than a call per
+    // pattern; the last block may write up to block - 1 links past the pattern, which the next
+    // pattern or the room's end takes.
+    void write(std::int32_t* to, std::int32_t last) const {
+        for (std::size_t k = 0; k + 1 < rank_; k += block)
+            std::memcpy(to + k, chosen_.data() + k, block * sizeof(std::int32_t));
+        to[rank_ - 1] = last;
+    }
+
+    // The last two links: any pair of candidates independent modulo the links taken. The
+    // candidates are reduced to zero at the pivots of those links, which makes the reduction
+    // one to one on the rest of the space: two of them are independent exactly when they differ.
+    void listPairs(const Level& level, std::size_t depth) {
+        for (std::size_t taken = 0; taken + 1 < level.count; ++taken) {
+            const Word* first = vectorOf(level, taken);
+            chosen_[depth] = links_[level.links[taken]];
+            std::int32_t* to = counting_ ? nullptr : room(level.count - taken - 1);
+            std::size_t listed = 0;
+            for (std::size_t j = taken + 1; j < level.count; ++j) {
+                if (std::equal(first, first + words(), vectorOf(level, j)))
+                    continue;
+                if (!counting_)
+                    write(to + listed * rank_, links_[level.links[j]]);
+                ++listed;
+            }
+            if (counting_)
+                counted(listed);
+            else
+                filled_ += listed * rank_;
+        }
     }
 
     void explore(std::size_t depth) {
@@ -186,11 +248,18 @@ private:
         const std::size_t needed = rank_ - depth;
         if (needed == 1) {
             // Any candidate completes a basis.
-            for (std::size_t k = 0; k < level.count; ++k) {
-                chosen_.push_back(links_[level.links[k]]);
-                emit();
-                chosen_.pop_back();
+            if (counting_) {
+                counted(level.count);
+                return;
             }
+            std::int32_t* to = room(level.count);
+            for (std::size_t k = 0; k < level.count; ++k, to += rank_)
+                write(to, links_[level.links[k]]);
+            filled_ += level.count * rank_;
+            return;
+        }
+        if (needed == 2) {
+            listPairs(level, depth);
             return;
         }
         const std::ptrdiff_t last = lastStart(level, needed);
@@ -200,28 +269,7 @@ private:
             const std::size_t pivot = lowestBit(pivotVector);
             const std::size_t pivotWord = pivot / wordBits;
             const Word pivotMask = Word{1} << (pivot % wordBits);
-            chosen_.push_back(links_[level.links[taken]]);
-
-            if (needed == 2) {
-                // The last link: any later candidate outside the span of those taken.
-                for (std::size_t j = taken + 1; j < level.count; ++j) {
-                    const Word* vector = vectorOf(level, j);
-                    bool outside = false;
-                    if (vector[pivotWord] & pivotMask) {
-                        for (std::size_t w = 0; w < words(); ++w)
-                            outside = outside || (vector[w] ^ pivotVector[w]) != 0;
-                    } else {
-                        outside = true; // candidates are never zero
-                    }
-                    if (outside) {
-                        chosen_.push_back(links_[level.links[j]]);
-                        emit();
-                        chosen_.pop_back();
-                    }
-                }
-                chosen_.pop_back();
-                continue;
-            }
+            chosen_[depth] = links_[level.links[taken]];
 
             Level& next = levels_[depth + 1];
             next.count = 0;
@@ -237,7 +285,6 @@ private:
                 }
             }
             explore(depth + 1);
-            chosen_.pop_back();
         }
     }
 
@@ -246,14 +293,17 @@ private:
     std::vector<std::int32_t> links_; // distinct links in ascending order
     std::vector<Level> levels_;
     std::vector<std::size_t> pivots_; // scratch of lastStart
+    std::vector<Word> pivotMasks_;    // scratch of lastStart on single words
     std::vector<Word> basis_;         // scratch of lastStart
     std::vector<Word> scratch_;       // scratch of lastStart
     std::vector<Word> reduced_;       // scratch of explore
+    // The links taken, by depth, and `block` more for write().
     std::vector<std::int32_t> chosen_;
     std::size_t mostPatterns_ = 0; // the most the memory budget can hold
     bool counting_ = false;
     std::size_t count_ = 0;
     std::vector<std::int32_t> result_; // the links of the patterns listed, one after the other
+    std::size_t filled_ = 0;           // how many links of result_ they are
 };
 
 } // namespace
