@@ -271,19 +271,25 @@ private:
             const Word pivotMask = Word{1} << (pivot % wordBits);
             chosen_[depth] = links_[level.links[taken]];
 
+            // The next level's candidates, written without branches into locals: every
+            // candidate is written, and the count moves on past those that are not zero.
             Level& next = levels_[depth + 1];
-            next.count = 0;
-            reduced_.resize(words());
+            std::uint32_t* nextLinks = next.links.data();
+            Word* nextVectors = next.vectors.data();
+            std::size_t kept = 0;
             for (std::size_t j = taken + 1; j < level.count; ++j) {
                 const Word* vector = vectorOf(level, j);
-                if (vector[pivotWord] & pivotMask) {
-                    for (std::size_t w = 0; w < words(); ++w)
-                        reduced_[w] = vector[w] ^ pivotVector[w];
-                    push(next, level.links[j], reduced_.data());
-                } else {
-                    push(next, level.links[j], vector);
+                const Word reduce = (vector[pivotWord] & pivotMask) != 0 ? ~Word{0} : 0;
+                Word* into = nextVectors + kept * words();
+                Word any = 0;
+                for (std::size_t w = 0; w < words(); ++w) {
+                    into[w] = vector[w] ^ (pivotVector[w] & reduce);
+                    any |= into[w];
                 }
+                nextLinks[kept] = level.links[j];
+                kept += any != 0 ? 1 : 0;
             }
+            next.count = kept;
             explore(depth + 1);
         }
     }
@@ -296,7 +302,6 @@ private:
     std::vector<Word> pivotMasks_;    // scratch of lastStart on single words
     std::vector<Word> basis_;         // scratch of lastStart
     std::vector<Word> scratch_;       // scratch of lastStart
-    std::vector<Word> reduced_;       // scratch of explore
     // The links taken, by depth, and `block` more for write().
     std::vector<std::int32_t> chosen_;
     std::size_t mostPatterns_ = 0; // the most the memory budget can hold
