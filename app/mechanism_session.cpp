@@ -54,7 +54,7 @@ void checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
     if (!count)
         return;
     const auto n = static_cast<long double>(workspace.linkMatrix.size());
-    long double bytesPerPattern = sizeof(Pattern) + (n - 1) * sizeof(std::int32_t);
+    long double bytesPerPattern = (n - 1) * sizeof(std::int32_t);
     if (holdsScript)
         bytesPerPattern += scriptCharactersPerPattern(workspace) * sizeof(wchar_t);
     checkMemoryBudget(count->approximate, bytesPerPattern,

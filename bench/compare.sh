@@ -10,7 +10,7 @@
 #                    in a fresh process), and merge/generate
 #   search           generate's search alone, counting the patterns without making the list (in
 #                    a fresh process most of generate's time is the page faults of the list's
-#                    many small vectors), and merge/search
+#                    block, first touched as the search fills it), and merge/search
 #   count, ref       the whole lorimel-cli --show count and the reference program, and ref/count
 #   script           lorimel-cli -o: the whole run that saves the script, and its peak memory
 #   cat              cat copying a file of the saved script's size, and script/cat

@@ -3,8 +3,9 @@
 // median seconds of generate and of the merge reference, and their ratio.
 //
 // Each timed run is one call in a freshly forked process, as in a program that opens a file and
-// runs it once: how fast malloc serves a list of many small patterns depends on what the
-// lists of earlier runs left in the heap, which a loop in one process would measure instead.
+// runs it once: whether the list's memory is fresh from the system (and costs a page fault per
+// page) or reused from the heap depends on what the lists of earlier runs left there, which a
+// loop in one process would measure instead.
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"

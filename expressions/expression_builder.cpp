@@ -7,16 +7,6 @@
 
 namespace lorimel {
 
-namespace {
-
-bool strictlyAscending(const PatternList& patterns) {
-    return std::adjacent_find(patterns.begin(), patterns.end(),
-                              [](const Pattern& a, const Pattern& b) { return !(a < b); }) ==
-           patterns.end();
-}
-
-} // namespace
-
 std::uint64_t ExpressionBuilder::directionKey(std::int32_t from, std::int32_t to) {
     return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) | static_cast<std::uint32_t>(to);
 }
@@ -93,18 +83,18 @@ StatePatternLists ExpressionBuilder::statePatterns() const {
 
     // Only the single-link patterns of a two-state mechanism can repeat; the lists of larger
     // mechanisms are strictly ascending.
-    const bool mayRepeat = !strictlyAscending(patterns_);
+    const bool mayRepeat = !strictlyAscending();
     std::vector<std::set<Pattern>> seen(mayRepeat ? n : 0);
     std::vector<std::size_t> lastAdded(n, patterns_.size());
 
     for (std::size_t index = 0; index < patterns_.size(); ++index) {
-        const Pattern& pattern = patterns_[index];
+        const PatternView pattern = patterns_[index];
         auto reach = [&](std::int32_t state) {
             const auto slot = static_cast<std::size_t>(state - 1);
             if (lastAdded[slot] == index)
                 return;
             lastAdded[slot] = index;
-            if (!mayRepeat || seen[slot].insert(pattern).second)
+            if (!mayRepeat || seen[slot].emplace(pattern.begin(), pattern.end()).second)
                 lists[slot].push_back(index);
         };
         // The tree of a one-state mechanism has no links and leads into its only state.
@@ -120,7 +110,7 @@ StatePatternLists ExpressionBuilder::statePatterns() const {
     return lists;
 }
 
-EdgeList ExpressionBuilder::collectCandidates(const Pattern& pattern, std::int32_t target) const {
+EdgeList ExpressionBuilder::collectCandidates(PatternView pattern, std::int32_t target) const {
     EdgeList candidates;
     for (std::int32_t link : pattern) {
         if (link < 1 || static_cast<std::size_t>(link) >= transitionsOfLink_.size())

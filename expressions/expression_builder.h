@@ -57,7 +57,7 @@ public:
 
     // The candidate links of a pattern for state t: the transitions of its links in both
     // directions, each direction once, without those that leave t.
-    EdgeList collectCandidates(const Pattern& pattern, std::int32_t target) const;
+    EdgeList collectCandidates(PatternView pattern, std::int32_t target) const;
 
     // For each link number, its directions between states of the mechanism, as
     // collectCandidates finds them, for a TreeDirector.
@@ -66,6 +66,9 @@ public:
 private:
     // Per pattern, whether an equal pattern stands before it; empty when none can.
     std::vector<char> repeatedPatterns() const;
+    // Whether each pattern comes after the one before it in lexicographic order, so that none
+    // repeats.
+    bool strictlyAscending() const;
     static std::uint64_t directionKey(std::int32_t from, std::int32_t to);
     bool isState(std::int32_t state) const { return state >= 1 && state <= stateCount_; }
 

@@ -132,18 +132,26 @@ void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
     script.flush();
 }
 
+bool ExpressionBuilder::strictlyAscending() const {
+    for (std::size_t index = 1; index < patterns_.size(); ++index) {
+        if (!std::ranges::lexicographical_compare(patterns_[index - 1], patterns_[index]))
+            return false;
+    }
+    return true;
+}
+
 std::vector<char> ExpressionBuilder::repeatedPatterns() const {
     // Only the single-link patterns of a two-state mechanism can repeat; the lists of larger
     // mechanisms are strictly ascending.
     std::vector<char> repeated;
-    if (std::adjacent_find(patterns_.begin(), patterns_.end(),
-                           [](const Pattern& a, const Pattern& b) { return !(a < b); }) ==
-        patterns_.end())
+    if (strictlyAscending())
         return repeated;
     repeated.resize(patterns_.size(), 0);
     std::set<Pattern> seen;
-    for (std::size_t index = 0; index < patterns_.size(); ++index)
-        repeated[index] = seen.insert(patterns_[index]).second ? 0 : 1;
+    for (std::size_t index = 0; index < patterns_.size(); ++index) {
+        const PatternView pattern = patterns_[index];
+        repeated[index] = seen.emplace(pattern.begin(), pattern.end()).second ? 0 : 1;
+    }
     return repeated;
 }
 
@@ -182,7 +190,7 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
         const std::size_t last = std::min(patterns_.size(), first + patternsPerChunk);
         TreeDirector& director = workers[worker].director;
         for (std::size_t index = first; index < last; ++index) {
-            const Pattern& pattern = patterns_[index];
+            const PatternView pattern = patterns_[index];
             // A repeated pattern stands once in a state's list; the tree with no links leads
             // only into the one state of a one-state mechanism.
             if ((!repeated.empty() && repeated[index]) || (pattern.empty() && stateCount_ != 1))

@@ -31,7 +31,7 @@ void TreeDirector::choose(std::uint32_t position) {
     }
 }
 
-const std::vector<std::string_view>* TreeDirector::termOf(const Pattern& pattern,
+const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
                                                           std::int32_t target) {
     if (!direct(pattern, target))
         return nullptr;
@@ -41,7 +41,7 @@ const std::vector<std::string_view>* TreeDirector::termOf(const Pattern& pattern
     return &factors_;
 }
 
-bool TreeDirector::direct(const Pattern& pattern, std::int32_t target) {
+bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
     if (++epoch_ == 0) {
         // After four billion calls the stamps wrap: start them afresh.
         std::fill(states_.begin(), states_.end(), StateEntry{});

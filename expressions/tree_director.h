@@ -31,12 +31,12 @@ public:
     // The factors of the pattern's Term for `target` in the order chosen, when directing it
     // toward the target gives one factor per distinct link of the pattern; nullptr otherwise.
     // The result stays valid until the next call.
-    const std::vector<std::string_view>* termOf(const Pattern& pattern, std::int32_t target);
+    const std::vector<std::string_view>* termOf(PatternView pattern, std::int32_t target);
 
     // Directs the pattern toward `target` and tells whether it gives one factor per distinct
     // link; chosen() then holds the directions chosen, in the order directTowardState would
     // return them, also when it does not.
-    bool direct(const Pattern& pattern, std::int32_t target);
+    bool direct(PatternView pattern, std::int32_t target);
     const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
 
 private:

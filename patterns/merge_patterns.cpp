@@ -16,14 +16,14 @@ bool holds(const Pattern& pattern, std::int32_t link) {
     return std::find(pattern.begin(), pattern.end(), link) != pattern.end();
 }
 
-} // namespace
-
-PatternList mergeRow(const PatternList& partial, const RowLinkList& row) {
+// The merge step on patterns held one vector each, as the algorithm is written: the reference
+// keeps the data layout whose cost the generator is measured against.
+std::vector<Pattern> mergeOwned(const std::vector<Pattern>& partial, const RowLinkList& row) {
     const std::size_t length = partial.empty() ? 1 : partial.front().size() + 1;
     checkMemoryBudget(static_cast<long double>(partial.size()) * row.size(),
                       sizeof(Pattern) + length * sizeof(std::int32_t),
                       "the mechanism has too many patterns for this machine's memory");
-    PatternList candidates;
+    std::vector<Pattern> candidates;
     candidates.reserve(partial.size() * row.size());
     for (const Pattern& pattern : partial) {
         for (std::int32_t link : row) {
@@ -40,7 +40,7 @@ PatternList mergeRow(const PatternList& partial, const RowLinkList& row) {
     }
     std::sort(candidates.begin(), candidates.end());
 
-    PatternList merged;
+    std::vector<Pattern> merged;
     for (std::size_t k = 0; k < candidates.size();) {
         if (k + 1 < candidates.size() && candidates[k] == candidates[k + 1]) {
             k += 2;
@@ -52,17 +52,36 @@ PatternList mergeRow(const PatternList& partial, const RowLinkList& row) {
     return merged;
 }
 
+PatternList flatList(const std::vector<Pattern>& patterns) {
+    PatternList list;
+    list.reserve(patterns.size(), patterns.empty() ? 0 : patterns.size() * patterns.front().size());
+    for (const Pattern& pattern : patterns)
+        list.push_back(pattern);
+    return list;
+}
+
+} // namespace
+
+PatternList mergeRow(const PatternList& partial, const RowLinkList& row) {
+    std::vector<Pattern> owned;
+    owned.reserve(partial.size());
+    for (PatternView pattern : partial)
+        owned.emplace_back(pattern.begin(), pattern.end());
+    return flatList(mergeOwned(owned, row));
+}
+
 PatternList mergePatterns(const LinkMatrix& linkMatrix) {
-    PatternList result;
+    std::vector<Pattern> result;
     if (linkMatrix.size() == 1) {
         result.emplace_back();
     } else if (linkMatrix.size() >= 2) {
         const std::vector<RowLinkList> rows = rowLinkLists(linkMatrix);
-        result = seedPatterns(rows.front());
+        for (std::int32_t link : rows.front())
+            result.push_back(Pattern{link});
         for (std::size_t state = 1; state < rows.size(); ++state)
-            result = mergeRow(result, rows[state]);
+            result = mergeOwned(result, rows[state]);
     }
-    return result;
+    return flatList(result);
 }
 
 } // namespace lorimel

@@ -1,10 +1,14 @@
 #include "odd_draw_sets.h"
 
 #include "model/memory_budget.h"
+#include "odd_draw_set_estimate.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace lorimel {
 
@@ -12,6 +16,8 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr std::size_t wordBits = 64;
+// Links that write() copies at a time.
+constexpr std::size_t block = 8;
 
 // Lists the bases of the column vectors over GF(2) in ascending lexicographic order of their
 // links. Links are visited in ascending order; at every step the search either takes the next
@@ -52,11 +58,11 @@ public:
         for (std::size_t column = 0; column < links_.size(); ++column)
             push(root, static_cast<std::uint32_t>(column), &columns[column * words_]);
         pivots_.resize(rank_);
+        pivotMasks_.resize(rank_);
         basis_.resize(rank_ * words_);
-        chosen_.reserve(rank_);
-        // What one pattern of the result costs: its entry in the list and its links.
-        const std::size_t bytesEach = sizeof(Pattern) + rank_ * sizeof(std::int32_t);
-        mostPatterns_ = memoryBudgetBytes() / bytesEach;
+        chosen_.resize(rank_ + block);
+        // What one pattern of the result costs: its links in the list's block.
+        mostPatterns_ = memoryBudgetBytes() / (rank_ * sizeof(std::int32_t));
     }
 
     std::size_t count() {
@@ -67,16 +73,28 @@ public:
         return count_;
     }
 
-    PatternList run() {
+    // `expected` is what estimateOddDrawSets found, if anything.
+    PatternList run(std::optional<long double> expected) {
         if (levels_.front().count < rank_)
             return {};
-        // A first search only counts, so that the list is allocated once at its final size:
-        // growing it step by step would touch twice the memory, which costs more than the
-        // search.
-        result_.reserve(count());
+        // The list is allocated once at its final size: growing it step by step would touch
+        // twice the memory, which costs more than the search. Without an estimate a first
+        // search only counts.
+        std::size_t patterns = 0;
+        if (expected) {
+            // The estimate is far closer than this margin: the list would not fit.
+            if (*expected > static_cast<long double>(mostPatterns_) * (1 + 1e-9L))
+                throw MemoryBudgetExceeded(tooMany);
+            patterns = static_cast<std::size_t>(std::llround(*expected));
+        } else {
+            patterns = count();
+        }
         counting_ = false;
+        // room() asks for up to one pattern per candidate more than it fills.
+        result_.reserve((patterns + links_.size()) * rank_ + block);
         explore(0);
-        return std::move(result_);
+        result_.resize(filled_);
+        return PatternList::ofLength(rank_, std::move(result_));
     }
 
 private:
@@ -108,6 +126,24 @@ private:
     // The last candidate that may start the rest of a basis: the largest k such that the
     // candidates from k on still span the `needed` dimensions. -1 when even all do not.
     std::ptrdiff_t lastStart(const Level& level, std::size_t needed) {
+        if constexpr (FixedWords == 1) {
+            // The same on single words, with each pivot as a mask.
+            std::size_t found = 0;
+            for (std::size_t k = level.count; k-- > 0;) {
+                Word reduced = level.vectors[k];
+                for (std::size_t b = 0; b < found; ++b) {
+                    if (reduced & pivotMasks_[b])
+                        reduced ^= basis_[b];
+                }
+                if (reduced == 0)
+                    continue;
+                pivotMasks_[found] = reduced & (~reduced + 1);
+                basis_[found] = reduced;
+                if (++found == needed)
+                    return static_cast<std::ptrdiff_t>(k);
+            }
+            return -1;
+        }
         std::size_t found = 0;
         std::vector<Word>& reduced = scratch_;
         reduced.resize(words());
@@ -144,14 +180,66 @@ private:
         return notFound;
     }
 
-    void emit() {
-        if (counting_) {
-            // Stops a search that would take ages before the list could not be held anyway.
-            if (++count_ > mostPatterns_)
-                throw MemoryBudgetExceeded(
-                    "the mechanism has too many patterns for this machine's memory");
-        } else {
-            result_.emplace_back(chosen_.begin(), chosen_.end());
+    static constexpr const char* tooMany =
+        "the mechanism has too many patterns for this machine's memory";
+
+    // Adds patterns to the count of the counting search.
+    void counted(std::size_t patterns) {
+        count_ += patterns;
+        // Stops a search that would take ages before the list could not be held anyway.
+        if (count_ > mostPatterns_)
+            throw MemoryBudgetExceeded(tooMany);
+    }
+
+    // Where the next `most` patterns go; what is filled is added by `filled_ += ...`. The room
+    // ends `block` links further, for write().
+    std::int32_t* room(std::size_t most) {
+        const std::size_t end = filled_ + most * rank_ + block;
+        if (end > result_.capacity())
+            grow(end);
+        result_.resize(end);
+        return result_.data() + filled_;
+    }
+
+    // Only when the estimate was short of the count: the old and the new block are both held
+    // while the links move.
+    void grow(std::size_t end) {
+        const std::size_t wanted = std::max(2 * result_.capacity(), end);
+        checkMemoryBudget(static_cast<long double>(result_.capacity() + wanted),
+                          sizeof(std::int32_t), tooMany);
+        result_.reserve(wanted);
+    }
+
+    // Writes the links taken and then `last` as one pattern at `to`. The links taken are
+    // copied in blocks of a size known at compile time, which is much faster than a call per
+    // pattern; the last block may write up to block - 1 links past the pattern, which the next
+    // pattern or the room's end takes.
+    void write(std::int32_t* to, std::int32_t last) const {
+        for (std::size_t k = 0; k + 1 < rank_; k += block)
+            std::memcpy(to + k, chosen_.data() + k, block * sizeof(std::int32_t));
+        to[rank_ - 1] = last;
+    }
+
+    // The last two links: any pair of candidates independent modulo the links taken. The
+    // candidates are reduced to zero at the pivots of those links, which makes the reduction
+    // one to one on the rest of the space: two of them are independent exactly when they differ.
+    void listPairs(const Level& level, std::size_t depth) {
+        for (std::size_t taken = 0; taken + 1 < level.count; ++taken) {
+            const Word* first = vectorOf(level, taken);
+            chosen_[depth] = links_[level.links[taken]];
+            std::int32_t* to = counting_ ? nullptr : room(level.count - taken - 1);
+            std::size_t listed = 0;
+            for (std::size_t j = taken + 1; j < level.count; ++j) {
+                if (std::equal(first, first + words(), vectorOf(level, j)))
+                    continue;
+                if (!counting_)
+                    write(to + listed * rank_, links_[level.links[j]]);
+                ++listed;
+            }
+            if (counting_)
+                counted(listed);
+            else
+                filled_ += listed * rank_;
         }
     }
 
@@ -160,11 +248,18 @@ private:
         const std::size_t needed = rank_ - depth;
         if (needed == 1) {
             // Any candidate completes a basis.
-            for (std::size_t k = 0; k < level.count; ++k) {
-                chosen_.push_back(links_[level.links[k]]);
-                emit();
-                chosen_.pop_back();
+            if (counting_) {
+                counted(level.count);
+                return;
             }
+            std::int32_t* to = room(level.count);
+            for (std::size_t k = 0; k < level.count; ++k, to += rank_)
+                write(to, links_[level.links[k]]);
+            filled_ += level.count * rank_;
+            return;
+        }
+        if (needed == 2) {
+            listPairs(level, depth);
             return;
         }
         const std::ptrdiff_t last = lastStart(level, needed);
@@ -174,44 +269,28 @@ private:
             const std::size_t pivot = lowestBit(pivotVector);
             const std::size_t pivotWord = pivot / wordBits;
             const Word pivotMask = Word{1} << (pivot % wordBits);
-            chosen_.push_back(links_[level.links[taken]]);
+            chosen_[depth] = links_[level.links[taken]];
 
-            if (needed == 2) {
-                // The last link: any later candidate outside the span of those taken.
-                for (std::size_t j = taken + 1; j < level.count; ++j) {
-                    const Word* vector = vectorOf(level, j);
-                    bool outside = false;
-                    if (vector[pivotWord] & pivotMask) {
-                        for (std::size_t w = 0; w < words(); ++w)
-                            outside = outside || (vector[w] ^ pivotVector[w]) != 0;
-                    } else {
-                        outside = true; // candidates are never zero
-                    }
-                    if (outside) {
-                        chosen_.push_back(links_[level.links[j]]);
-                        emit();
-                        chosen_.pop_back();
-                    }
-                }
-                chosen_.pop_back();
-                continue;
-            }
-
+            // The next level's candidates, written without branches into locals: every
+            // candidate is written, and the count moves on past those that are not zero.
             Level& next = levels_[depth + 1];
-            next.count = 0;
-            reduced_.resize(words());
+            std::uint32_t* nextLinks = next.links.data();
+            Word* nextVectors = next.vectors.data();
+            std::size_t kept = 0;
             for (std::size_t j = taken + 1; j < level.count; ++j) {
                 const Word* vector = vectorOf(level, j);
-                if (vector[pivotWord] & pivotMask) {
-                    for (std::size_t w = 0; w < words(); ++w)
-                        reduced_[w] = vector[w] ^ pivotVector[w];
-                    push(next, level.links[j], reduced_.data());
-                } else {
-                    push(next, level.links[j], vector);
+                const Word reduce = (vector[pivotWord] & pivotMask) != 0 ? ~Word{0} : 0;
+                Word* into = nextVectors + kept * words();
+                Word any = 0;
+                for (std::size_t w = 0; w < words(); ++w) {
+                    into[w] = vector[w] ^ (pivotVector[w] & reduce);
+                    any |= into[w];
                 }
+                nextLinks[kept] = level.links[j];
+                kept += any != 0 ? 1 : 0;
             }
+            next.count = kept;
             explore(depth + 1);
-            chosen_.pop_back();
         }
     }
 
@@ -220,14 +299,16 @@ private:
     std::vector<std::int32_t> links_; // distinct links in ascending order
     std::vector<Level> levels_;
     std::vector<std::size_t> pivots_; // scratch of lastStart
+    std::vector<Word> pivotMasks_;    // scratch of lastStart on single words
     std::vector<Word> basis_;         // scratch of lastStart
     std::vector<Word> scratch_;       // scratch of lastStart
-    std::vector<Word> reduced_;       // scratch of explore
+    // The links taken, by depth, and `block` more for write().
     std::vector<std::int32_t> chosen_;
     std::size_t mostPatterns_ = 0; // the most the memory budget can hold
     bool counting_ = false;
     std::size_t count_ = 0;
-    PatternList result_;
+    std::vector<std::int32_t> result_; // the links of the patterns listed, one after the other
+    std::size_t filled_ = 0;           // how many links of result_ they are
 };
 
 } // namespace
@@ -236,8 +317,8 @@ PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
     if (rows.empty())
         return {};
     if (rows.size() <= wordBits)
-        return BasisSearch<1>(rows).run();
-    return BasisSearch<0>(rows).run();
+        return BasisSearch<1>(rows).run(estimateOddDrawSets(rows));
+    return BasisSearch<0>(rows).run(estimateOddDrawSets(rows));
 }
 
 } // namespace lorimel

@@ -14,8 +14,9 @@ namespace lorimel {
 // matrix of how often each link stands in each row, and that is odd exactly when the matrix
 // taken mod 2 is nonsingular over GF(2). The sets are therefore the bases of the binary matroid
 // of the links' column vectors, which a depth-first search lists without ever building a set
-// it drops. Raises MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory
-// budget.
+// it drops. The list is allocated once, at the size estimateOddDrawSets gives, or else at the
+// size a first, counting search finds. Raises MemoryBudgetExceeded (std::bad_alloc) before the
+// list outgrows the memory budget.
 PatternList oddDrawSets(const std::vector<RowLinkList>& rows);
 
 // How many sets oddDrawSets lists, found by the same search without making the list.

@@ -39,16 +39,16 @@ std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix) {
 
 PatternList seedPatterns(const RowLinkList& row) {
     PatternList seeds;
-    seeds.reserve(row.size());
+    seeds.reserve(row.size(), row.size());
     for (std::int32_t link : row)
-        seeds.push_back(Pattern{link});
+        seeds.push_back({link});
     return seeds;
 }
 
 void PatternGenerator::generate(const LinkMatrix& linkMatrix) {
     PatternList result;
     if (linkMatrix.size() == 1) {
-        result.emplace_back();
+        result.push_back(PatternView());
     } else if (linkMatrix.size() >= 2) {
         const std::vector<RowLinkList> rows = rowLinkLists(linkMatrix);
         // With two states each link of the first row is a pattern as it stands, repeats and

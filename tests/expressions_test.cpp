@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExpressionBuilder, CollectsAndDirectsTheWorkedExample) {
     const Derivation cycle(threeStateCycle);
     const ExpressionBuilder builder = cycle.builder();
-    EXPECT_EQ(builder.collectCandidates({1, 3}, 1), (EdgeList{{2, 1}, {2, 3}, {3, 2}}));
-    EXPECT_EQ(builder.collectCandidates({1, 2}, 2), (EdgeList{{1, 2}, {3, 1}, {1, 3}}));
+    EXPECT_EQ(builder.collectCandidates(Pattern{1, 3}, 1), (EdgeList{{2, 1}, {2, 3}, {3, 2}}));
+    EXPECT_EQ(builder.collectCandidates(Pattern{1, 2}, 2), (EdgeList{{1, 2}, {3, 1}, {1, 3}}));
 
     const StatePatternLists lists = builder.statePatterns();
     EXPECT_EQ(lists, (StatePatternLists{{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}));

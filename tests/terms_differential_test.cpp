@@ -99,12 +99,13 @@ PatternList somePatterns(const TransitionList& transitions, std::mt19937& random
     return patterns;
 }
 
-std::size_t distinctLinks(Pattern pattern) {
+std::size_t distinctLinks(PatternView view) {
+    Pattern pattern(view.begin(), view.end());
     std::sort(pattern.begin(), pattern.end());
     return static_cast<std::size_t>(std::unique(pattern.begin(), pattern.end()) - pattern.begin());
 }
 
-std::string show(const TransitionList& transitions, const Pattern& pattern, std::int32_t target) {
+std::string show(const TransitionList& transitions, PatternView pattern, std::int32_t target) {
     std::string text = "target ";
     text += std::to_string(target);
     text += ", pattern";
@@ -163,7 +164,7 @@ TEST_P(TermsDifferential, DirectsAsDirectTowardStateDoes) {
         const PatternList patterns = somePatterns(transitions, random);
         const ExpressionBuilder builder(transitions, patterns, n);
         TreeDirector director(builder.linkDirections(), n);
-        for (const Pattern& pattern : patterns) {
+        for (const PatternView pattern : patterns) {
             for (std::int32_t target = 1; target <= n; ++target) {
                 EdgeList candidates = builder.collectCandidates(pattern, target);
                 const EdgeList expected = directTowardState(candidates, target);
