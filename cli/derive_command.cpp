@@ -202,7 +202,14 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     RunTexts ran;
     if (needsRun(options.shown)) {
         try {
-            ran = runMechanismPatterns(workspace);
+            if (options.shown == ShownText::Count) {
+                // The count alone needs no pattern text.
+                checkRunFitsMemory(workspace, false);
+                workspace.patternGenerator.generate(workspace.linkMatrix);
+                ran.count = countText(workspace.patternGenerator.patternCount());
+            } else {
+                ran = runMechanismPatterns(workspace);
+            }
         } catch (const std::bad_alloc& error) {
             return notEnoughMemory(error);
         }
