@@ -9,7 +9,7 @@ namespace lorimel {
 class AboutBox : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit AboutBox(QWidget* owner);
 
     void reject() override;

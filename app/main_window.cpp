@@ -23,7 +23,7 @@ QString fromWide(std::wstring_view text) {
 
 // The client area below the menu bar: the window background and the divider line.
 class Canvas : public QWidget {
-  public:
+public:
     explicit Canvas(QWidget* parent) : QWidget(parent) {
         QPalette colours = palette();
         colours.setColor(QPalette::Window, colours.color(QPalette::Base));
@@ -31,7 +31,7 @@ class Canvas : public QWidget {
         setAutoFillBackground(true);
     }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(QRect(dividerX, 0, 1, dividerLength), Qt::black);

@@ -21,7 +21,7 @@ struct Workspace;
 class MainWindow : public QMainWindow, public WindowOperations {
     Q_OBJECT
 
-  public:
+public:
     explicit MainWindow(Workspace& workspace, WindowDialogs dialogs = systemDialogs());
 
     // Runs the command with this id: 0 Run, 1 Open, 15 Save, 104 About, 105 Exit. Other ids
@@ -37,13 +37,13 @@ class MainWindow : public QMainWindow, public WindowOperations {
     std::optional<QString> chooseInputPath() override;
     std::optional<QString> chooseOutputPath() override;
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
-  private:
+private:
     void createMenu();
     void createControls(QWidget* canvas);
     void fitOuterSize();

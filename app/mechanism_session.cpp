@@ -26,7 +26,9 @@ OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& li
     return texts;
 }
 
-bool hasModel(const Workspace& workspace) { return !workspace.linkMatrix.empty(); }
+bool hasModel(const Workspace& workspace) {
+    return !workspace.linkMatrix.empty();
+}
 
 namespace {
 
@@ -37,7 +39,8 @@ long double scriptCharactersPerPattern(const Workspace& workspace) {
     long double nameBytes = 0;
     for (const Transition& transition : workspace.transitionList)
         nameBytes += static_cast<long double>(transition.rateName.size()) + 1;
-    const auto lines = static_cast<long double>(std::max<std::size_t>(workspace.transitionList.size(), 1));
+    const auto lines =
+        static_cast<long double>(std::max<std::size_t>(workspace.transitionList.size(), 1));
     return n * std::max<long double>(n - 1, 1) * (nameBytes / lines + 1);
 }
 
@@ -68,7 +71,8 @@ RunTexts runMechanism(Workspace& workspace) {
     generator.generate(workspace.linkMatrix);
     checkScriptFitsMemory(workspace, generator.patternCount());
     RunTexts texts{countText(generator.patternCount()),
-                   patternText(generator.patternCount(), generator.patterns()), {}};
+                   patternText(generator.patternCount(), generator.patterns()),
+                   {}};
     const ExpressionBuilder builder(workspace.transitionList, generator.patterns(),
                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     std::wostringstream script;
@@ -83,7 +87,8 @@ RunTexts runMechanismPatterns(Workspace& workspace) {
     PatternGenerator generator;
     generator.generate(workspace.linkMatrix);
     RunTexts texts{countText(generator.patternCount()),
-                   patternText(generator.patternCount(), generator.patterns()), {}};
+                   patternText(generator.patternCount(), generator.patterns()),
+                   {}};
     workspace.patternGenerator = std::move(generator);
     return texts;
 }
@@ -93,8 +98,7 @@ void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
     PatternGenerator generator;
     generator.generate(workspace.linkMatrix);
     workspace.patternGenerator = std::move(generator);
-    const ExpressionBuilder builder(workspace.transitionList,
-                                    workspace.patternGenerator.patterns(),
+    const ExpressionBuilder builder(workspace.transitionList, workspace.patternGenerator.patterns(),
                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     builder.writeScript(sink);
 }

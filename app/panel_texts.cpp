@@ -72,7 +72,8 @@ std::wstring countText(std::int32_t patternCount) {
 
 std::wstring patternText(std::int32_t patternCount, const PatternList& patterns) {
     std::wstring text;
-    const auto shown = std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
+    const auto shown =
+        std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
     for (std::size_t index = 0; index < shown; ++index) {
         for (std::int32_t link : patterns[index]) {
             appendNumber(text, link);

@@ -41,6 +41,8 @@ bool ScriptFileSink::commit() {
     return file_.commit();
 }
 
-void ScriptFileSink::cancel() { file_.cancelWriting(); }
+void ScriptFileSink::cancel() {
+    file_.cancelWriting();
+}
 
 } // namespace lorimel

@@ -13,7 +13,7 @@ namespace lorimel {
 // What the Open, Run and Save commands need of the window: the texts of its controls, the error
 // box and the two file dialogs. The main window implements it; tests pass a fake.
 class WindowOperations {
-  public:
+public:
     virtual ~WindowOperations() = default;
 
     // Replaces the whole text of a label or panel.
@@ -27,7 +27,7 @@ class WindowOperations {
     // The file-save dialog (a name typed without an extension gets ".txt").
     virtual std::optional<QString> chooseOutputPath() = 0;
 
-  protected:
+protected:
     WindowOperations() = default;
     WindowOperations(const WindowOperations&) = default;
     WindowOperations& operator=(const WindowOperations&) = default;

@@ -77,7 +77,8 @@ int main(int argc, char* argv[]) {
         const lorimel::LinkMatrix links = lorimel::buildMatrices(transitions).linkMatrix;
 
         // The results are left to the child's exit: freeing them is not part of the work.
-        const double fast = medianSeconds([&] { (new lorimel::PatternGenerator)->generate(links); });
+        const double fast =
+            medianSeconds([&] { (new lorimel::PatternGenerator)->generate(links); });
         const double merge =
             medianSeconds([&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
 

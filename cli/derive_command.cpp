@@ -22,7 +22,9 @@ namespace lorimel::cli {
 
 namespace {
 
-std::string local(const QString& text) { return text.toLocal8Bit().toStdString(); }
+std::string local(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 void report(std::FILE* err, const std::string& text) {
     std::fputs(text.c_str(), err);
@@ -36,8 +38,7 @@ bool writeText(std::FILE* out, std::wstring_view text) {
     bytes.reserve(text.size());
     for (wchar_t c : text)
         bytes.push_back(static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c));
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-           std::fflush(out) == 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
 const std::wstring& chosenText(ShownText shown, const OpenTexts& opened, const RunTexts& ran) {
@@ -85,8 +86,7 @@ private:
 };
 
 bool needsRun(ShownText shown) {
-    return shown == ShownText::Count || shown == ShownText::Patterns ||
-           shown == ShownText::Script;
+    return shown == ShownText::Count || shown == ShownText::Patterns || shown == ShownText::Script;
 }
 
 } // namespace
@@ -215,8 +215,8 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         }
     }
     if (!writeText(out, chosenText(options.shown, opened, ran))) {
-        report(err, std::string("lorimel-cli: cannot write the output: ") +
-                        std::strerror(errno) + "\n");
+        report(err,
+               std::string("lorimel-cli: cannot write the output: ") + std::strerror(errno) + "\n");
         return exitFailure;
     }
     return exitSuccess;

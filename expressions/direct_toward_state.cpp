@@ -34,8 +34,9 @@ EdgeList directTowardState(EdgeList& candidates, std::int32_t target) {
 
     moveLinksInto(target, false);
     while (!candidates.empty()) {
-        auto leaving = std::find_if(candidates.begin(), candidates.end(),
-                                    [&](const DirectedLink& link) { return isAttached(link.from); });
+        auto leaving =
+            std::find_if(candidates.begin(), candidates.end(),
+                         [&](const DirectedLink& link) { return isAttached(link.from); });
         if (leaving == candidates.end())
             break; // the rest cannot be reached from the target: no tree into it
         const std::int32_t state = leaving->from;

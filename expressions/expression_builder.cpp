@@ -11,8 +11,8 @@ std::uint64_t ExpressionBuilder::directionKey(std::int32_t from, std::int32_t to
     return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) | static_cast<std::uint32_t>(to);
 }
 
-ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions,
-                                     const PatternList& patterns, std::int32_t stateCount)
+ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
+                                     std::int32_t stateCount)
     : transitions_(transitions), patterns_(patterns), stateCount_(stateCount) {
     std::int32_t highestLink = 0;
     for (const Transition& transition : transitions_)
@@ -54,9 +54,8 @@ ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions,
             const std::int32_t from = transition.fromState;
             const std::int32_t to = transition.toState;
             if (!isState(from) || !isState(to) ||
-                std::any_of(directions.begin(), directions.end(), [&](const LinkDirection& d) {
-                    return d.from == from && d.to == to;
-                }))
+                std::any_of(directions.begin(), directions.end(),
+                            [&](const LinkDirection& d) { return d.from == from && d.to == to; }))
                 continue;
             // A transition from a state to itself is never chosen and has no factor.
             const std::string_view factor =

@@ -69,7 +69,6 @@ unsigned threadsFor(std::size_t pairs, unsigned limit) {
     return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
 }
 
-
 void writeHeader(ScriptWriter& script, const TransitionList& transitions) {
     script << "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n";
     for (std::size_t position = 0; position < transitions.size(); ++position)
@@ -105,7 +104,8 @@ void writeDenominatorAndFractions(ScriptWriter& script, std::size_t n) {
         script << "E(" << state << (state < n ? ") + " : ")");
     script << ";\r\n\r\n%% fractions \r\n ";
     for (std::size_t state = 1; state <= n; ++state)
-        script << "F(" << state << ") = " << "E(" << state << ")/D; \r\n";
+        script << "F(" << state << ") = "
+               << "E(" << state << ")/D; \r\n";
 }
 
 } // namespace

@@ -108,8 +108,8 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
         pattern.end()) {
         sortedLinks_.assign(pattern.begin(), pattern.end());
         std::sort(sortedLinks_.begin(), sortedLinks_.end());
-        distinct = static_cast<std::size_t>(
-            std::unique(sortedLinks_.begin(), sortedLinks_.end()) - sortedLinks_.begin());
+        distinct = static_cast<std::size_t>(std::unique(sortedLinks_.begin(), sortedLinks_.end()) -
+                                            sortedLinks_.begin());
     }
     return chosen_.size() == distinct;
 }

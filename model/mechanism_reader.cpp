@@ -9,7 +9,9 @@ namespace lorimel {
 
 namespace {
 
-bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '"'; }
+bool isTrimmed(char c) {
+    return c == ' ' || c == '\t' || c == '"';
+}
 
 constexpr char endOfFile = '\x1A'; // Ctrl+Z: nothing after it is read
 

@@ -56,8 +56,8 @@ std::int32_t stateField(std::string_view field, const char* role, std::size_t li
     bool outOfRange = false;
     if (!readStateNumber(field, value, outOfRange)) {
         if (field.empty())
-            throw InvalidLine(lineNumber, std::string("the ") + role +
-                                              " is empty (two spaces in a row?)");
+            throw InvalidLine(lineNumber,
+                              std::string("the ") + role + " is empty (two spaces in a row?)");
         throw InvalidLine(lineNumber,
                           std::string("the ") + role + " " + quoted(field) + " is not a number");
     }

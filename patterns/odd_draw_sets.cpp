@@ -28,8 +28,7 @@ constexpr std::size_t block = 8;
 //
 // FixedWords, when not 0, is the number of words of a vector known at compile time, so that the
 // common case of up to 64 rows runs on single words.
-template <std::size_t FixedWords>
-class BasisSearch {
+template <std::size_t FixedWords> class BasisSearch {
 public:
     explicit BasisSearch(const std::vector<RowLinkList>& rows)
         : rank_(rows.size()),
@@ -162,8 +161,8 @@ private:
             if (pivot == notFound)
                 continue;
             pivots_[found] = pivot;
-            std::copy(reduced.begin(), reduced.end(), basis_.begin() +
-                                                          static_cast<std::ptrdiff_t>(found * words()));
+            std::copy(reduced.begin(), reduced.end(),
+                      basis_.begin() + static_cast<std::ptrdiff_t>(found * words()));
             if (++found == needed)
                 return static_cast<std::ptrdiff_t>(k);
         }

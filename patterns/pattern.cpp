@@ -81,6 +81,8 @@ std::ostream& operator<<(std::ostream& out, const PatternList& patterns) {
     return out << '}';
 }
 
-void PrintTo(const PatternList& patterns, std::ostream* out) { *out << patterns; }
+void PrintTo(const PatternList& patterns, std::ostream* out) {
+    *out << patterns;
+}
 
 } // namespace lorimel

@@ -131,8 +131,12 @@ private:
     std::size_t index_ = 0;
 };
 
-inline PatternList::const_iterator PatternList::begin() const { return {this, 0}; }
-inline PatternList::const_iterator PatternList::end() const { return {this, count_}; }
+inline PatternList::const_iterator PatternList::begin() const {
+    return {this, 0};
+}
+inline PatternList::const_iterator PatternList::end() const {
+    return {this, count_};
+}
 
 // Writes the list as {{1, 2}, {1, 3}}, so that a failed test shows both lists whole.
 void PrintTo(const PatternList& patterns, std::ostream* out);

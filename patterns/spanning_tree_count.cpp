@@ -182,9 +182,8 @@ std::optional<TreeCount> countSpanningTrees(const LinkMatrix& linkMatrix) {
             continue;
         const std::uint32_t residue = determinantMod(laplacian, prime);
         const std::uint64_t current = count.remainder(prime);
-        const std::uint64_t step =
-            (residue + prime - current) % prime * powerMod(modulus.remainder(prime), prime - 2, prime) %
-            prime;
+        const std::uint64_t step = (residue + prime - current) % prime *
+                                   powerMod(modulus.remainder(prime), prime - 2, prime) % prime;
         count.addProduct(modulus, static_cast<std::uint32_t>(step));
         modulus.multiply(prime);
         modulusBits += std::log2(static_cast<long double>(prime));

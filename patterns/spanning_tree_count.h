@@ -8,7 +8,7 @@
 namespace lorimel {
 
 struct TreeCount {
-    std::string decimal;    // exact
+    std::string decimal;     // exact
     long double approximate; // the same number, for comparing sizes
 };
 

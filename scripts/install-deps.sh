@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever is missing: what the build needs, and with --tests
-# also what the tests and benchmarks need (the sanitizer and fuzzer toolchain, GNU Octave).
+# also what the tests and benchmarks need (clang for the sanitizers and the fuzzer,
+# clang-format, GNU Octave).
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
   fonts-dejavu-core
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang libclang-rt-14-dev octave time)
+  packages+=(clang clang-format libclang-rt-14-dev octave time)
 fi
 
 missing=()

@@ -12,15 +12,16 @@ namespace {
 
 // Names each case of a parameterised table by its `name` field.
 struct CaseName {
-    template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& param) const {
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& param) const {
         return param.param.name;
     }
 };
 
 // Shows a case by its name in test listings and failure messages, not as a dump of its bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c) {
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }

@@ -45,8 +45,7 @@ QByteArray readFile(const QString& path) {
 }
 
 QString example(const char* name) {
-    return sourceDir + QStringLiteral("/examples/") + QLatin1String(name) +
-           QStringLiteral(".txt");
+    return sourceDir + QStringLiteral("/examples/") + QLatin1String(name) + QStringLiteral(".txt");
 }
 
 class CliTest : public testing::Test {
@@ -80,8 +79,8 @@ TEST_P(GoldenScript, PrintedByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenScript,
                          testing::Values("three_state_cycle", "michaelis_menten", "ordered_bi_bi",
-                                         "ping_pong_bi_bi", "random_bi_bi",
-                                         "random_ter_binding", "michaelis_menten_irreversible",
+                                         "ping_pong_bi_bi", "random_bi_bi", "random_ter_binding",
+                                         "michaelis_menten_irreversible",
                                          "ordered_bi_bi_irreversible"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
@@ -95,29 +94,29 @@ struct ShowCase {
 class ShowText : public testing::TestWithParam<ShowCase> {};
 
 TEST_P(ShowText, PrintsThePanelText) {
-    const Outcome outcome = runCli({QStringLiteral("--show"), QLatin1String(GetParam().name),
-                                    example("three_state_cycle")});
+    const Outcome outcome = runCli(
+        {QStringLiteral("--show"), QLatin1String(GetParam().name), example("three_state_cycle")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.out, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShowText,
-    testing::Values(
-        ShowCase{"input", "1 2 k1\r\n2 1 k-1\r\n2 3 k2\r\n3 2 k-2\r\n3 1 k3\r\n1 3 k-3\r\n"},
-        ShowCase{"links", "0 1 2 \r\n1 0 3 \r\n2 3 0 \r\n"},
-        ShowCase{"kinetic", "0 k1 k-3 \r\nk-1 0 k2 \r\nk3 k-2 0 \r\n"},
-        ShowCase{"count", "The Pattern List: 3"},
-        ShowCase{"patterns", "1 2 \r\n1 3 \r\n2 3 \r\n"}),
+    testing::Values(ShowCase{"input",
+                             "1 2 k1\r\n2 1 k-1\r\n2 3 k2\r\n3 2 k-2\r\n3 1 k3\r\n1 3 k-3\r\n"},
+                    ShowCase{"links", "0 1 2 \r\n1 0 3 \r\n2 3 0 \r\n"},
+                    ShowCase{"kinetic", "0 k1 k-3 \r\nk-1 0 k2 \r\nk3 k-2 0 \r\n"},
+                    ShowCase{"count", "The Pattern List: 3"},
+                    ShowCase{"patterns", "1 2 \r\n1 3 \r\n2 3 \r\n"}),
     CaseName());
 
 TEST_F(CliTest, OutputSavesTheScriptAsTheWindowDoes) {
     const QString out = write("out.m", "an older file that is replaced");
-    const Outcome outcome =
-        runCli({QStringLiteral("-o"), out, example("ordered_bi_bi")});
+    const Outcome outcome = runCli({QStringLiteral("-o"), out, example("ordered_bi_bi")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.out + outcome.err, QByteArray());
-    QByteArray expected = readFile(sourceDir + QStringLiteral("/tests/golden/ordered_bi_bi.script"));
+    QByteArray expected =
+        readFile(sourceDir + QStringLiteral("/tests/golden/ordered_bi_bi.script"));
     expected.replace("\r\n", "\r\r\n");
     EXPECT_EQ(readFile(out), expected);
 
@@ -146,9 +145,8 @@ TEST_F(CliTest, FailedOutputLeavesTheOldFileAndSaysSo) {
                                    Failure{"missing folder", path("missing/out.m"), {}},
                                    Failure{"target is a folder", path("a-folder"), {}},
                                    Failure{"full disk", old, fullDisk}}) {
-        const Outcome outcome = runCli({QStringLiteral("-o"), failure.target,
-                                        example("random_bi_bi")},
-                                       failure.childSetup);
+        const Outcome outcome = runCli(
+            {QStringLiteral("-o"), failure.target, example("random_bi_bi")}, failure.childSetup);
         EXPECT_EQ(outcome.exitStatus, 1) << failure.what;
         EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n"))
             << failure.what << ": " << outcome.err.constData();
@@ -165,10 +163,10 @@ TEST_F(CliTest, ReadOnlyFolderRefusesOutput) {
     const QString folder = path("read-only");
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const Outcome outcome = runCli({QStringLiteral("-o"), folder + QStringLiteral("/out.m"),
-                                    example("three_state_cycle")});
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    const Outcome outcome = runCli(
+        {QStringLiteral("-o"), folder + QStringLiteral("/out.m"), example("three_state_cycle")});
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n"));
 }
@@ -255,9 +253,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoFile", {}, 2, "", "lorimel-cli: no mechanism file given"},
         UsageCase{"TwoFiles", {"a", "b"}, 2, "", "lorimel-cli: give one mechanism file only"},
         UsageCase{"UnknownOption", {"--frobnicate", "a"}, 2, "", "lorimel-cli: Unknown option"},
-        UsageCase{"UnknownText", {"--show", "equations", "a"}, 2, "",
+        UsageCase{"UnknownText",
+                  {"--show", "equations", "a"},
+                  2,
+                  "",
                   "lorimel-cli: unknown text \"equations\" for --show"},
-        UsageCase{"OutputWithShow", {"--show", "links", "-o", "x", "a"}, 2, "",
+        UsageCase{"OutputWithShow",
+                  {"--show", "links", "-o", "x", "a"},
+                  2,
+                  "",
                   "lorimel-cli: --output saves the script"},
         UsageCase{"Help", {"--help"}, 0, "Usage: ", ""},
         UsageCase{"Version", {"--version"}, 0, "lorimel-cli 1.1\n", ""}),

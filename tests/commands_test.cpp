@@ -59,7 +59,7 @@ WindowCall error(std::wstring_view message) {
 // A window that keeps its texts, records every call and answers the file dialogs from queues
 // (an empty queue answers as a cancel).
 class FakeWindow : public WindowOperations {
-  public:
+public:
     FakeWindow() {
         for (const ControlSpec& spec : controlTable)
             texts[spec.id] = std::wstring(spec.text);
@@ -86,7 +86,7 @@ const std::wstring cycleKinetic = L"0 k1 k-3 \r\nk-1 0 k2 \r\nk3 k-2 0 \r\n";
 const std::wstring cyclePatterns = L"1 2 \r\n1 3 \r\n2 3 \r\n";
 
 class CommandsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString write(const QString& name, const std::string& bytes) {
@@ -347,9 +347,9 @@ TEST_P(HostileOpen, EndsWithItsDefinedResult) {
 
     switch (GetParam().outcome) {
     case HostileOutcome::InvalidInputFile: {
-        EXPECT_EQ(window.calls, (std::vector<WindowCall>{
-                                    set(ControlId::InputFileLabel, L"Input File: hostile"),
-                                    error(L"Invalid Input File")}));
+        EXPECT_EQ(window.calls,
+                  (std::vector<WindowCall>{set(ControlId::InputFileLabel, L"Input File: hostile"),
+                                           error(L"Invalid Input File")}));
         auto expected = textsBefore;
         expected[ControlId::InputFileLabel] = L"Input File: hostile";
         EXPECT_EQ(window.texts, expected);
@@ -370,8 +370,7 @@ TEST_P(HostileOpen, EndsWithItsDefinedResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, testing::ValuesIn(hostileMechanisms()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, HostileOpen, testing::ValuesIn(hostileMechanisms()), CaseName());
 
 } // namespace
 } // namespace lorimel

@@ -38,8 +38,8 @@ struct Derivation {
     PatternGenerator generator;
 };
 
-const std::vector<std::string> threeStateCycle{"1 2 k1", "2 1 k-1", "2 3 k2",
-                                               "3 2 k-2", "3 1 k3", "1 3 k-3"};
+const std::vector<std::string> threeStateCycle{"1 2 k1",  "2 1 k-1", "2 3 k2",
+                                               "3 2 k-2", "3 1 k3",  "1 3 k-3"};
 
 std::vector<std::vector<std::vector<std::string>>> namesOf(const StateTerms& terms) {
     std::vector<std::vector<std::vector<std::string>>> names;
@@ -145,21 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A state that no tree leads into has numerator 0, which MATLAB can read.
         ScriptCase{"StateWithoutTerms", {"1 2 k1"}, L"E(1) = 0;\r\nE(2) = k1;\r\n"},
         // A state in no line leaves its row empty, and so the PatternList.
-        ScriptCase{"MissingState", {"1 3 k1", "3 1 k2"},
-                   L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = 0;\r\n"},
+        ScriptCase{
+            "MissingState", {"1 3 k1", "3 1 k2"}, L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = 0;\r\n"},
         // Parallel transitions add: one factor, names in file order.
-        ScriptCase{"ParallelTransitionsAdd", {"1 2 k1", "2 1 km1", "2 1 k2"},
+        ScriptCase{"ParallelTransitionsAdd",
+                   {"1 2 k1", "2 1 km1", "2 1 k2"},
                    L"E(1) = (km1+k2);\r\nE(2) = k1;\r\n"},
         ScriptCase{"ParallelTransitionsInATree",
                    {"1 2 a", "2 1 b", "2 3 c", "3 2 d", "3 2 e"},
                    L"E(1) = b*(d+e);\r\nE(2) = a*(d+e);\r\nE(3) = c*a;\r\n"},
         // State 3 traps everything: only its tree is complete.
-        ScriptCase{"OneWayStepTraps", {"1 2 k1", "2 1 k-1", "2 3 k2"},
+        ScriptCase{"OneWayStepTraps",
+                   {"1 2 k1", "2 1 k-1", "2 3 k2"},
                    L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = k2*k1;\r\n"},
         // A transition from a state to itself is never a factor.
-        ScriptCase{"SelfTransitionIgnored", {"1 1 x", "1 2 a", "2 1 b"},
-                   L"E(1) = b;\r\nE(2) = a;\r\n"},
-        ScriptCase{"SharedNameKeepsOwnLinks", {"1 2 k", "2 1 j", "2 3 k", "3 2 m"},
+        ScriptCase{
+            "SelfTransitionIgnored", {"1 1 x", "1 2 a", "2 1 b"}, L"E(1) = b;\r\nE(2) = a;\r\n"},
+        ScriptCase{"SharedNameKeepsOwnLinks",
+                   {"1 2 k", "2 1 j", "2 3 k", "3 2 m"},
                    L"E(1) = j*m;\r\nE(2) = k*m;\r\nE(3) = k*k;\r\n"},
         // The single state is the whole steady state: E(1) = 1.
         ScriptCase{"OneState", {"1 1 k"}, L"E(1) = 1;\r\n"}),

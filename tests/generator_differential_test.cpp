@@ -19,14 +19,16 @@ namespace {
 struct MatrixFamily {
     const char* name;
     int mostStates;
-    int mostLink;        // link numbers are drawn from 1..mostLink, so rows repeat them
-    double filled;       // chance that a cell holds a link
-    bool negative;       // entries may be negative
-    bool diagonal;       // the diagonal may hold links
-    double emptyRow;     // chance that a row holds no link at all
+    int mostLink;    // link numbers are drawn from 1..mostLink, so rows repeat them
+    double filled;   // chance that a cell holds a link
+    bool negative;   // entries may be negative
+    bool diagonal;   // the diagonal may hold links
+    double emptyRow; // chance that a row holds no link at all
 };
 
-void PrintTo(const MatrixFamily& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const MatrixFamily& value, std::ostream* out) {
+    *out << value.name;
+}
 
 LinkMatrix randomMatrix(const MatrixFamily& family, std::mt19937& random) {
     std::uniform_int_distribution<int> states(1, family.mostStates);

@@ -12,7 +12,6 @@
 
 #include <sys/resource.h>
 
-
 namespace lorimel {
 namespace {
 
@@ -53,7 +52,8 @@ TEST_P(HostileInput, EndsWithItsDefinedResult) {
     const HostileOutcome outcome = GetParam().outcome;
     EXPECT_EQ(process.exitCode(), outcome == HostileOutcome::Script ? 0 : 1)
         << err.left(500).constData();
-    const QByteArray firstLine = outcome == HostileOutcome::InvalidInputFile ? "Invalid Input File\n"
+    const QByteArray firstLine = outcome == HostileOutcome::InvalidInputFile
+                                     ? "Invalid Input File\n"
                                  : outcome == HostileOutcome::NoFileSelected ? "No File Selected\n"
                                                                              : "";
     EXPECT_TRUE(err.startsWith(firstLine)) << err.left(500).constData();

@@ -47,16 +47,19 @@ inline const std::vector<HostileMechanism>& hostileMechanisms() {
          "E(1) = (j+j+j+j"},
         {"NulBytes", [] { return QByteArray("1 2 a\0b\n2 1 c\0\n", 15); }, Script,
          "a = K(1)\r\nc = K(2)\r\n"},
-        {"CtrlZInTheMiddle", [] { return QByteArray("1 2 k1\n2 1 k2\x1A" "3 1 k3\n"); }, Script,
-         "E(1) = k2;\r\nE(2) = k1;"},
+        {"CtrlZInTheMiddle",
+         [] {
+             return QByteArray("1 2 k1\n2 1 k2\x1A"
+                               "3 1 k3\n");
+         },
+         Script, "E(1) = k2;\r\nE(2) = k1;"},
         {"HugeStateNumber", [] { return QByteArray("99999999999999 1 k\n"); }, InvalidInputFile,
          ""},
-        {"NegativeStatesOnly", [] { return QByteArray("-5 -7 k\n0 -1 j\n"); }, NoFileSelected,
-         ""},
+        {"NegativeStatesOnly", [] { return QByteArray("-5 -7 k\n0 -1 j\n"); }, NoFileSelected, ""},
         {"LargestStateAlone", [] { return QByteArray("2147483647 2147483647 k\n"); },
          InvalidInputFile, ""},
-        {"LargestStateAndState1", [] { return QByteArray("1 2147483647 k\n"); },
-         InvalidInputFile, ""},
+        {"LargestStateAndState1", [] { return QByteArray("1 2147483647 k\n"); }, InvalidInputFile,
+         ""},
     };
     return mechanisms;
 }

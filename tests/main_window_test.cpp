@@ -62,7 +62,7 @@ std::string readBytes(const QString& path) {
 }
 
 class MainWindowTest : public testing::Test {
-  protected:
+protected:
     MainWindowTest() : window(workspace, fakeDialogs()) {}
 
     void SetUp() override {
@@ -73,7 +73,8 @@ class MainWindowTest : public testing::Test {
     }
 
     WindowDialogs fakeDialogs() {
-        return {[this] { return nextAnswer(inputPaths); }, [this] { return nextAnswer(outputPaths); },
+        return {[this] { return nextAnswer(inputPaths); },
+                [this] { return nextAnswer(outputPaths); },
                 [this](const QString& message) { errors.push_back(message); },
                 [this](QWidget* owner) { aboutOwners.push_back(owner); }};
     }

@@ -1,9 +1,9 @@
+#include "case_name.h"
 #include "model/line_error.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
-#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NoFinalLineEnd", "1 2 k1\n2 1 k-1\n2 3 k2", threeLines},
         SplitCase{"ExtraLineEndAddsEmptyLine", "1 2 k1\n\n", {"1 2 k1", ""}},
         SplitCase{"EmptyText", "", {}},
-        SplitCase{"CtrlZEndsTheText", "1 2 k1\n2 1 k-1\n\x1A" "3 1 k3\n", {"1 2 k1", "2 1 k-1"}},
+        SplitCase{"CtrlZEndsTheText",
+                  "1 2 k1\n2 1 k-1\n\x1A"
+                  "3 1 k3\n",
+                  {"1 2 k1", "2 1 k-1"}},
         SplitCase{"LoneCarriageReturnStays", "1 2 k1\r\r\n1 2 k\rx\n", {"1 2 k1\r", "1 2 k\rx"}},
         SplitCase{"CarriageReturnAtEndWithoutFeedStays", "1 2 k1\r", {"1 2 k1\r"}},
         SplitCase{"QuotesSpacesAndTabsTrimmed", "  \"1 2 k1\"\t\n\" \t\"\n", {"1 2 k1", ""}},
@@ -131,19 +134,39 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RejectCase{"BlankFirstLine", {"", "1 2 k1"}, false, 1, "the line is empty"},
         RejectCase{"BlankLineBetween", {"1 2 k1", "", "2 1 k2"}, false, 2, "the line is empty"},
-        RejectCase{"LetterAsFromState", {"1 2 k1", "2 1 k2", "a 2 k3"}, false, 3,
+        RejectCase{"LetterAsFromState",
+                   {"1 2 k1", "2 1 k2", "a 2 k3"},
+                   false,
+                   3,
                    "the from-state \"a\" is not a number"},
-        RejectCase{"TwoSpacesAfterFromState", {"1  2 k1"}, false, 1,
+        RejectCase{"TwoSpacesAfterFromState",
+                   {"1  2 k1"},
+                   false,
+                   1,
                    "the to-state is empty (two spaces in a row?)"},
         RejectCase{"TabsDoNotSeparate", {"1\t2\tk1"}, false, 1, "the line has no to-state"},
         RejectCase{"NoName", {"1 2"}, false, 1, "the line has no rate-constant name"},
-        RejectCase{"ByteOrderMark", {"\xEF\xBB\xBF" "1 2 k1"}, false, 1,
+        RejectCase{"ByteOrderMark",
+                   {"\xEF\xBB\xBF"
+                    "1 2 k1"},
+                   false,
+                   1,
                    "the from-state \"\\xEF\\xBB\\xBF1\" is not a number"},
-        RejectCase{"LongFieldCutShort", {std::string(1000, 'x') + " 2 k"}, false, 1,
-                   "the from-state \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not a number"},
-        RejectCase{"OneBeyondInt32", {"2147483648 2 k1"}, true, 1,
+        RejectCase{
+            "LongFieldCutShort",
+            {std::string(1000, 'x') + " 2 k"},
+            false,
+            1,
+            "the from-state \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not a number"},
+        RejectCase{"OneBeyondInt32",
+                   {"2147483648 2 k1"},
+                   true,
+                   1,
                    "the from-state \"2147483648\" is outside the range of 32-bit state numbers"},
-        RejectCase{"FarBelowInt32", {"1 -99999999999999999999 k"}, true, 1,
+        RejectCase{"FarBelowInt32",
+                   {"1 -99999999999999999999 k"},
+                   true,
+                   1,
                    "the to-state \"-99999999999999999999\" is outside the range of 32-bit "
                    "state numbers"}),
     CaseName());

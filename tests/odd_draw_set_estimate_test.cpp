@@ -16,7 +16,9 @@ struct EstimateCase {
     std::optional<long double> count;
 };
 
-void PrintTo(const EstimateCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const EstimateCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class Estimate : public testing::TestWithParam<EstimateCase> {};
 
@@ -26,14 +28,13 @@ TEST_P(Estimate, CountsTheSetsOrSaysItCannot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Estimate,
-    testing::Values(
-        EstimateCase{"Triangle", {{1, 2}, {1, 3}}, 3.0L},
-        // Link 1 stands twice in the first row: it cancels there and joins only row 2.
-        EstimateCase{"RepeatCancels", {{1, 1, 2}, {1, 3}}, 2.0L},
-        EstimateCase{"LinkInThreeRows", {{1, 2}, {1, 3}, {1, 4}}, std::nullopt},
-        EstimateCase{"RowWithoutLinks", {{1, 2}, {}}, 0.0L},
-        // Rows 1 and 2 are joined only to each other, never to the rest.
-        EstimateCase{"TwoPieces", {{1, 2}, {1, 2}, {3}}, 0.0L}),
+    testing::Values(EstimateCase{"Triangle", {{1, 2}, {1, 3}}, 3.0L},
+                    // Link 1 stands twice in the first row: it cancels there and joins only row 2.
+                    EstimateCase{"RepeatCancels", {{1, 1, 2}, {1, 3}}, 2.0L},
+                    EstimateCase{"LinkInThreeRows", {{1, 2}, {1, 3}, {1, 4}}, std::nullopt},
+                    EstimateCase{"RowWithoutLinks", {{1, 2}, {}}, 0.0L},
+                    // Rows 1 and 2 are joined only to each other, never to the rest.
+                    EstimateCase{"TwoPieces", {{1, 2}, {1, 2}, {3}}, 0.0L}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Random rows in which each link stands in at most two rows an odd number of times, with
@@ -64,8 +65,7 @@ TEST(Estimate, MatchesTheCountOfTheSearch) {
         const std::vector<RowLinkList> rows = randomRows(random);
         const std::optional<long double> estimate = estimateOddDrawSets(rows);
         ASSERT_TRUE(estimate);
-        ASSERT_EQ(std::llround(*estimate), static_cast<long long>(countOddDrawSets(rows)))
-            << round;
+        ASSERT_EQ(std::llround(*estimate), static_cast<long long>(countOddDrawSets(rows))) << round;
     }
 }
 

@@ -32,7 +32,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 // A folder with a file system mounted on it for the life of the object.
 class MountedFolder {
-  public:
+public:
     MountedFolder() : path_(dir_.filePath(QStringLiteral("mount"))) { QDir().mkpath(path_); }
     ~MountedFolder() {
         if (mounted_)
@@ -55,7 +55,7 @@ class MountedFolder {
     }
     QString filePath(const char* name) const { return path_ + '/' + QLatin1String(name); }
 
-  private:
+private:
     QTemporaryDir dir_;
     QString path_;
     bool mounted_ = false;

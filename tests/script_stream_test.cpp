@@ -38,7 +38,9 @@ struct StreamCase {
     std::string mechanism;
 };
 
-void PrintTo(const StreamCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const StreamCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 std::string ladder(int rungs) {
     std::string text;
@@ -110,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     Mechanisms, ScriptStream,
     testing::Values(StreamCase{"Cycle", "1 2 k1\n2 1 k-1\n2 3 k2\n3 2 k-2\n3 1 k3\n1 3 k-3\n"},
                     StreamCase{"OneWay", "1 2 k1\n2 3 k2\n3 2 k-2\n"},
-                    StreamCase{"OneState", "1 1 k\n"},
-                    StreamCase{"GapInStates", "1 3 a\n3 1 b\n"},
+                    StreamCase{"OneState", "1 1 k\n"}, StreamCase{"GapInStates", "1 3 a\n3 1 b\n"},
                     // Enough pattern-state pairs for several threads and pieces per line.
                     StreamCase{"Ladder", ladder(8)}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -34,8 +34,18 @@ TEST(CountSpanningTrees, KnownGraphs) {
     // Cayley: 30^28 needs more than 128 bits.
     EXPECT_EQ(countSpanningTrees(complete(30))->decimal,
               "228767924549610000000000000000000000000000");
-    const auto cube = graph(8, {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {3, 5}, {3, 7}, {4, 6},
-                                {4, 7}, {5, 8}, {6, 8}, {7, 8}});
+    const auto cube = graph(8, {{1, 2},
+                                {1, 3},
+                                {1, 4},
+                                {2, 5},
+                                {2, 6},
+                                {3, 5},
+                                {3, 7},
+                                {4, 6},
+                                {4, 7},
+                                {5, 8},
+                                {6, 8},
+                                {7, 8}});
     EXPECT_EQ(countSpanningTrees(cube)->decimal, "384");
     EXPECT_NEAR(static_cast<double>(countSpanningTrees(cube)->approximate), 384.0, 1e-9);
     // State 2 stands alone: no tree joins it.
@@ -43,11 +53,11 @@ TEST(CountSpanningTrees, KnownGraphs) {
 }
 
 TEST(CountSpanningTrees, OnlyForStepsListedBothWays) {
-    EXPECT_FALSE(countSpanningTrees({{0, 1}, {0, 0}}));         // one-way step
-    EXPECT_FALSE(countSpanningTrees({{1, 2}, {2, 0}}));         // a transition to itself
+    EXPECT_FALSE(countSpanningTrees({{0, 1}, {0, 0}}));                  // one-way step
+    EXPECT_FALSE(countSpanningTrees({{1, 2}, {2, 0}}));                  // a transition to itself
     EXPECT_FALSE(countSpanningTrees({{0, 1, 1}, {1, 0, 2}, {1, 2, 0}})); // one number, two pairs
     EXPECT_FALSE(countSpanningTrees({}));
-    EXPECT_TRUE(countSpanningTrees({{0, -1}, {1, 0}}));          // magnitudes count
+    EXPECT_TRUE(countSpanningTrees({{0, -1}, {1, 0}})); // magnitudes count
 }
 
 TEST(CountSpanningTrees, AgreesWithTheGeneratorOnRandomMechanisms) {

@@ -37,7 +37,9 @@ struct MechanismShape {
     bool badStates;        // states below 1
 };
 
-void PrintTo(const MechanismShape& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const MechanismShape& value, std::ostream* out) {
+    *out << value.name;
+}
 
 TransitionList randomMechanism(const MechanismShape& shape, std::mt19937& random) {
     std::uniform_int_distribution<int> states(1, shape.mostStates);
@@ -64,9 +66,8 @@ TransitionList randomMechanism(const MechanismShape& shape, std::mt19937& random
     std::shuffle(transitions.begin(), transitions.end(), random);
     numberLinks(transitions);
     if (shape.foreignLinks) {
-        std::uniform_int_distribution<std::int32_t> link(1, std::max<std::int32_t>(
-                                                                1, static_cast<std::int32_t>(
-                                                                       transitions.size() / 2)));
+        std::uniform_int_distribution<std::int32_t> link(
+            1, std::max<std::int32_t>(1, static_cast<std::int32_t>(transitions.size() / 2)));
         for (Transition& transition : transitions)
             transition.link = link(random);
     }
@@ -225,7 +226,8 @@ TEST(TermsDifferential, ThreadedScriptWritesTheStateTerms) {
     generator.generate(buildMatrices(transitions).linkMatrix);
     ASSERT_EQ(generator.patternCount(), 10864);
     const ExpressionBuilder builder(transitions, generator.patterns(), 16);
-    EXPECT_EQ(scriptNumerator(builder), numeratorLines(builder.stateTerms(builder.statePatterns())));
+    EXPECT_EQ(scriptNumerator(builder),
+              numeratorLines(builder.stateTerms(builder.statePatterns())));
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 #include "app/directed_session.h"
 #include "app/mechanism_session.h"
 #include "expressions/transition_graph.h"
+#include "expressions/verification/script_evaluator.h"
+#include "expressions/verification/script_verification.h"
+#include "expressions/verification/steady_state.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/transition_parser.h"
 #include "random_mechanisms.h"
-#include "expressions/verification/script_evaluator.h"
-#include "expressions/verification/script_verification.h"
-#include "expressions/verification/steady_state.h"
 
 #include <gtest/gtest.h>
 

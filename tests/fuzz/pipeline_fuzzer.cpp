@@ -31,8 +31,8 @@ void require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lorimel;
-    const std::vector<std::string> lines = splitMechanismLines(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> lines =
+        splitMechanismLines(std::string_view(reinterpret_cast<const char*>(data), size));
     if (lines.size() > maxLines)
         return 0;
     try {
