@@ -8,6 +8,8 @@
 # (/usr/bin/time -v). The columns:
 #   generate, merge  median of generate and of the merge reference inside a process (each run
 #                    in a fresh process), and merge/generate
+#   warm             generate and the merge reference called again and again in one process
+#                    (the heap reuses the previous list's memory), and merge/generate
 #   search           generate's search alone, counting the patterns without making the list (in
 #                    a fresh process most of generate's time is the page faults of the list's
 #                    block, first touched as the search fills it), and merge/search
@@ -50,13 +52,13 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
-printf '%-10s %9s | %9s %9s %6s | %8s %6s | %7s %7s %6s | %8s %7s %9s %7s %6s | %8s %6s\n' \
-  mechanism patterns "generate" merge ratio search ratio count ref ratio "script" peak_MB \
-  script_MB cat ratio directed ratio
+printf '%-10s %9s | %9s %9s %6s | %9s %9s %6s | %8s %6s | %7s %7s %6s | %8s %7s %9s %7s %6s | %8s %6s\n' \
+  mechanism patterns "generate" merge ratio "warm gen" "warm mrg" ratio search ratio count ref \
+  ratio "script" peak_MB script_MB cat ratio directed ratio
 for name in "${mechanisms[@]}"; do
   file="$work/$name.txt"
   "$build/bench/make-mechanism" "$name" >"$file"
-  read -r _ patterns fast merge gen_ratio search _ < <("$build/bench/generate-timing" "$file")
+  read -r _ patterns fast merge gen_ratio search warm_fast warm_merge _ < <("$build/bench/generate-timing" "$file")
   read -r count_s _ < <(measure "$build/lorimel-cli" --show count "$file")
   read -r ref_s _ < <(measure "$build/bench/reference-count" "$file")
   script_s=- peak=- size_mb=- cat_s=- cat_ratio=- directed_s=- directed_ratio=-
@@ -73,9 +75,11 @@ for name in "${mechanisms[@]}"; do
     rm -f "$work/script.m"
     directed_ratio=$(ratio "$directed_s" "$script_s")
   fi
-  printf '%-10s %9s | %7.1fms %7.1fms %6s | %6.1fms %6s | %6ss %6ss %6s | %7ss %7s %9s %6ss %6s | %7ss %6s\n' \
+  printf '%-10s %9s | %7.1fms %7.1fms %6s | %7.1fms %7.1fms %6s | %6.1fms %6s | %6ss %6ss %6s | %7ss %7s %9s %6ss %6s | %7ss %6s\n' \
     "$name" "$patterns" "$(awk -v s="$fast" 'BEGIN { print s * 1000 }')" \
     "$(awk -v s="$merge" 'BEGIN { print s * 1000 }')" "$gen_ratio" \
+    "$(awk -v s="$warm_fast" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v s="$warm_merge" 'BEGIN { print s * 1000 }')" "$(ratio "$warm_merge" "$warm_fast")" \
     "$(awk -v s="$search" 'BEGIN { print s * 1000 }')" "$(ratio "$merge" "$search")" "$count_s" "$ref_s" \
     "$(ratio "$ref_s" "$count_s")" "$script_s" "$peak" "$size_mb" "$cat_s" "$cat_ratio" \
     "$directed_s" "$directed_ratio"

@@ -1,6 +1,8 @@
 // Times the pattern generator against the literal merge algorithm on the mechanism files given,
 // and checks that both give the same PatternList. Prints one line per file: the patterns, the
-// median seconds of generate and of the merge reference, and their ratio.
+// median seconds of generate and of the merge reference, their ratio, the search alone, and the
+// median seconds of generate and of the merge reference called again and again in one process
+// (warm: the heap reuses the memory of the previous list, as in Google Benchmark's loop).
 //
 // Each timed run is one call in a freshly forked process, as in a program that opens a file and
 // runs it once: whether the list's memory is fresh from the system (and costs a page fault per
@@ -66,6 +68,22 @@ double medianSeconds(const std::function<void()>& run) {
     return times[times.size() / 2];
 }
 
+// The median of repeated calls in this process, after one call that warms the heap.
+double warmMedianSeconds(const std::function<void()>& run) {
+    run();
+    std::vector<double> times;
+    double total = 0;
+    while (times.size() < 5 || (total < 2.0 && times.size() < 31)) {
+        const auto start = Clock::now();
+        run();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        times.push_back(took);
+        total += took;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -86,11 +104,12 @@ int main(int argc, char* argv[]) {
         const double search = medianSeconds([&] { lorimel::countOddDrawSets(rows); });
 
         lorimel::PatternGenerator generator;
-        generator.generate(links);
-        const lorimel::PatternList merged = lorimel::mergePatterns(links);
+        const double warmFast = warmMedianSeconds([&] { generator.generate(links); });
+        lorimel::PatternList merged;
+        const double warmMerge = warmMedianSeconds([&] { merged = lorimel::mergePatterns(links); });
         const bool same = merged == generator.patterns();
-        std::printf("%s %zu %.6f %.6f %.1f %.6f%s\n", argv[k], merged.size(), fast, merge,
-                    merge / fast, search, same ? "" : " DIFFERENT");
+        std::printf("%s %zu %.6f %.6f %.1f %.6f %.6f %.6f%s\n", argv[k], merged.size(), fast, merge,
+                    merge / fast, search, warmFast, warmMerge, same ? "" : " DIFFERENT");
         if (!same || fast < 0 || merge < 0)
             status = 1;
     }
