@@ -109,21 +109,21 @@ void MainWindow::createMenu() {
 }
 
 void MainWindow::createControls(QWidget* canvas) {
-    for (const ControlSpec& spec : controlTable) {
+    for (const ControlRow& row : controlTable) {
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(fromWide(spec.text), canvas);
+            auto* button = new QPushButton(fromWide(row.text), canvas);
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this,
-                    [this, id = spec.id] { routeCommand(static_cast<int>(id)); });
+                    [this, id = row.id] { routeCommand(static_cast<int>(id)); });
             widget = button;
             break;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(fromWide(spec.text), canvas);
+            auto* label = new QLabel(fromWide(row.text), canvas);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment(spec.placement == LabelPlacement::TopLeft
+            label->setAlignment(row.placement == LabelPlacement::TopLeft
                                     ? Qt::AlignLeft | Qt::AlignTop
                                     : Qt::AlignLeft | Qt::AlignVCenter);
             widget = label;
@@ -133,10 +133,10 @@ void MainWindow::createControls(QWidget* canvas) {
             widget = makePanel(canvas);
             break;
         }
-        widget->setProperty("controlId", static_cast<int>(spec.id));
-        widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        controls_.emplace(spec.id, widget);
-        texts_.emplace(spec.id, std::wstring(spec.text));
+        widget->setProperty("controlId", static_cast<int>(row.id));
+        widget->setGeometry(row.left, row.top, row.width, row.height);
+        controls_.emplace(row.id, widget);
+        texts_.emplace(row.id, std::wstring(row.text));
     }
 }
 

@@ -12,7 +12,7 @@ enum class ControlKind { PushButton, Label, Panel };
 // Where a label puts its text: at the top left, or at the left and centred vertically.
 enum class LabelPlacement { TopLeft, CentredVertically };
 
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind;
     ControlId id;
     std::wstring_view text;
@@ -25,32 +25,32 @@ struct ControlSpec {
 
 // The main window's controls in the order they are created, in pixels of the client area.
 inline constexpr std::array controlTable{
-    ControlSpec{ControlKind::PushButton, ControlId::OpenButton, L"Open", 10, 40, 75, 24,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::PushButton, ControlId::RunButton, L"Run", 10, 300, 100, 24,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Label, ControlId::PatternListLabel, L"The Pattern List", 590, 10, 175,
-                20, LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Panel, ControlId::PatternPanel, L"", 590, 40, 175, 200,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Label, ControlId::LinkMatrixHeading, L"Link Matrix", 220, 10, 175, 20,
-                LabelPlacement::CentredVertically},
-    ControlSpec{ControlKind::Panel, ControlId::LinkMatrixPanel, L"", 220, 40, 175, 200,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Panel, ControlId::KineticMatrixPanel, L"", 405, 40, 175, 200,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Label, ControlId::EquationsHeading, L"Equations", 220, 270, 175, 20,
-                LabelPlacement::CentredVertically},
-    ControlSpec{ControlKind::Panel, ControlId::EquationsPanel, L"", 220, 300, 545, 200,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::Label, ControlId::KineticMatrixHeading, L"Kinetic Matrix", 405, 10,
-                175, 20, LabelPlacement::CentredVertically},
-    ControlSpec{ControlKind::Label, ControlId::InputFileLabel, L"Input File: ", 10, 10, 175, 20,
-                LabelPlacement::CentredVertically},
-    ControlSpec{ControlKind::Panel, ControlId::InputPanel, L"", 10, 70, 175, 200,
-                LabelPlacement::TopLeft},
-    ControlSpec{ControlKind::PushButton, ControlId::SaveButton, L"Save", 690, 270, 75, 24,
-                LabelPlacement::TopLeft},
+    ControlRow{ControlKind::PushButton, ControlId::OpenButton, L"Open", 10, 40, 75, 24,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::PushButton, ControlId::RunButton, L"Run", 10, 300, 100, 24,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Label, ControlId::PatternListLabel, L"The Pattern List", 590, 10, 175,
+               20, LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Panel, ControlId::PatternPanel, L"", 590, 40, 175, 200,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Label, ControlId::LinkMatrixHeading, L"Link Matrix", 220, 10, 175, 20,
+               LabelPlacement::CentredVertically},
+    ControlRow{ControlKind::Panel, ControlId::LinkMatrixPanel, L"", 220, 40, 175, 200,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Panel, ControlId::KineticMatrixPanel, L"", 405, 40, 175, 200,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Label, ControlId::EquationsHeading, L"Equations", 220, 270, 175, 20,
+               LabelPlacement::CentredVertically},
+    ControlRow{ControlKind::Panel, ControlId::EquationsPanel, L"", 220, 300, 545, 200,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::Label, ControlId::KineticMatrixHeading, L"Kinetic Matrix", 405, 10, 175,
+               20, LabelPlacement::CentredVertically},
+    ControlRow{ControlKind::Label, ControlId::InputFileLabel, L"Input File: ", 10, 10, 175, 20,
+               LabelPlacement::CentredVertically},
+    ControlRow{ControlKind::Panel, ControlId::InputPanel, L"", 10, 70, 175, 200,
+               LabelPlacement::TopLeft},
+    ControlRow{ControlKind::PushButton, ControlId::SaveButton, L"Save", 690, 270, 75, 24,
+               LabelPlacement::TopLeft},
 };
 
 // The main window's outer size, its frame included.

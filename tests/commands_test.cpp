@@ -61,8 +61,8 @@ WindowCall error(std::wstring_view message) {
 class FakeWindow : public WindowOperations {
 public:
     FakeWindow() {
-        for (const ControlSpec& spec : controlTable)
-            texts[spec.id] = std::wstring(spec.text);
+        for (const ControlRow& row : controlTable)
+            texts[row.id] = std::wstring(row.text);
     }
 
     void setText(ControlId control, std::wstring_view text) override {
