@@ -86,6 +86,8 @@ std::vector<NamedMechanism> benchMechanisms() {
     std::vector<NamedMechanism> mechanisms;
     mechanisms.push_back({"complete7", completeMechanism(7)});
     mechanisms.push_back({"complete8", completeMechanism(8)});
+    // Twelve states, two rails of six.
+    mechanisms.push_back({"ladder6", ladderMechanism(6)});
     mechanisms.push_back({"ladder8", ladderMechanism(8)});
     mechanisms.push_back({"ladder10", ladderMechanism(10)});
     mechanisms.push_back({"ladder12", ladderMechanism(12)});
