@@ -3,6 +3,7 @@
 #include "app/directed_session.h"
 #include "app/mechanism_session.h"
 #include "app/panel_texts.h"
+#include "app/script_file_encoding.h"
 #include "app/script_file_sink.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
@@ -34,10 +35,7 @@ void report(std::FILE* err, const std::string& text) {
 // Writes a panel text the way it would be copied out of the window: each character as the byte
 // of its code. Returns false when the output cannot take it.
 bool writeText(std::FILE* out, std::wstring_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (wchar_t c : text)
-        bytes.push_back(static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c));
+    const std::string bytes = textBytes(text);
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
