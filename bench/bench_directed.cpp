@@ -1,10 +1,13 @@
 // The directed route beside the pattern route: the Terms of every state of mechanisms whose
 // steps are all listed both ways (where both routes give the same script) and of mechanisms
 // with one-way steps (where only the directed route is complete).
+#include "bench/mechanisms.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_builder.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
+#include "model/mechanism_reader.h"
+#include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
 
 #include <benchmark/benchmark.h>
@@ -15,42 +18,30 @@ namespace {
 
 using namespace lorimel;
 
-void addStep(TransitionList& transitions, int from, int to) {
-    std::string name(1, 'k');
-    name.append(std::to_string(from)).append(1, '_').append(std::to_string(to));
-    transitions.push_back({from, to, name, 0});
-}
-
-// Every pair of n states joined both ways: n^(n-2) spanning trees.
-TransitionList complete(int n) {
-    TransitionList transitions;
-    for (int from = 1; from <= n; ++from) {
-        for (int to = 1; to <= n; ++to) {
-            if (from != to)
-                addStep(transitions, from, to);
-        }
-    }
+// The numbered transitions of a mechanism file's text.
+TransitionList numbered(const std::string& text) {
+    TransitionList transitions = parseTransitions(splitMechanismLines(text));
     numberLinks(transitions);
     return transitions;
 }
 
-// Two rows of n/2 states, each row a chain and each rung a step, all both ways; with `oneWay`
-// every rung leads from the upper row to the lower one only.
-TransitionList ladder(int n, bool oneWay) {
-    TransitionList transitions;
-    const int half = n / 2;
-    for (int k = 1; k < half; ++k) {
-        for (int row = 0; row < 2; ++row) {
-            addStep(transitions, k + row * half, k + 1 + row * half);
-            addStep(transitions, k + 1 + row * half, k + row * half);
-        }
-    }
-    for (int k = 1; k <= half; ++k) {
-        addStep(transitions, k + half, k);
-        if (!oneWay)
-            addStep(transitions, k, k + half);
-    }
-    numberLinks(transitions);
+// Every pair of n states joined both ways: n^(n-2) spanning trees.
+TransitionList complete(int n) {
+    return numbered(bench::completeMechanism(n));
+}
+
+// A ladder of n states (n / 2 rungs), every step both ways.
+TransitionList ladder(int n) {
+    return numbered(bench::ladderMechanism(n / 2));
+}
+
+// The same ladder with every rung leading from its top state to its bottom one only.
+TransitionList oneWayLadder(int n) {
+    TransitionList transitions = ladder(n);
+    std::erase_if(transitions, [](const Transition& transition) {
+        // Rung c joins 2c + 1 (top) and 2c + 2 (bottom).
+        return transition.fromState % 2 == 0 && transition.toState == transition.fromState - 1;
+    });
     return transitions;
 }
 
@@ -97,13 +88,13 @@ void BM_PatternsComplete(benchmark::State& state) {
     patternTerms(state, complete(static_cast<int>(state.range(0))));
 }
 void BM_DirectedLadder(benchmark::State& state) {
-    directedTerms(state, ladder(static_cast<int>(state.range(0)), false));
+    directedTerms(state, ladder(static_cast<int>(state.range(0))));
 }
 void BM_PatternsLadder(benchmark::State& state) {
-    patternTerms(state, ladder(static_cast<int>(state.range(0)), false));
+    patternTerms(state, ladder(static_cast<int>(state.range(0))));
 }
 void BM_DirectedOneWayLadder(benchmark::State& state) {
-    directedTerms(state, ladder(static_cast<int>(state.range(0)), true));
+    directedTerms(state, oneWayLadder(static_cast<int>(state.range(0))));
 }
 
 BENCHMARK(BM_DirectedComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
