@@ -5,6 +5,7 @@
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
 #include "panel_texts.h"
+#include "patterns/pattern_view.h"
 #include "patterns/spanning_tree_count.h"
 
 #include <algorithm>
@@ -57,7 +58,10 @@ void checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
     if (!count)
         return;
     const auto n = static_cast<long double>(workspace.linkMatrix.size());
-    long double bytesPerPattern = (n - 1) * sizeof(std::int32_t);
+    std::int32_t largestLink = 0;
+    for (const Transition& transition : workspace.transitionList)
+        largestLink = std::max(largestLink, transition.link);
+    long double bytesPerPattern = (n - 1) * static_cast<long double>(widthOf(largestLink));
     if (holdsScript)
         bytesPerPattern += scriptCharactersPerPattern(workspace) * sizeof(wchar_t);
     checkMemoryBudget(count->approximate, bytesPerPattern,

@@ -27,8 +27,9 @@ constexpr std::size_t block = 8;
 // leads to at least one basis, and the work is spent on the bases it lists.
 //
 // FixedWords, when not 0, is the number of words of a vector known at compile time, so that the
-// common case of up to 64 rows runs on single words.
-template <std::size_t FixedWords> class BasisSearch {
+// common case of up to 64 rows runs on single words. Link is how the PatternList made holds a
+// link number.
+template <std::size_t FixedWords, typename Link> class BasisSearch {
 public:
     explicit BasisSearch(const std::vector<RowLinkList>& rows)
         : rank_(rows.size()),
@@ -61,7 +62,7 @@ public:
         basis_.resize(rank_ * words_);
         chosen_.resize(rank_ + block);
         // What one pattern of the result costs: its links in the list's block.
-        mostPatterns_ = memoryBudgetBytes() / (rank_ * sizeof(std::int32_t));
+        mostPatterns_ = memoryBudgetBytes() / (rank_ * sizeof(Link));
     }
 
     std::size_t count() {
@@ -192,7 +193,7 @@ private:
 
     // Where the next `most` patterns go; what is filled is added by `filled_ += ...`. The room
     // ends `block` links further, for write().
-    std::int32_t* room(std::size_t most) {
+    Link* room(std::size_t most) {
         const std::size_t end = filled_ + most * rank_ + block;
         if (end > result_.capacity())
             grow(end);
@@ -204,8 +205,8 @@ private:
     // while the links move.
     void grow(std::size_t end) {
         const std::size_t wanted = std::max(2 * result_.capacity(), end);
-        checkMemoryBudget(static_cast<long double>(result_.capacity() + wanted),
-                          sizeof(std::int32_t), tooMany);
+        checkMemoryBudget(static_cast<long double>(result_.capacity() + wanted), sizeof(Link),
+                          tooMany);
         result_.reserve(wanted);
     }
 
@@ -213,10 +214,10 @@ private:
     // copied in blocks of a size known at compile time, which is much faster than a call per
     // pattern; the last block may write up to block - 1 links past the pattern, which the next
     // pattern or the room's end takes.
-    void write(std::int32_t* to, std::int32_t last) const {
+    void write(Link* to, std::int32_t last) const {
         for (std::size_t k = 0; k + 1 < rank_; k += block)
-            std::memcpy(to + k, chosen_.data() + k, block * sizeof(std::int32_t));
-        to[rank_ - 1] = last;
+            std::memcpy(to + k, chosen_.data() + k, block * sizeof(Link));
+        to[rank_ - 1] = static_cast<Link>(last);
     }
 
     // The last two links: any pair of candidates independent modulo the links taken. The
@@ -225,8 +226,8 @@ private:
     void listPairs(const Level& level, std::size_t depth) {
         for (std::size_t taken = 0; taken + 1 < level.count; ++taken) {
             const Word* first = vectorOf(level, taken);
-            chosen_[depth] = links_[level.links[taken]];
-            std::int32_t* to = counting_ ? nullptr : room(level.count - taken - 1);
+            chosen_[depth] = static_cast<Link>(links_[level.links[taken]]);
+            Link* to = counting_ ? nullptr : room(level.count - taken - 1);
             std::size_t listed = 0;
             for (std::size_t j = taken + 1; j < level.count; ++j) {
                 if (std::equal(first, first + words(), vectorOf(level, j)))
@@ -251,7 +252,7 @@ private:
                 counted(level.count);
                 return;
             }
-            std::int32_t* to = room(level.count);
+            Link* to = room(level.count);
             for (std::size_t k = 0; k < level.count; ++k, to += rank_)
                 write(to, links_[level.links[k]]);
             filled_ += level.count * rank_;
@@ -268,7 +269,7 @@ private:
             const std::size_t pivot = lowestBit(pivotVector);
             const std::size_t pivotWord = pivot / wordBits;
             const Word pivotMask = Word{1} << (pivot % wordBits);
-            chosen_[depth] = links_[level.links[taken]];
+            chosen_[depth] = static_cast<Link>(links_[level.links[taken]]);
 
             // The next level's candidates, written without branches into locals: every
             // candidate is written, and the count moves on past those that are not zero.
@@ -302,13 +303,36 @@ private:
     std::vector<Word> basis_;         // scratch of lastStart
     std::vector<Word> scratch_;       // scratch of lastStart
     // The links taken, by depth, and `block` more for write().
-    std::vector<std::int32_t> chosen_;
+    std::vector<Link> chosen_;
     std::size_t mostPatterns_ = 0; // the most the memory budget can hold
     bool counting_ = false;
     std::size_t count_ = 0;
-    std::vector<std::int32_t> result_; // the links of the patterns listed, one after the other
-    std::size_t filled_ = 0;           // how many links of result_ they are
+    std::vector<Link> result_; // the links of the patterns listed, one after the other
+    std::size_t filled_ = 0;   // how many links of result_ they are
 };
+
+// The width at which the list holds the links of the rows.
+LinkWidth linkWidth(const std::vector<RowLinkList>& rows) {
+    LinkWidth width = LinkWidth::oneByte;
+    for (const RowLinkList& row : rows) {
+        for (std::int32_t link : row)
+            width = std::max(width, widthOf(link));
+    }
+    return width;
+}
+
+template <std::size_t FixedWords> PatternList listBases(const std::vector<RowLinkList>& rows) {
+    const std::optional<long double> expected = estimateOddDrawSets(rows);
+    switch (linkWidth(rows)) {
+    case LinkWidth::oneByte:
+        return BasisSearch<FixedWords, StoredLink<LinkWidth::oneByte>>(rows).run(expected);
+    case LinkWidth::twoBytes:
+        return BasisSearch<FixedWords, StoredLink<LinkWidth::twoBytes>>(rows).run(expected);
+    case LinkWidth::fourBytes:
+        break;
+    }
+    return BasisSearch<FixedWords, StoredLink<LinkWidth::fourBytes>>(rows).run(expected);
+}
 
 } // namespace
 
@@ -316,20 +340,16 @@ PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
     if (rows.empty())
         return {};
     if (rows.size() <= wordBits)
-        return BasisSearch<1>(rows).run(estimateOddDrawSets(rows));
-    return BasisSearch<0>(rows).run(estimateOddDrawSets(rows));
+        return listBases<1>(rows);
+    return listBases<0>(rows);
 }
-
-} // namespace lorimel
-
-namespace lorimel {
 
 std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows) {
     if (rows.empty())
         return 0;
     if (rows.size() <= wordBits)
-        return BasisSearch<1>(rows).count();
-    return BasisSearch<0>(rows).count();
+        return BasisSearch<1, std::int32_t>(rows).count();
+    return BasisSearch<0, std::int32_t>(rows).count();
 }
 
 } // namespace lorimel

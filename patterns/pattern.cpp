@@ -16,33 +16,59 @@ PatternList::PatternList(std::initializer_list<std::initializer_list<std::int32_
         push_back(pattern);
 }
 
-PatternList PatternList::ofLength(std::size_t length, std::vector<std::int32_t> links) {
+template <StoredLinkType Link>
+PatternList PatternList::ofLength(std::size_t length, std::vector<Link> links) {
     if (length == 0 || links.size() % length != 0)
         throw std::invalid_argument("the links do not make whole patterns of the length given");
     PatternList list;
     list.count_ = links.size() / length;
     list.length_ = length;
-    list.links_ = std::move(links);
+    list.width_ = widthOfType<Link>;
+    std::get<std::vector<Link>>(list.links_) = std::move(links);
     return list;
 }
 
+template PatternList PatternList::ofLength(std::size_t, std::vector<std::uint8_t>);
+template PatternList PatternList::ofLength(std::size_t, std::vector<std::uint16_t>);
+template PatternList PatternList::ofLength(std::size_t, std::vector<std::int32_t>);
+
 void PatternList::reserve(std::size_t patterns, std::size_t links) {
-    links_.reserve(links);
+    visitLinks([&](auto& stored) { stored.reserve(links); });
     if (!uniform())
         ends_.reserve(patterns);
 }
 
+void PatternList::widen(LinkWidth width) {
+    auto move = [&](auto& to) {
+        visitLinks([&](auto& from) {
+            to.reserve(std::max(from.capacity(), from.size() + 1));
+            to.assign(from.begin(), from.end());
+            from = {};
+        });
+        width_ = width;
+    };
+    if (width == LinkWidth::twoBytes)
+        move(std::get<1>(links_));
+    else
+        move(std::get<2>(links_));
+}
+
 void PatternList::push_back(PatternView pattern) {
     // A view of this list's own links would dangle once they move to a larger block.
-    const std::int32_t* first = links_.data();
-    const std::int32_t* last = first + links_.size();
-    if (!pattern.empty() && !std::less<>()(pattern.data(), first) &&
-        std::less<>()(pattern.data(), last)) {
+    const bool own = visitLinks([&](const auto& links) {
+        return pattern.overlaps(links.data(), links.data() + links.size());
+    });
+    if (own) {
         const Pattern copy(pattern.begin(), pattern.end());
         push_back(PatternView(copy));
         return;
     }
 
+    LinkWidth needed = width_;
+    for (std::int32_t link : pattern)
+        needed = std::max(needed, widthOf(link));
+    if (needed > width_)
+        widen(needed);
     if (count_ == 0) {
         length_ = pattern.size();
     } else if (uniform() && pattern.size() != length_) {
@@ -51,17 +77,23 @@ void PatternList::push_back(PatternView pattern) {
         for (std::size_t index = 1; index <= count_; ++index)
             ends_.push_back(index * length_);
     }
-    links_.insert(links_.end(), pattern.begin(), pattern.end());
+    const std::size_t linkCount = visitLinks([&](auto& links) {
+        for (std::int32_t link : pattern)
+            links.push_back(static_cast<typename std::decay_t<decltype(links)>::value_type>(link));
+        return links.size();
+    });
     if (!uniform())
-        ends_.push_back(links_.size());
+        ends_.push_back(linkCount);
     ++count_;
 }
 
 bool operator==(const PatternList& a, const PatternList& b) {
     if (a.count_ != b.count_)
         return false;
-    if (a.uniform() && b.uniform())
-        return a.count_ == 0 || (a.length_ == b.length_ && a.links_ == b.links_);
+    if (a.count_ == 0)
+        return true;
+    if (a.uniform() && b.uniform() && a.width_ == b.width_ && a.length_ == b.length_)
+        return a.links_ == b.links_;
     for (std::size_t index = 0; index < a.count_; ++index) {
         if (!std::ranges::equal(a[index], b[index]))
             return false;

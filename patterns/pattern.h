@@ -1,12 +1,14 @@
 #pragma once
 
-#include <compare>
+#include "pattern_view.h"
+#include "position_iterator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
-#include <iterator>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace lorimel {
@@ -15,13 +17,12 @@ namespace lorimel {
 // two-state mechanism, which keep the order of their row).
 using Pattern = std::vector<std::int32_t>;
 
-// The links of one pattern where they stand in a PatternList.
-using PatternView = std::span<const std::int32_t>;
-
 // The patterns in the order the PatternGenerator produces them, with all their links in one
 // block of memory: a list of a few hundred thousand patterns then costs one allocation, not one
-// per pattern. Patterns of one length, as generate makes them, need no offsets; a list that
-// takes patterns of different lengths keeps the end of each.
+// per pattern. The block holds the links at the narrowest LinkWidth that every link fits, and
+// widens once when a pattern brings a link that does not. Patterns of one length, as generate
+// makes them, need no offsets; a list that takes patterns of different lengths keeps the end of
+// each.
 class PatternList {
 public:
     class const_iterator;
@@ -31,17 +32,14 @@ public:
 
     // The list of `links.size() / length` patterns of `length` links each, one after the other
     // in `links`. Raises std::invalid_argument when length is 0 or does not divide the links.
-    static PatternList ofLength(std::size_t length, std::vector<std::int32_t> links);
+    template <StoredLinkType Link>
+    static PatternList ofLength(std::size_t length, std::vector<Link> links);
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    LinkWidth width() const { return width_; }
 
-    PatternView operator[](std::size_t index) const {
-        if (ends_.empty())
-            return {links_.data() + index * length_, length_};
-        const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-        return {links_.data() + start, ends_[index] - start};
-    }
+    PatternView operator[](std::size_t index) const;
     PatternView front() const { return (*this)[0]; }
     PatternView back() const { return (*this)[count_ - 1]; }
 
@@ -51,9 +49,7 @@ public:
     // Room for `patterns` patterns of `links` links in all.
     void reserve(std::size_t patterns, std::size_t links);
     void push_back(PatternView pattern);
-    void push_back(std::initializer_list<std::int32_t> pattern) {
-        push_back(PatternView(pattern.begin(), pattern.size()));
-    }
+    void push_back(std::initializer_list<std::int32_t> pattern) { push_back(PatternView(pattern)); }
 
     // Equal patterns in the same order, however each list holds them.
     friend bool operator==(const PatternList& a, const PatternList& b);
@@ -61,74 +57,68 @@ public:
 private:
     bool uniform() const { return ends_.empty(); }
 
-    std::vector<std::int32_t> links_;
-    // The end of every pattern in links_, once the list holds patterns of different lengths;
-    // empty while they all have length_ links.
+    // Calls `use` with the links at the list's width.
+    template <typename Use> decltype(auto) visitLinks(Use&& use) const {
+        return visitLinksOf(*this, use);
+    }
+    template <typename Use> decltype(auto) visitLinks(Use&& use) {
+        return visitLinksOf(*this, use);
+    }
+    template <typename List, typename Use>
+    static decltype(auto) visitLinksOf(List& list, Use& use) {
+        switch (list.width_) {
+        case LinkWidth::oneByte:
+            return use(std::get<0>(list.links_));
+        case LinkWidth::twoBytes:
+            return use(std::get<1>(list.links_));
+        case LinkWidth::fourBytes:
+            break;
+        }
+        return use(std::get<2>(list.links_));
+    }
+    // Moves every link to `width`, wider than the list's.
+    void widen(LinkWidth width);
+
+    // The links of all patterns, one after the other, in the vector of width_; the others are
+    // empty.
+    std::tuple<std::vector<StoredLink<LinkWidth::oneByte>>,
+               std::vector<StoredLink<LinkWidth::twoBytes>>,
+               std::vector<StoredLink<LinkWidth::fourBytes>>>
+        links_;
+    LinkWidth width_ = LinkWidth::oneByte;
+    // The end of every pattern among the links, once the list holds patterns of different
+    // lengths; empty while they all have length_ links.
     std::vector<std::size_t> ends_;
     std::size_t length_ = 0;
     std::size_t count_ = 0;
 };
 
+inline PatternView PatternList::operator[](std::size_t index) const {
+    std::size_t start = index * length_;
+    std::size_t length = length_;
+    if (!uniform()) {
+        start = index == 0 ? 0 : ends_[index - 1];
+        length = ends_[index] - start;
+    }
+    return visitLinks(
+        [&](const auto& links) { return PatternView(std::span(links.data() + start, length)); });
+}
+
 // Walks a PatternList by position; what it points to is a PatternView of the list's memory.
-class PatternList::const_iterator {
+class PatternList::const_iterator : public PositionIterator<PatternList::const_iterator> {
 public:
-    using iterator_concept = std::random_access_iterator_tag;
-    using iterator_category = std::input_iterator_tag; // it yields views, not references
     using value_type = PatternView;
-    using difference_type = std::ptrdiff_t;
     using reference = PatternView;
 
     const_iterator() = default;
-    const_iterator(const PatternList* list, std::size_t index) : list_(list), index_(index) {}
+    const_iterator(const PatternList* list, std::size_t position)
+        : PositionIterator(position), list_(list) {}
 
-    PatternView operator*() const { return (*list_)[index_]; }
+    PatternView operator*() const { return (*list_)[position()]; }
     PatternView operator[](difference_type offset) const { return *(*this + offset); }
-
-    const_iterator& operator++() {
-        ++index_;
-        return *this;
-    }
-    const_iterator operator++(int) {
-        const_iterator before = *this;
-        ++index_;
-        return before;
-    }
-    const_iterator& operator--() {
-        --index_;
-        return *this;
-    }
-    const_iterator operator--(int) {
-        const_iterator before = *this;
-        --index_;
-        return before;
-    }
-    const_iterator& operator+=(difference_type offset) {
-        index_ = static_cast<std::size_t>(static_cast<difference_type>(index_) + offset);
-        return *this;
-    }
-    const_iterator& operator-=(difference_type offset) { return *this += -offset; }
-    friend const_iterator operator+(const_iterator it, difference_type offset) {
-        return it += offset;
-    }
-    friend const_iterator operator+(difference_type offset, const_iterator it) {
-        return it += offset;
-    }
-    friend const_iterator operator-(const_iterator it, difference_type offset) {
-        return it -= offset;
-    }
-    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-        return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) {
-        return a.index_ == b.index_;
-    }
-    friend std::strong_ordering operator<=>(const const_iterator& a, const const_iterator& b) {
-        return a.index_ <=> b.index_;
-    }
 
 private:
     const PatternList* list_ = nullptr;
-    std::size_t index_ = 0;
 };
 
 inline PatternList::const_iterator PatternList::begin() const {

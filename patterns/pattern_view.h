@@ -1,0 +1,117 @@
+#pragma once
+
+#include "position_iterator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ranges>
+#include <type_traits>
+
+namespace lorimel {
+
+// How many bytes a PatternList spends on each link number: the fewest that hold every link it
+// has. Mechanisms have far fewer than 256 links as a rule, and a list of a few hundred thousand
+// patterns then takes a quarter of the memory, and of the fresh pages it costs to touch, that
+// 32-bit links would.
+enum class LinkWidth : std::uint8_t { oneByte = 1, twoBytes = 2, fourBytes = 4 };
+
+constexpr LinkWidth widthOf(std::int32_t link) {
+    if (link >= 0 && link <= 0xFF)
+        return LinkWidth::oneByte;
+    if (link >= 0 && link <= 0xFFFF)
+        return LinkWidth::twoBytes;
+    return LinkWidth::fourBytes;
+}
+
+// The type a link is held in at each width.
+template <LinkWidth> struct StoredLinkOf;
+template <> struct StoredLinkOf<LinkWidth::oneByte> {
+    using type = std::uint8_t;
+};
+template <> struct StoredLinkOf<LinkWidth::twoBytes> {
+    using type = std::uint16_t;
+};
+template <> struct StoredLinkOf<LinkWidth::fourBytes> {
+    using type = std::int32_t;
+};
+template <LinkWidth Width> using StoredLink = typename StoredLinkOf<Width>::type;
+
+template <typename Link>
+concept StoredLinkType = std::same_as<Link, StoredLink<LinkWidth::oneByte>> ||
+                         std::same_as<Link, StoredLink<LinkWidth::twoBytes>> ||
+                         std::same_as<Link, StoredLink<LinkWidth::fourBytes>>;
+
+template <StoredLinkType Link>
+constexpr LinkWidth widthOfType = static_cast<LinkWidth>(sizeof(Link));
+
+// The links of one pattern where they stand, read as 32-bit link numbers whichever width they
+// are held in. Like std::span it refers to memory it does not own.
+class PatternView {
+public:
+    class const_iterator;
+    using value_type = std::int32_t;
+
+    PatternView() = default;
+    // A view of contiguous links held in any of the stored widths: a Pattern, a span, a part of
+    // a PatternList's block.
+    template <typename Links>
+        requires std::ranges::contiguous_range<const Links&> &&
+                 std::ranges::sized_range<const Links&> &&
+                 StoredLinkType<std::ranges::range_value_t<const Links&>>
+    PatternView(const Links& links)
+        : data_(std::ranges::data(links)), size_(std::ranges::size(links)),
+          width_(widthOfType<std::ranges::range_value_t<const Links&>>) {}
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::int32_t operator[](std::size_t index) const {
+        switch (width_) {
+        case LinkWidth::oneByte:
+            return static_cast<const StoredLink<LinkWidth::oneByte>*>(data_)[index];
+        case LinkWidth::twoBytes:
+            return static_cast<const StoredLink<LinkWidth::twoBytes>*>(data_)[index];
+        case LinkWidth::fourBytes:
+            break;
+        }
+        return static_cast<const StoredLink<LinkWidth::fourBytes>*>(data_)[index];
+    }
+    std::int32_t front() const { return (*this)[0]; }
+    std::int32_t back() const { return (*this)[size_ - 1]; }
+
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // Whether the view reads any of the bytes in [first, last).
+    bool overlaps(const void* first, const void* last) const;
+
+private:
+    const void* data_ = nullptr;
+    std::size_t size_ = 0;
+    LinkWidth width_ = LinkWidth::fourBytes;
+};
+
+// Walks the links of a PatternView; what it points to is a link number, by value.
+class PatternView::const_iterator : public PositionIterator<PatternView::const_iterator> {
+public:
+    using value_type = std::int32_t;
+    using reference = std::int32_t;
+
+    const_iterator() = default;
+    const_iterator(PatternView view, std::size_t position)
+        : PositionIterator(position), view_(view) {}
+
+    std::int32_t operator*() const { return view_[position()]; }
+    std::int32_t operator[](difference_type offset) const { return *(*this + offset); }
+
+private:
+    PatternView view_;
+};
+
+inline PatternView::const_iterator PatternView::begin() const {
+    return {*this, 0};
+}
+inline PatternView::const_iterator PatternView::end() const {
+    return {*this, size_};
+}
+
+} // namespace lorimel
