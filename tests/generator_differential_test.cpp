@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixFamily{"RowsWithoutLinks", 7, 12, 0.5, false, true, 0.15},
         MatrixFamily{"Sparse", 7, 30, 0.3, true, false, 0.05},
         MatrixFamily{"Dense", 6, 40, 0.9, false, false, 0.0},
+        // Link numbers past 255 and past 65535, which the lists hold in wider words.
+        MatrixFamily{"LinksPast255", 6, 400, 0.5, true, false, 0.0},
+        MatrixFamily{"LinksPast65535", 6, 1 << 20, 0.5, true, true, 0.0},
         // Two states keep their row as it stands; one state has the empty pattern.
         MatrixFamily{"TwoStatesOrFewer", 2, 3, 0.7, true, true, 0.1}),
     [](const auto& param) { return std::string(param.param.name); });
