@@ -16,8 +16,10 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr std::size_t wordBits = 64;
-// Links that write() copies at a time.
-constexpr std::size_t block = 8;
+// The bytes that write() copies at a time: 32 links of one byte, 8 of four.
+constexpr std::size_t blockBytes = 32;
+// The bytes by which the list's block is made ready for writing at a time.
+constexpr std::size_t extendBytes = 64 * 1024;
 
 // Lists the bases of the column vectors over GF(2) in ascending lexicographic order of their
 // links. Links are visited in ascending order; at every step the search either takes the next
@@ -30,6 +32,9 @@ constexpr std::size_t block = 8;
 // common case of up to 64 rows runs on single words. Link is how the PatternList made holds a
 // link number.
 template <std::size_t FixedWords, typename Link> class BasisSearch {
+    // Links that write() copies at a time.
+    static constexpr std::size_t block = blockBytes / sizeof(Link);
+
 public:
     explicit BasisSearch(const std::vector<RowLinkList>& rows)
         : rank_(rows.size()),
@@ -195,10 +200,19 @@ private:
     // ends `block` links further, for write().
     Link* room(std::size_t most) {
         const std::size_t end = filled_ + most * rank_ + block;
+        if (end > result_.size())
+            extend(end);
+        return result_.data() + filled_;
+    }
+
+    // Makes result_ reach past `end`. It grows by steps of extendBytes, zeroed by resize just
+    // before the search writes over them: a step at every room() would cost more than the
+    // few patterns that most of them take.
+    void extend(std::size_t end) {
         if (end > result_.capacity())
             grow(end);
-        result_.resize(end);
-        return result_.data() + filled_;
+        const std::size_t step = result_.size() + extendBytes / sizeof(Link);
+        result_.resize(std::min(result_.capacity(), std::max(end, step)));
     }
 
     // Only when the estimate was short of the count: the old and the new block are both held

@@ -25,21 +25,21 @@ constexpr LinkWidth widthOf(std::int32_t link) {
 
 // The type a link is held in at each width.
 template <LinkWidth> struct StoredLinkOf;
-template <> struct StoredLinkOf<LinkWidth::oneByte> {
-    using type = std::uint8_t;
-};
-template <> struct StoredLinkOf<LinkWidth::twoBytes> {
-    using type = std::uint16_t;
-};
-template <> struct StoredLinkOf<LinkWidth::fourBytes> {
-    using type = std::int32_t;
-};
+template <> struct StoredLinkOf<LinkWidth::oneByte> { using type = std::uint8_t; };
+template <> struct StoredLinkOf<LinkWidth::twoBytes> { using type = std::uint16_t; };
+template <> struct StoredLinkOf<LinkWidth::fourBytes> { using type = std::int32_t; };
 template <LinkWidth Width> using StoredLink = typename StoredLinkOf<Width>::type;
 
 template <typename Link>
 concept StoredLinkType = std::same_as<Link, StoredLink<LinkWidth::oneByte>> ||
-                         std::same_as<Link, StoredLink<LinkWidth::twoBytes>> ||
-                         std::same_as<Link, StoredLink<LinkWidth::fourBytes>>;
+    std::same_as<Link, StoredLink<LinkWidth::twoBytes>> ||
+    std::same_as<Link, StoredLink<LinkWidth::fourBytes>>;
+
+// Links held one after the other in one of those types: a Pattern, a span, a PatternList's block.
+template <typename Links>
+concept StoredLinkRange =
+    std::ranges::contiguous_range<const Links&> && std::ranges::sized_range<const Links&> &&
+    StoredLinkType<std::ranges::range_value_t<const Links&>>;
 
 template <StoredLinkType Link>
 constexpr LinkWidth widthOfType = static_cast<LinkWidth>(sizeof(Link));
@@ -52,12 +52,7 @@ public:
     using value_type = std::int32_t;
 
     PatternView() = default;
-    // A view of contiguous links held in any of the stored widths: a Pattern, a span, a part of
-    // a PatternList's block.
-    template <typename Links>
-        requires std::ranges::contiguous_range<const Links&> &&
-                 std::ranges::sized_range<const Links&> &&
-                 StoredLinkType<std::ranges::range_value_t<const Links&>>
+    template <StoredLinkRange Links>
     PatternView(const Links& links)
         : data_(std::ranges::data(links)), size_(std::ranges::size(links)),
           width_(widthOfType<std::ranges::range_value_t<const Links&>>) {}
