@@ -13,10 +13,16 @@ std::string textBytes(std::wstring_view text) {
 }
 
 void appendSavedBytes(std::string& saved, std::string_view scriptBytes) {
-    for (char c : scriptBytes) {
-        if (c == '\n')
-            saved.push_back('\r');
-        saved.push_back(c);
+    // A numerator is one line, often megabytes long: the bytes between line feeds are copied
+    // as whole runs.
+    while (!scriptBytes.empty()) {
+        const std::size_t feed = scriptBytes.find('\n');
+        if (feed == std::string_view::npos) {
+            saved.append(scriptBytes);
+            return;
+        }
+        saved.append(scriptBytes.substr(0, feed)).append("\r\n");
+        scriptBytes.remove_prefix(feed + 1);
     }
 }
 
