@@ -130,6 +130,9 @@ TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
     }
     EXPECT_EQ(widenBytes(restored), script);
     EXPECT_EQ(encodeScriptFile(L""), "");
+    // Every line feed gains a CR, wherever it stands.
+    EXPECT_EQ(encodeScriptFile(L"\n"), "\r\n");
+    EXPECT_EQ(encodeScriptFile(L"a\n\nb\r"), "a\r\n\r\nb\r");
 }
 
 } // namespace
