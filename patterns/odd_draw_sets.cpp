@@ -29,8 +29,8 @@ constexpr std::size_t extendBytes = 64 * 1024;
 // leads to at least one basis, and the work is spent on the bases it lists.
 //
 // FixedWords, when not 0, is the number of words of a vector known at compile time, so that the
-// common case of up to 64 rows runs on single words. Link is how the PatternList made holds a
-// link number.
+// common case of up to 64 rows runs on single words. Link is the type that the PatternList made
+// holds its links in.
 template <std::size_t FixedWords, typename Link> class BasisSearch {
     // Links that write() copies at a time.
     static constexpr std::size_t block = blockBytes / sizeof(Link);

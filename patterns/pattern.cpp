@@ -33,14 +33,14 @@ template PatternList PatternList::ofLength(std::size_t, std::vector<std::uint16_
 template PatternList PatternList::ofLength(std::size_t, std::vector<std::int32_t>);
 
 void PatternList::reserve(std::size_t patterns, std::size_t links) {
-    visitLinks([&](auto& stored) { stored.reserve(links); });
+    visitLinks(*this, [&](auto& stored) { stored.reserve(links); });
     if (!uniform())
         ends_.reserve(patterns);
 }
 
 void PatternList::widen(LinkWidth width) {
     auto move = [&](auto& to) {
-        visitLinks([&](auto& from) {
+        visitLinks(*this, [&](auto& from) {
             to.reserve(std::max(from.capacity(), from.size() + 1));
             to.assign(from.begin(), from.end());
             from = {};
@@ -55,7 +55,7 @@ void PatternList::widen(LinkWidth width) {
 
 void PatternList::push_back(PatternView pattern) {
     // A view of this list's own links would dangle once they move to a larger block.
-    const bool own = visitLinks([&](const auto& links) {
+    const bool own = visitLinks(*this, [&](const auto& links) {
         return pattern.overlaps(links.data(), links.data() + links.size());
     });
     if (own) {
@@ -77,7 +77,7 @@ void PatternList::push_back(PatternView pattern) {
         for (std::size_t index = 1; index <= count_; ++index)
             ends_.push_back(index * length_);
     }
-    const std::size_t linkCount = visitLinks([&](auto& links) {
+    const std::size_t linkCount = visitLinks(*this, [&](auto& links) {
         for (std::int32_t link : pattern)
             links.push_back(static_cast<typename std::decay_t<decltype(links)>::value_type>(link));
         return links.size();

@@ -57,15 +57,8 @@ public:
 private:
     bool uniform() const { return ends_.empty(); }
 
-    // Calls `use` with the links at the list's width.
-    template <typename Use> decltype(auto) visitLinks(Use&& use) const {
-        return visitLinksOf(*this, use);
-    }
-    template <typename Use> decltype(auto) visitLinks(Use&& use) {
-        return visitLinksOf(*this, use);
-    }
-    template <typename List, typename Use>
-    static decltype(auto) visitLinksOf(List& list, Use& use) {
+    // Calls `use` with the links of `list` (a PatternList, const or not) at its width.
+    template <typename List, typename Use> static decltype(auto) visitLinks(List& list, Use&& use) {
         switch (list.width_) {
         case LinkWidth::oneByte:
             return use(std::get<0>(list.links_));
@@ -100,8 +93,9 @@ inline PatternView PatternList::operator[](std::size_t index) const {
         start = index == 0 ? 0 : ends_[index - 1];
         length = ends_[index] - start;
     }
-    return visitLinks(
-        [&](const auto& links) { return PatternView(std::span(links.data() + start, length)); });
+    return visitLinks(*this, [&](const auto& links) {
+        return PatternView(std::span(links.data() + start, length));
+    });
 }
 
 // Walks a PatternList by position; what it points to is a PatternView of the list's memory.
