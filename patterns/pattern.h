@@ -49,7 +49,9 @@ public:
     // Room for `patterns` patterns of `links` links in all.
     void reserve(std::size_t patterns, std::size_t links);
     void push_back(PatternView pattern);
-    void push_back(std::initializer_list<std::int32_t> pattern) { push_back(PatternView(pattern)); }
+    void push_back(std::initializer_list<std::int32_t> pattern) {
+        push_back(std::span<const std::int32_t>(pattern.begin(), pattern.size()));
+    }
 
     // Equal patterns in the same order, however each list holds them.
     friend bool operator==(const PatternList& a, const PatternList& b);

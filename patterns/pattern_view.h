@@ -2,10 +2,11 @@
 
 #include "position_iterator.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
-#include <type_traits>
+#include <span>
+#include <vector>
 
 namespace lorimel {
 
@@ -35,12 +36,6 @@ concept StoredLinkType = std::same_as<Link, StoredLink<LinkWidth::oneByte>> ||
     std::same_as<Link, StoredLink<LinkWidth::twoBytes>> ||
     std::same_as<Link, StoredLink<LinkWidth::fourBytes>>;
 
-// Links held one after the other in one of those types: a Pattern, a span, a PatternList's block.
-template <typename Links>
-concept StoredLinkRange =
-    std::ranges::contiguous_range<const Links&> && std::ranges::sized_range<const Links&> &&
-    StoredLinkType<std::ranges::range_value_t<const Links&>>;
-
 template <StoredLinkType Link>
 constexpr LinkWidth widthOfType = static_cast<LinkWidth>(sizeof(Link));
 
@@ -52,10 +47,14 @@ public:
     using value_type = std::int32_t;
 
     PatternView() = default;
-    template <StoredLinkRange Links>
-    PatternView(const Links& links)
-        : data_(std::ranges::data(links)), size_(std::ranges::size(links)),
-          width_(widthOfType<std::ranges::range_value_t<const Links&>>) {}
+    PatternView(std::span<const StoredLink<LinkWidth::oneByte>> links)
+        : PatternView(links.data(), links.size(), LinkWidth::oneByte) {}
+    PatternView(std::span<const StoredLink<LinkWidth::twoBytes>> links)
+        : PatternView(links.data(), links.size(), LinkWidth::twoBytes) {}
+    PatternView(std::span<const StoredLink<LinkWidth::fourBytes>> links)
+        : PatternView(links.data(), links.size(), LinkWidth::fourBytes) {}
+    PatternView(const std::vector<std::int32_t>& links)
+        : PatternView(std::span<const std::int32_t>(links)) {}
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -80,6 +79,9 @@ public:
     bool overlaps(const void* first, const void* last) const;
 
 private:
+    PatternView(const void* data, std::size_t size, LinkWidth width)
+        : data_(data), size_(size), width_(width) {}
+
     const void* data_ = nullptr;
     std::size_t size_ = 0;
     LinkWidth width_ = LinkWidth::fourBytes;
