@@ -76,16 +76,27 @@ void writeHeader(ScriptWriter& script, const TransitionList& transitions) {
     script << "\r\n%% numerator \r\n ";
 }
 
-// Appends " + " and the product of one Term's factors.
+// Appends " + " and the product of one Term's factors. The text grows once per term and the
+// factors, a few characters each, are copied byte by byte: this runs for every term.
 void appendTerm(std::string& text, const Term& term) {
-    text += " + ";
     // The tree of a one-state mechanism has no factors: its product is 1.
-    if (term.empty())
-        text += '1';
+    if (term.empty()) {
+        text += " + 1";
+        return;
+    }
+    std::size_t length = 3 + term.size() - 1;
+    for (std::string_view factor : term)
+        length += factor.size();
+    const std::size_t start = text.size();
+    text.resize(start + length);
+    char* out = text.data() + start;
+    *out++ = ' ';
+    *out++ = '+';
+    *out++ = ' ';
     for (std::size_t f = 0; f < term.size(); ++f) {
         if (f > 0)
-            text += '*';
-        text += term[f];
+            *out++ = '*';
+        out = std::copy(term[f].begin(), term[f].end(), out);
     }
 }
 

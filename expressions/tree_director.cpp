@@ -6,29 +6,16 @@
 namespace lorimel {
 
 TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateCount)
-    : directions_(directions), states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {}
+    : directions_(directions), states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {
+    for (const std::vector<LinkDirection>& ofLink : directions)
+        mostDirections_ = std::max(mostDirections_, ofLink.size());
+}
 
 TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
     StateEntry& found = states_[static_cast<std::size_t>(state)];
     if (found.stamp != epoch_)
-        found = {epoch_, none, none, false, false};
+        found = {epoch_, none, none, 0, 0, false, false};
     return found;
-}
-
-void TreeDirector::choose(std::uint32_t position) {
-    setBit(removed_, position);
-    clearBit(eligible_, position);
-    const Candidate& candidate = candidates_[position];
-    chosen_.push_back(candidate.direction);
-    StateEntry& from = fresh(candidate.from);
-    if (from.attached)
-        return;
-    from.attached = true;
-    // Every remaining candidate leaving the newly attached state can now be picked.
-    for (std::uint32_t p = from.firstLeaving; p != none; p = candidates_[p].nextLeaving) {
-        if (!bit(removed_, p))
-            setBit(eligible_, p);
-    }
 }
 
 const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
@@ -47,60 +34,12 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
         std::fill(states_.begin(), states_.end(), StateEntry{});
         epoch_ = 1;
     }
-
-    // The candidates: each link's directions in the pattern's order, without those leaving
-    // the target, linked into lists of those entering and leaving each state in candidate
-    // order (built from the back, so that each list runs forward).
-    candidates_.clear();
-    for (std::int32_t link : pattern) {
-        if (link < 1 || static_cast<std::size_t>(link) >= directions_.size())
-            continue;
-        for (const LinkDirection& direction : directions_[static_cast<std::size_t>(link)]) {
-            if (direction.from != target)
-                candidates_.push_back({direction.from, direction.to, none, none, &direction});
-        }
-    }
-    const auto count = static_cast<std::uint32_t>(candidates_.size());
-    for (std::uint32_t p = count; p-- > 0;) {
-        Candidate& candidate = candidates_[p];
-        StateEntry& into = entry(candidate.to);
-        candidate.nextInto = into.firstInto;
-        into.firstInto = p;
-        StateEntry& leaving = entry(candidate.from);
-        candidate.nextLeaving = leaving.firstLeaving;
-        leaving.firstLeaving = p;
-    }
-    removed_.assign(count / 64 + 1, 0);
-    eligible_.assign(count / 64 + 1, 0);
-
+    const std::uint32_t count = gatherCandidates(pattern, target);
     chosen_.clear();
-    // Every state a candidate touches has its fresh entry now; the target may have none yet.
-    for (std::uint32_t p = entry(target).firstInto; p != none; p = candidates_[p].nextInto)
-        choose(p);
-    for (std::size_t word = 0; word < eligible_.size();) {
-        if (eligible_[word] == 0) {
-            ++word;
-            continue;
-        }
-        // The first remaining candidate that leaves an attached state: removed without a
-        // factor, and its state's links from unattached states are moved.
-        const auto leaving = static_cast<std::uint32_t>(
-            word * 64 + static_cast<std::size_t>(std::countr_zero(eligible_[word])));
-        setBit(removed_, leaving);
-        clearBit(eligible_, leaving);
-        StateEntry& state = fresh(candidates_[leaving].from);
-        // Moving the links into a state a second time finds none: those from states still
-        // unattached were all moved the first time.
-        if (!state.processed) {
-            state.processed = true;
-            for (std::uint32_t p = state.firstInto; p != none; p = candidates_[p].nextInto) {
-                if (!bit(removed_, p) && !fresh(candidates_[p].from).attached)
-                    choose(p);
-            }
-        }
-        // Choosing can make earlier positions eligible: look again from the start.
-        word = 0;
-    }
+    if (count <= wordBits)
+        directInWord(count, target);
+    else
+        directInWords(count, target);
 
     // A tree into the target has one factor for each distinct link.
     std::size_t distinct = pattern.size();
@@ -112,6 +51,125 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
                                             sortedLinks_.begin());
     }
     return chosen_.size() == distinct;
+}
+
+std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t target) {
+    // Written by position into room made beforehand: this runs for every pattern and state.
+    const std::size_t room = pattern.size() * mostDirections_;
+    if (candidates_.size() < room)
+        candidates_.resize(room);
+    Candidate* const candidates = candidates_.data();
+    std::uint32_t count = 0;
+    for (std::int32_t link : pattern) {
+        if (link < 1 || static_cast<std::size_t>(link) >= directions_.size())
+            continue;
+        for (const LinkDirection& direction : directions_[static_cast<std::size_t>(link)]) {
+            if (direction.from != target)
+                candidates[count++] = {direction.from, direction.to, none, none, &direction};
+        }
+    }
+    return count;
+}
+
+void TreeDirector::directInWord(std::uint32_t count, std::int32_t target) {
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const Word bit = Word{1} << p;
+        entry(candidates_[p].to).intoMask |= bit;
+        entry(candidates_[p].from).leavingMask |= bit;
+    }
+    Word removed = 0;
+    Word eligible = 0; // remaining candidates that leave an attached state
+    auto choose = [&](std::uint32_t position) {
+        const Word bit = Word{1} << position;
+        removed |= bit;
+        eligible &= ~bit;
+        const Candidate& candidate = candidates_[position];
+        chosen_.push_back(candidate.direction);
+        StateEntry& from = fresh(candidate.from);
+        if (from.attached)
+            return;
+        from.attached = true;
+        eligible |= from.leavingMask & ~removed;
+    };
+
+    // The target may have no entry yet: no candidate leaves it, and none may enter it.
+    for (Word into = entry(target).intoMask; into != 0; into &= into - 1)
+        choose(static_cast<std::uint32_t>(std::countr_zero(into)));
+    while (eligible != 0) {
+        // The first remaining candidate that leaves an attached state: removed without a
+        // factor, and its state's links from unattached states are moved.
+        const auto leaving = static_cast<std::uint32_t>(std::countr_zero(eligible));
+        removed |= Word{1} << leaving;
+        eligible &= ~(Word{1} << leaving);
+        StateEntry& state = fresh(candidates_[leaving].from);
+        // Moving the links into a state a second time finds none: those from states still
+        // unattached were all moved the first time.
+        if (state.processed)
+            continue;
+        state.processed = true;
+        // Choosing removes only the candidate chosen: the others stay as they were.
+        for (Word into = state.intoMask & ~removed; into != 0; into &= into - 1) {
+            const auto position = static_cast<std::uint32_t>(std::countr_zero(into));
+            if (!fresh(candidates_[position].from).attached)
+                choose(position);
+        }
+    }
+}
+
+void TreeDirector::directInWords(std::uint32_t count, std::int32_t target) {
+    // The candidates linked into lists of those entering and leaving each state in candidate
+    // order (built from the back, so that each list runs forward).
+    for (std::uint32_t p = count; p-- > 0;) {
+        Candidate& candidate = candidates_[p];
+        StateEntry& into = entry(candidate.to);
+        candidate.nextInto = into.firstInto;
+        into.firstInto = p;
+        StateEntry& leaving = entry(candidate.from);
+        candidate.nextLeaving = leaving.firstLeaving;
+        leaving.firstLeaving = p;
+    }
+    removed_.assign(count / wordBits + 1, 0);
+    eligible_.assign(count / wordBits + 1, 0);
+
+    // Every state a candidate touches has its fresh entry now; the target may have none yet.
+    for (std::uint32_t p = entry(target).firstInto; p != none; p = candidates_[p].nextInto)
+        choose(p);
+    for (std::size_t word = 0; word < eligible_.size();) {
+        if (eligible_[word] == 0) {
+            ++word;
+            continue;
+        }
+        const auto leaving = static_cast<std::uint32_t>(
+            word * wordBits + static_cast<std::size_t>(std::countr_zero(eligible_[word])));
+        setBit(removed_, leaving);
+        clearBit(eligible_, leaving);
+        StateEntry& state = fresh(candidates_[leaving].from);
+        if (!state.processed) {
+            state.processed = true;
+            for (std::uint32_t p = state.firstInto; p != none; p = candidates_[p].nextInto) {
+                if (!bit(removed_, p) && !fresh(candidates_[p].from).attached)
+                    choose(p);
+            }
+        }
+        // Choosing can make earlier positions eligible: look again from the start.
+        word = 0;
+    }
+}
+
+void TreeDirector::choose(std::uint32_t position) {
+    setBit(removed_, position);
+    clearBit(eligible_, position);
+    const Candidate& candidate = candidates_[position];
+    chosen_.push_back(candidate.direction);
+    StateEntry& from = fresh(candidate.from);
+    if (from.attached)
+        return;
+    from.attached = true;
+    // Every remaining candidate leaving the newly attached state can now be picked.
+    for (std::uint32_t p = from.firstLeaving; p != none; p = candidates_[p].nextLeaving) {
+        if (!bit(removed_, p))
+            setBit(eligible_, p);
+    }
 }
 
 } // namespace lorimel

@@ -21,9 +21,10 @@ using LinkDirections = std::vector<std::vector<LinkDirection>>;
 
 // Directs a pattern toward a state exactly as collectCandidates and directTowardState do,
 // in time proportional to the pattern's candidate links rather than to their square: the
-// candidates are indexed by the states they leave and enter, and the first candidate leaving
-// an attached state is kept in a bit set of candidate positions. Holds scratch space; use one
-// per thread.
+// candidates entering and leaving each state are kept as bit masks of their positions when
+// there are at most 64 of them (every pattern of up to 33 states), and as linked lists
+// otherwise, and the first candidate leaving an attached state is the lowest bit of a set of
+// positions. Holds scratch space; use one per thread.
 class TreeDirector {
 public:
     TreeDirector(const LinkDirections& directions, std::int32_t stateCount);
@@ -40,6 +41,8 @@ public:
     const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
 
 private:
+    using Word = std::uint64_t;
+    static constexpr std::uint32_t wordBits = 64;
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
     // What the current call knows of a state; valid while `stamp` is the call's epoch.
@@ -47,6 +50,8 @@ private:
         std::uint32_t stamp = 0;
         std::uint32_t firstInto = none;    // first candidate entering the state
         std::uint32_t firstLeaving = none; // first candidate leaving it
+        Word intoMask = 0;                 // the candidates entering it, up to 64 candidates
+        Word leavingMask = 0;              // the candidates leaving it, up to 64 candidates
         bool attached = false;             // a chosen candidate leaves it
         bool processed = false;            // the links into it have been moved
     };
@@ -58,6 +63,13 @@ private:
         std::uint32_t nextLeaving;
         const LinkDirection* direction;
     };
+
+    // The pattern's candidates, each link's directions in the pattern's order without those
+    // leaving the target, at the start of candidates_; returns how many.
+    std::uint32_t gatherCandidates(PatternView pattern, std::int32_t target);
+    // Directs the gathered candidates, on bit masks or on linked lists.
+    void directInWord(std::uint32_t count, std::int32_t target);
+    void directInWords(std::uint32_t count, std::int32_t target);
 
     StateEntry& entry(std::int32_t state);
     // An entry already made fresh for the current call.
@@ -74,9 +86,10 @@ private:
     }
 
     const LinkDirections& directions_;
+    std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
     std::vector<StateEntry> states_;
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> candidates_; // room for the most a pattern has had
     std::vector<std::uint64_t> removed_;
     std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
     std::vector<const LinkDirection*> chosen_;

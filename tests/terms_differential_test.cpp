@@ -155,6 +155,23 @@ std::wstring scriptNumerator(const ExpressionBuilder& builder) {
     return script.substr(start, script.find(L"\r\n%% denominator") - start);
 }
 
+// Whether the director chooses what directTowardState does for the pattern and target, and
+// tells rightly whether that is a whole tree.
+testing::AssertionResult directsAsTheLiteralProcedure(const TransitionList& transitions,
+                                                      const ExpressionBuilder& builder,
+                                                      TreeDirector& director, PatternView pattern,
+                                                      std::int32_t target) {
+    EdgeList candidates = builder.collectCandidates(pattern, target);
+    const EdgeList expected = directTowardState(candidates, target);
+    const bool complete = director.direct(pattern, target);
+    EdgeList chosen;
+    for (const LinkDirection* direction : director.chosen())
+        chosen.push_back({direction->from, direction->to});
+    if (chosen != expected || complete != (expected.size() == distinctLinks(pattern)))
+        return testing::AssertionFailure() << show(transitions, pattern, target);
+    return testing::AssertionSuccess();
+}
+
 class TermsDifferential : public testing::TestWithParam<MechanismShape> {};
 
 TEST_P(TermsDifferential, DirectsAsDirectTowardStateDoes) {
@@ -166,17 +183,68 @@ TEST_P(TermsDifferential, DirectsAsDirectTowardStateDoes) {
         const ExpressionBuilder builder(transitions, patterns, n);
         TreeDirector director(builder.linkDirections(), n);
         for (const PatternView pattern : patterns) {
-            for (std::int32_t target = 1; target <= n; ++target) {
-                EdgeList candidates = builder.collectCandidates(pattern, target);
-                const EdgeList expected = directTowardState(candidates, target);
-                const bool complete = director.direct(pattern, target);
-                EdgeList chosen;
-                for (const LinkDirection* direction : director.chosen())
-                    chosen.push_back({direction->from, direction->to});
-                ASSERT_EQ(chosen, expected) << show(transitions, pattern, target);
-                ASSERT_EQ(complete, expected.size() == distinctLinks(pattern))
-                    << show(transitions, pattern, target);
-            }
+            for (std::int32_t target = 1; target <= n; ++target)
+                ASSERT_TRUE(
+                    directsAsTheLiteralProcedure(transitions, builder, director, pattern, target));
+        }
+    }
+}
+
+// A random tree of 34 to 45 states, some steps one way only, and two more steps both ways.
+TransitionList longMechanism(std::mt19937& random) {
+    const int n = std::uniform_int_distribution<int>(34, 45)(random);
+    std::uniform_real_distribution<double> chance(0, 1);
+    TransitionList transitions;
+    auto add = [&](int from, int to) {
+        transitions.push_back({from, to, rateName('k', transitions.size() + 1), 0});
+    };
+    for (int state = 2; state <= n; ++state) {
+        const int other = std::uniform_int_distribution<int>(1, state - 1)(random);
+        add(state, other);
+        if (chance(random) < 0.9)
+            add(other, state);
+    }
+    std::uniform_int_distribution<int> anyState(1, n);
+    for (int extra = 0; extra < 2; ++extra) {
+        const int a = anyState(random);
+        const int b = a % n + 1;
+        add(a, b);
+        add(b, a);
+    }
+    std::shuffle(transitions.begin(), transitions.end(), random);
+    numberLinks(transitions);
+    return transitions;
+}
+
+// Patterns of some 40 links have more than 64 candidates, which the director keeps in lists
+// instead of in one word.
+TEST(TermsDifferential, LongPatternsDirectAsDirectTowardStateDoes) {
+    std::mt19937 random(4022);
+    for (int round = 0; round < 25; ++round) {
+        const TransitionList transitions = longMechanism(random);
+        const std::int32_t n = stateCount(transitions);
+        PatternGenerator generator;
+        generator.generate(buildMatrices(transitions).linkMatrix);
+        PatternList patterns;
+        const std::size_t step = std::max<std::size_t>(1, generator.patterns().size() / 30);
+        for (std::size_t index = 0; index < generator.patterns().size(); index += step)
+            patterns.push_back(generator.patterns()[index]);
+        std::uniform_int_distribution<std::int32_t> link(0, highestLink(transitions) + 1);
+        std::uniform_int_distribution<std::size_t> size(30, 60);
+        for (int k = 0; k < 10; ++k) {
+            Pattern pattern(size(random));
+            for (std::int32_t& entry : pattern)
+                entry = link(random);
+            if (k % 2 == 0)
+                std::sort(pattern.begin(), pattern.end());
+            patterns.push_back(pattern);
+        }
+        const ExpressionBuilder builder(transitions, patterns, n);
+        TreeDirector director(builder.linkDirections(), n);
+        for (const PatternView pattern : patterns) {
+            for (std::int32_t target = 1; target <= n; ++target)
+                ASSERT_TRUE(
+                    directsAsTheLiteralProcedure(transitions, builder, director, pattern, target));
         }
     }
 }
