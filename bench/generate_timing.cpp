@@ -3,6 +3,8 @@
 // median seconds of generate and of the merge reference, their ratio, the search alone, and the
 // median seconds of generate and of the merge reference called again and again in one process
 // (warm: the heap reuses the memory of the previous list, as in Google Benchmark's loop).
+// generate and the merge reference are timed in turns, so that a shared machine's changes of
+// speed fall on both alike.
 //
 // Each timed run is one call in a freshly forked process, as in a program that opens a file and
 // runs it once: whether the list's memory is fresh from the system (and costs a page fault per
@@ -53,35 +55,55 @@ double timeInChild(const std::function<void()>& run) {
     return took;
 }
 
-// The median of at least five runs, more while they take less than two seconds together.
-double medianSeconds(const std::function<void()>& run) {
-    std::vector<double> times;
-    double total = 0;
-    while (times.size() < 5 || (total < 2.0 && times.size() < 31)) {
-        const double took = timeInChild(run);
-        if (took < 0)
-            return -1;
-        times.push_back(took);
-        total += took;
-    }
+// The wall time of one call of `run` in this process.
+double timeHere(const std::function<void()>& run) {
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+using Timer = double (*)(const std::function<void()>&);
+
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-// The median of repeated calls in this process, after one call that warms the heap.
-double warmMedianSeconds(const std::function<void()>& run) {
-    run();
-    std::vector<double> times;
+// The medians of `first` and of `second`, timed by `time` in blocks of three runs in turn,
+// every other round `second` first: a shared machine's speed drifts over seconds, and turns
+// make both see it alike. The runs of one block follow each other, since a fresh process's page
+// faults cost more right after a run that freed much memory, as the merge reference's do. At
+// least six runs of each, more while they take less than two seconds together. Negative when
+// a run failed.
+std::pair<double, double> alternateMedians(Timer time, const std::function<void()>& first,
+                                           const std::function<void()>& second) {
+    constexpr std::size_t block = 3;
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
     double total = 0;
-    while (times.size() < 5 || (total < 2.0 && times.size() < 31)) {
-        const auto start = Clock::now();
-        run();
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        times.push_back(took);
-        total += took;
+    auto runBlock = [&](const std::function<void()>& run, std::vector<double>& times) {
+        for (std::size_t k = 0; k < block; ++k) {
+            const double took = time(run);
+            if (took < 0)
+                return false;
+            times.push_back(took);
+            total += took;
+        }
+        return true;
+    };
+    for (std::size_t round = 0; round < 2 || (total < 2.0 && firstTimes.size() < 30); ++round) {
+        const bool ran = round % 2 == 0
+                             ? runBlock(first, firstTimes) && runBlock(second, secondTimes)
+                             : runBlock(second, secondTimes) && runBlock(first, firstTimes);
+        if (!ran)
+            return {-1, -1};
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(firstTimes), median(secondTimes)};
+}
+
+// The median of `run` alone, in fresh processes, as alternateMedians counts runs.
+double medianSeconds(const std::function<void()>& run) {
+    return alternateMedians(timeInChild, run, [] {}).first;
 }
 
 } // namespace
@@ -95,18 +117,21 @@ int main(int argc, char* argv[]) {
         const lorimel::LinkMatrix links = lorimel::buildMatrices(transitions).linkMatrix;
 
         // The results are left to the child's exit: freeing them is not part of the work.
-        const double fast =
-            medianSeconds([&] { (new lorimel::PatternGenerator)->generate(links); });
-        const double merge =
-            medianSeconds([&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
+        const auto [fast, merge] = alternateMedians(
+            timeInChild, [&] { (new lorimel::PatternGenerator)->generate(links); },
+            [&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
 
         const std::vector<lorimel::RowLinkList> rows = lorimel::rowLinkLists(links);
         const double search = medianSeconds([&] { lorimel::countOddDrawSets(rows); });
 
+        // Warm: each called once before it is timed, so that the heap holds a list's memory.
         lorimel::PatternGenerator generator;
-        const double warmFast = warmMedianSeconds([&] { generator.generate(links); });
         lorimel::PatternList merged;
-        const double warmMerge = warmMedianSeconds([&] { merged = lorimel::mergePatterns(links); });
+        auto generateAgain = [&] { generator.generate(links); };
+        auto mergeAgain = [&] { merged = lorimel::mergePatterns(links); };
+        generateAgain();
+        mergeAgain();
+        const auto [warmFast, warmMerge] = alternateMedians(timeHere, generateAgain, mergeAgain);
         const bool same = merged == generator.patterns();
         std::printf("%s %zu %.6f %.6f %.1f %.6f %.6f %.6f%s\n", argv[k], merged.size(), fast, merge,
                     merge / fast, search, warmFast, warmMerge, same ? "" : " DIFFERENT");
