@@ -101,9 +101,19 @@ std::pair<double, double> alternateMedians(Timer time, const std::function<void(
     return {median(firstTimes), median(secondTimes)};
 }
 
-// The median of `run` alone, in fresh processes, as alternateMedians counts runs.
+// The median of `run` alone in fresh processes: at least five runs, more while they take less
+// than two seconds together.
 double medianSeconds(const std::function<void()>& run) {
-    return alternateMedians(timeInChild, run, [] {}).first;
+    std::vector<double> times;
+    double total = 0;
+    while (times.size() < 5 || (total < 2.0 && times.size() < 31)) {
+        const double took = timeInChild(run);
+        if (took < 0)
+            return -1;
+        times.push_back(took);
+        total += took;
+    }
+    return median(times);
 }
 
 } // namespace
