@@ -7,7 +7,7 @@
 # Times are medians of RUNS runs, wall clock; peak memory is the largest resident set
 # (/usr/bin/time -v). The columns:
 #   generate, merge  median of generate and of the merge reference inside a process (each run
-#                    in a fresh process), and merge/generate
+#                    in a fresh process, the two timed in turns), and merge/generate
 #   warm             generate and the merge reference called again and again in one process
 #                    (the heap reuses the previous list's memory), and merge/generate
 #   search           generate's search alone, counting the patterns without making the list (in
