@@ -71,6 +71,16 @@ std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t t
     return count;
 }
 
+inline TreeDirector::StateEntry* TreeDirector::take(std::uint32_t position) {
+    const Candidate& candidate = candidates_[position];
+    chosen_.push_back(candidate.direction);
+    StateEntry& from = fresh(candidate.from);
+    if (from.attached)
+        return nullptr;
+    from.attached = true;
+    return &from;
+}
+
 void TreeDirector::directInWord(std::uint32_t count, std::int32_t target) {
     for (std::uint32_t p = 0; p < count; ++p) {
         const Word bit = Word{1} << p;
@@ -83,13 +93,8 @@ void TreeDirector::directInWord(std::uint32_t count, std::int32_t target) {
         const Word bit = Word{1} << position;
         removed |= bit;
         eligible &= ~bit;
-        const Candidate& candidate = candidates_[position];
-        chosen_.push_back(candidate.direction);
-        StateEntry& from = fresh(candidate.from);
-        if (from.attached)
-            return;
-        from.attached = true;
-        eligible |= from.leavingMask & ~removed;
+        if (const StateEntry* attached = take(position))
+            eligible |= attached->leavingMask & ~removed;
     };
 
     // The target may have no entry yet: no candidate leaves it, and none may enter it.
@@ -159,14 +164,11 @@ void TreeDirector::directInWords(std::uint32_t count, std::int32_t target) {
 void TreeDirector::choose(std::uint32_t position) {
     setBit(removed_, position);
     clearBit(eligible_, position);
-    const Candidate& candidate = candidates_[position];
-    chosen_.push_back(candidate.direction);
-    StateEntry& from = fresh(candidate.from);
-    if (from.attached)
+    const StateEntry* attached = take(position);
+    if (attached == nullptr)
         return;
-    from.attached = true;
     // Every remaining candidate leaving the newly attached state can now be picked.
-    for (std::uint32_t p = from.firstLeaving; p != none; p = candidates_[p].nextLeaving) {
+    for (std::uint32_t p = attached->firstLeaving; p != none; p = candidates_[p].nextLeaving) {
         if (!bit(removed_, p))
             setBit(eligible_, p);
     }

@@ -74,7 +74,11 @@ private:
     StateEntry& entry(std::int32_t state);
     // An entry already made fresh for the current call.
     StateEntry& fresh(std::int32_t state) { return states_[static_cast<std::size_t>(state)]; }
+    // Chooses a candidate on the linked lists.
     void choose(std::uint32_t position);
+    // Takes the candidate's direction into the tree; the entry of the state it leaves when
+    // that attaches the state now, nullptr when it was attached already.
+    StateEntry* take(std::uint32_t position);
     void setBit(std::vector<std::uint64_t>& bits, std::uint32_t position) {
         bits[position / 64] |= std::uint64_t{1} << (position % 64);
     }

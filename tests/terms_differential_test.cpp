@@ -155,20 +155,24 @@ std::wstring scriptNumerator(const ExpressionBuilder& builder) {
     return script.substr(start, script.find(L"\r\n%% denominator") - start);
 }
 
-// Whether the director chooses what directTowardState does for the pattern and target, and
+// Whether the director chooses what directTowardState does for every pattern and target, and
 // tells rightly whether that is a whole tree.
 testing::AssertionResult directsAsTheLiteralProcedure(const TransitionList& transitions,
-                                                      const ExpressionBuilder& builder,
-                                                      TreeDirector& director, PatternView pattern,
-                                                      std::int32_t target) {
-    EdgeList candidates = builder.collectCandidates(pattern, target);
-    const EdgeList expected = directTowardState(candidates, target);
-    const bool complete = director.direct(pattern, target);
-    EdgeList chosen;
-    for (const LinkDirection* direction : director.chosen())
-        chosen.push_back({direction->from, direction->to});
-    if (chosen != expected || complete != (expected.size() == distinctLinks(pattern)))
-        return testing::AssertionFailure() << show(transitions, pattern, target);
+                                                      const PatternList& patterns, std::int32_t n) {
+    const ExpressionBuilder builder(transitions, patterns, n);
+    TreeDirector director(builder.linkDirections(), n);
+    for (const PatternView pattern : patterns) {
+        for (std::int32_t target = 1; target <= n; ++target) {
+            EdgeList candidates = builder.collectCandidates(pattern, target);
+            const EdgeList expected = directTowardState(candidates, target);
+            const bool complete = director.direct(pattern, target);
+            EdgeList chosen;
+            for (const LinkDirection* direction : director.chosen())
+                chosen.push_back({direction->from, direction->to});
+            if (chosen != expected || complete != (expected.size() == distinctLinks(pattern)))
+                return testing::AssertionFailure() << show(transitions, pattern, target);
+        }
+    }
     return testing::AssertionSuccess();
 }
 
@@ -179,14 +183,8 @@ TEST_P(TermsDifferential, DirectsAsDirectTowardStateDoes) {
     for (int round = 0; round < 1500; ++round) {
         const TransitionList transitions = randomMechanism(GetParam(), random);
         const std::int32_t n = stateCount(transitions);
-        const PatternList patterns = somePatterns(transitions, random);
-        const ExpressionBuilder builder(transitions, patterns, n);
-        TreeDirector director(builder.linkDirections(), n);
-        for (const PatternView pattern : patterns) {
-            for (std::int32_t target = 1; target <= n; ++target)
-                ASSERT_TRUE(
-                    directsAsTheLiteralProcedure(transitions, builder, director, pattern, target));
-        }
+        ASSERT_TRUE(
+            directsAsTheLiteralProcedure(transitions, somePatterns(transitions, random), n));
     }
 }
 
@@ -239,13 +237,7 @@ TEST(TermsDifferential, LongPatternsDirectAsDirectTowardStateDoes) {
                 std::sort(pattern.begin(), pattern.end());
             patterns.push_back(pattern);
         }
-        const ExpressionBuilder builder(transitions, patterns, n);
-        TreeDirector director(builder.linkDirections(), n);
-        for (const PatternView pattern : patterns) {
-            for (std::int32_t target = 1; target <= n; ++target)
-                ASSERT_TRUE(
-                    directsAsTheLiteralProcedure(transitions, builder, director, pattern, target));
-        }
+        ASSERT_TRUE(directsAsTheLiteralProcedure(transitions, patterns, n));
     }
 }
 
