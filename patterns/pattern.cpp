@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace lorimel {
 
@@ -39,7 +40,7 @@ void PatternList::reserve(std::size_t patterns, std::size_t links) {
 }
 
 void PatternList::widen(LinkWidth width) {
-    auto move = [&](auto& to) {
+    auto moveInto = [&](auto& to) {
         visitLinks(*this, [&](auto& from) {
             to.reserve(std::max(from.capacity(), from.size() + 1));
             to.assign(from.begin(), from.end());
@@ -48,9 +49,9 @@ void PatternList::widen(LinkWidth width) {
         width_ = width;
     };
     if (width == LinkWidth::twoBytes)
-        move(std::get<1>(links_));
+        moveInto(std::get<1>(links_));
     else
-        move(std::get<2>(links_));
+        moveInto(std::get<2>(links_));
 }
 
 void PatternList::push_back(PatternView pattern) {
@@ -78,8 +79,9 @@ void PatternList::push_back(PatternView pattern) {
             ends_.push_back(index * length_);
     }
     const std::size_t linkCount = visitLinks(*this, [&](auto& links) {
+        using Link = typename std::remove_reference_t<decltype(links)>::value_type;
         for (std::int32_t link : pattern)
-            links.push_back(static_cast<typename std::decay_t<decltype(links)>::value_type>(link));
+            links.push_back(static_cast<Link>(link)); // it fits: the list was widened for it
         return links.size();
     });
     if (!uniform())
