@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever is missing: what the build needs, and with --tests
-# also what the tests and benchmarks need (clang for the sanitizers and the fuzzer,
-# clang-format, GNU Octave).
+# Installs, from Debian's packages, whatever is missing: what the build needs (Qt 6 with its SVG
+# and Charts modules, FLINT for the polynomial algebra, Graphviz for the diagrams), and with
+# --tests also what the tests and benchmarks need (clang for the sanitizers and the fuzzer,
+# clang-format, GNU Octave, Debian's python3 with NumPy and SymPy, a TeX engine, Xvfb).
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-charts-dev
+  libflint-dev libgraphviz-dev
   fonts-dejavu-core
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(clang clang-format libclang-rt-14-dev octave time)
+  packages+=(clang clang-format libclang-rt-14-dev octave time python3 python3-numpy python3-sympy
+    texlive-latex-base xvfb)
 fi
 
 missing=()
@@ -24,6 +27,9 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-  "${missing[@]}"
+# Another apt-get (an unattended upgrade, say) may hold the package lock: wait for it, up to ten
+# minutes, instead of failing at once.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}"
