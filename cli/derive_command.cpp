@@ -7,6 +7,7 @@
 #include "app/script_file_sink.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
+#include "rate_law_command.h"
 #include "script_name_warning.h"
 #include "verify_command.h"
 
@@ -128,7 +129,7 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     }
 
-    if (needsRun(options.shown) || options.outputPath || options.verify) {
+    if (needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep) {
         if (!hasModel(workspace)) {
             report(err, "No File Selected\n" + name +
                             (workspace.transitionList.empty()
@@ -137,6 +138,8 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             return exitFailure;
         }
     }
+    if (options.rateLawStep)
+        return rateLawCommand(options, workspace, name, out, err);
     const bool writesScript = options.outputPath || options.shown == ShownText::Script;
     if (writesScript)
         warnAboutScriptNames(workspace.transitionList, err);
