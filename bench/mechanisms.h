@@ -20,6 +20,10 @@ std::string cubeMechanism();
 // product-release states sharing it, and the central step between the full complexes.
 std::string randomTerTerMechanism();
 
+// The random ter-ter mechanism with every binding carrying its species (k1*A; P, Q and R on the
+// reverse of their release), for the rate law.
+std::string randomTerTerRateMechanism();
+
 struct NamedMechanism {
     std::string_view name;
     std::string text;
@@ -28,5 +32,9 @@ struct NamedMechanism {
 // The mechanisms the benchmarks run on, by name: complete7, complete8, ladder8, ladder10,
 // ladder12, cube, terter15.
 std::vector<NamedMechanism> benchMechanisms();
+
+// The mechanisms with concentrations the rate-law benchmarks run on: orderedbibi-rate,
+// terter15-rate.
+std::vector<NamedMechanism> rateLawMechanisms();
 
 } // namespace lorimel::bench

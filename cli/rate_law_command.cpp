@@ -79,9 +79,9 @@ int rateLawCommand(const CliOptions& options, const Workspace& workspace, const 
     }
 
     if (options.verify) {
-        const RateLawVerificationReport report = verifyRateLaw(
-            [&](ScriptSink& sink) { writeMatlabRateLaw(*law, transitions, sink); }, transitions,
-            stateCount, variables, selection);
+        const RateLawVerificationReport report =
+            verifyRateLaw([&](ScriptSink& sink) { writeMatlabRateLaw(*law, transitions, sink); },
+                          transitions, stateCount, variables, selection);
         const std::string text = rateLawVerificationText(report);
         if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
             say(err, std::string("lorimel-cli: cannot write the output: ") + std::strerror(errno) +

@@ -26,9 +26,8 @@ RateField parseRateField(std::string_view field, std::size_t lineNumber) {
     bool first = true;
     for (;;) {
         const std::size_t star = field.find('*', start);
-        const std::string_view factor =
-            field.substr(start, star == std::string_view::npos ? std::string_view::npos
-                                                               : star - start);
+        const std::string_view factor = field.substr(
+            start, star == std::string_view::npos ? std::string_view::npos : star - start);
         if (factor.empty()) {
             std::string reason = "the rate ";
             reason += quoted(field);
@@ -81,8 +80,9 @@ RateVariables readRateVariables(const TransitionList& transitions) {
             else
                 ++known->power;
         }
-        std::sort(line.concentrations.begin(), line.concentrations.end(),
-                  [](const SpeciesPower& a, const SpeciesPower& b) { return a.species < b.species; });
+        std::sort(
+            line.concentrations.begin(), line.concentrations.end(),
+            [](const SpeciesPower& a, const SpeciesPower& b) { return a.species < b.species; });
         variables.lines.push_back(std::move(line));
     }
     return variables;

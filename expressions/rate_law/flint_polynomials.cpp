@@ -111,20 +111,58 @@ FactoredPolynomial unfactored(const Polynomial& polynomial) {
     return result;
 }
 
+// The polynomial over the variables it uses alone, numbered densely in the same order, and the
+// old number of each: FLINT's work grows with the number of variables of its context.
+struct Compacted {
+    Polynomial polynomial;
+    std::vector<std::uint32_t> original;
+};
+
+Compacted compact(const Polynomial& polynomial, std::uint32_t variableCount) {
+    std::vector<std::uint32_t> dense(variableCount, 0);
+    std::vector<char> used(variableCount, 0);
+    for (const PolynomialTerm& term : polynomial) {
+        for (const VariablePower& factor : term.product)
+            used[factor.variable] = 1;
+    }
+    Compacted result;
+    for (std::uint32_t v = 0; v < variableCount; ++v) {
+        if (used[v]) {
+            dense[v] = std::uint32_t(result.original.size());
+            result.original.push_back(v);
+        }
+    }
+    result.polynomial = polynomial;
+    for (PolynomialTerm& term : result.polynomial) {
+        for (VariablePower& factor : term.product)
+            factor.variable = dense[factor.variable];
+    }
+    return result;
+}
+
+void restore(Polynomial& polynomial, const std::vector<std::uint32_t>& original) {
+    for (PolynomialTerm& term : polynomial) {
+        for (VariablePower& factor : term.product)
+            factor.variable = original[factor.variable];
+    }
+}
+
 } // namespace
 
-FactoredPolynomial factorPolynomial(const Polynomial& polynomial, std::uint32_t variableCount) {
-    if (polynomial.empty())
-        return unfactored(polynomial);
-    Context context(variableCount);
+FactoredPolynomial factorPolynomial(const Polynomial& original, std::uint32_t variableCount) {
+    if (original.empty())
+        return unfactored(original);
+    const Compacted compacted = compact(original, variableCount);
+    const Polynomial& polynomial = compacted.polynomial;
+    Context context(std::uint32_t(compacted.original.size()));
     Poly p(context);
     load(p, polynomial, context);
 
     fmpz_mpoly_factor_t factors;
     fmpz_mpoly_factor_init(factors, context.get());
     FactoredPolynomial result;
-    bool ok = fmpz_mpoly_factor(factors, p.get(), context.get()) != 0 &&
-              fmpz_fits_si(factors->constant);
+    bool ok =
+        fmpz_mpoly_factor(factors, p.get(), context.get()) != 0 && fmpz_fits_si(factors->constant);
     std::int64_t content = ok ? fmpz_get_si(factors->constant) : 1;
     for (slong i = 0; ok && i < factors->num; ++i) {
         std::optional<Polynomial> factor = unload(factors->poly + i, context);
@@ -144,7 +182,10 @@ FactoredPolynomial factorPolynomial(const Polynomial& polynomial, std::uint32_t 
     }
     fmpz_mpoly_factor_clear(factors, context.get());
     if (!ok)
-        return unfactored(polynomial);
+        return unfactored(original);
+    // Renumbering keeps the order of the variables, so the canonical order still holds.
+    for (PolynomialFactor& factor : result.factors)
+        restore(factor.polynomial, compacted.original);
     std::sort(result.factors.begin(), result.factors.end(), factorLess);
     result.content = content;
     result.factored = true;

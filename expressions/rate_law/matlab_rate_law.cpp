@@ -2,7 +2,9 @@
 
 #include "rate_law_names.h"
 
+#include "expressions/ordered_work.h"
 #include "model/text_bytes.h"
+#include "state_trees.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +23,27 @@ public:
     BlockWriter& operator=(const BlockWriter&) = delete;
 
     std::string& text() { return text_; }
+    // A comment of several words, broken before column 100 where it is longer; the lines after
+    // the first are indented.
+    void comment(std::string_view words) {
+        constexpr std::size_t width = 99;
+        std::string current = "%";
+        std::size_t start = 0;
+        while (start < words.size()) {
+            std::size_t end = words.find(' ', start);
+            if (end == std::string_view::npos)
+                end = words.size();
+            const std::string_view word = words.substr(start, end - start);
+            if (current.size() > 3 && current.size() + 1 + word.size() > width) {
+                line(current);
+                current = "%  ";
+            }
+            current += ' ';
+            current += word;
+            start = end + 1;
+        }
+        line(current);
+    }
     void line(std::string_view content) {
         text_ += content;
         text_ += '\n';
@@ -64,15 +87,13 @@ class Spelling {
 public:
     Spelling(const RateLaw& law, const RateLawNames& names) {
         for (std::size_t r = 0; r < law.constants().size(); ++r)
-            constants_.push_back(names.constants[r]
-                                     ? *names.constants[r]
-                                     : "K(" + std::to_string(law.constants()[r].firstLine + 1) +
-                                           ")");
+            constants_.push_back(
+                names.constants[r] ? *names.constants[r]
+                                   : "K(" + std::to_string(law.constants()[r].firstLine + 1) + ")");
         for (std::size_t s = 0; s < law.species().size(); ++s)
-            species_.push_back(names.species[s]
-                                   ? *names.species[s]
-                                   : "C(" + std::to_string(law.species()[s].concentration + 1) +
-                                         ")");
+            species_.push_back(
+                names.species[s] ? *names.species[s]
+                                 : "C(" + std::to_string(law.species()[s].concentration + 1) + ")");
     }
     const std::string& constant(std::uint32_t r) const { return constants_[r]; }
     const std::string& species(std::uint32_t s) const { return species_[s]; }
@@ -122,8 +143,8 @@ void appendPolynomial(std::string& out, const Polynomial& polynomial,
     for (std::size_t t = 0; t < polynomial.size(); ++t) {
         const PolynomialTerm& term = polynomial[t];
         appendSigned(out, term.coefficient, t == 0);
-        const std::uint64_t magnitude =
-            term.coefficient < 0 ? 0 - std::uint64_t(term.coefficient) : std::uint64_t(term.coefficient);
+        const std::uint64_t magnitude = term.coefficient < 0 ? 0 - std::uint64_t(term.coefficient)
+                                                             : std::uint64_t(term.coefficient);
         if (term.product.empty()) {
             out += std::to_string(magnitude);
             continue;
@@ -148,6 +169,12 @@ void appendFactored(std::string& out, const FactoredPolynomial& value,
         out += '-';
     if (value.factors.empty()) {
         out += std::to_string(magnitude);
+        return;
+    }
+    if (magnitude == 1 && value.content > 0 && value.factors.size() == 1 &&
+        value.factors.front().power == 1) {
+        // Irreducible: the polynomial as it stands, without parentheses.
+        appendPolynomial(out, value.factors.front().polynomial, spelled);
         return;
     }
     if (magnitude != 1) {
@@ -178,10 +205,9 @@ void appendFactored(std::string& out, const FactoredPolynomial& value,
 }
 
 // The terms of a large coefficient straight from the compact form, with no Polynomial made.
-void appendExpanded(BlockWriter& writer, const CoefficientSum& sum, std::size_t i,
+void appendExpanded(std::string& out, const CoefficientSum& sum, std::size_t i,
                     const std::vector<std::string>& spelled) {
     std::vector<std::uint32_t> factors;
-    std::string& out = writer.text();
     for (std::size_t t = 0; t < sum.termCount(i); ++t) {
         const std::int64_t coefficient = sum.termCoefficient(i, t);
         appendSigned(out, coefficient, t == 0);
@@ -203,7 +229,6 @@ void appendExpanded(BlockWriter& writer, const CoefficientSum& sum, std::size_t 
             appendPower(out, spelled[factors[f]], std::uint32_t(end - f));
             f = end;
         }
-        writer.spill();
     }
 }
 
@@ -222,8 +247,8 @@ std::string describeSteps(const StepSelection& selection) {
 
 std::string subject(const StepSelection& selection) {
     if (!selection.species.empty())
-        return "the formation of species " + commentText(selection.species) +
-               " (the net flux " + describeSteps(selection) + ")";
+        return "the formation of species " + commentText(selection.species) + " (the net flux " +
+               describeSteps(selection) + ")";
     if (selection.steps.size() == 1)
         return "the step " + describeSteps(selection) + " (its net flux)";
     return "the steps " + describeSteps(selection) + " (their net fluxes added)";
@@ -243,16 +268,16 @@ std::string haldaneComment(const RateLaw& law, const std::vector<std::string>& c
     case HaldaneOutcome::Relation:
         break;
     case HaldaneOutcome::OneWay:
-        return "% No Haldane relation: the numerator has terms of one sign only, so the reaction "
+        return "No Haldane relation: the numerator has terms of one sign only, so the reaction "
                "runs one way (a step listed one way only) and has no equilibrium.";
     case HaldaneOutcome::SeveralTerms:
-        return "% No single Haldane relation: the forward and the reverse part of the numerator "
+        return "No single Haldane relation: the forward and the reverse part of the numerator "
                "are not one concentration term each up to a common factor; each cycle of the "
                "mechanism has its own equilibrium ratio unless the rate constants obey its "
                "thermodynamic (Wegscheider) conditions.";
     case HaldaneOutcome::TooLarge:
-        return "% Haldane relation not derived: the numerator has more than " +
-               std::to_string(RateLaw::factorTermLimit) + " terms.";
+        return "Haldane relation not derived: the numerator has more than " +
+               std::to_string(RateLaw::haldaneTermLimit) + " terms.";
     }
     auto quotient = [](const std::string& top, const std::string& bottom, bool bottomSimple) {
         if (bottom == "1")
@@ -271,9 +296,9 @@ std::string haldaneComment(const RateLaw& law, const std::vector<std::string>& c
     const std::string reverse = polynomialText(relation.reverse, reverseSimple);
     const std::string products = monomialText(relation.products, species);
     const std::string substrates = monomialText(relation.substrates, species);
-    return "% Haldane relation: at equilibrium " +
-           quotient(products, substrates, relation.substrates.size() == 1 &&
-                                              relation.substrates.front().power == 1) +
+    return "Haldane relation: at equilibrium " +
+           quotient(products, substrates,
+                    relation.substrates.size() == 1 && relation.substrates.front().power == 1) +
            " = " + quotient(forward, reverse, reverseSimple || relation.reverse.size() > 1);
 }
 
@@ -281,10 +306,10 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
                  const RateLawNames& names, const std::vector<std::string>& constants,
                  const std::vector<std::string>& species) {
     writer.line("function [v N D] = RateLaw(K, C)");
-    writer.line("% Steady-state velocity of " + subject(law.selection()) +
-                ", per unit of total enzyme: v = N/D.");
-    writer.line("% K(i) is the rate constant of line i of the mechanism file; a name on several "
-                "lines takes the value of its first line.");
+    writer.comment("Steady-state velocity of " + subject(law.selection()) +
+                   ", per unit of total enzyme: v = N/D.");
+    writer.comment("K(i) is the rate constant of line i of the mechanism file; a name on several "
+                   "lines takes the value of its first line.");
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const std::uint32_t r = law.constantOfLine()[i];
         const RateLawConstant& constant = law.constants()[r];
@@ -298,17 +323,18 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
         writer.line(text);
     }
     if (law.species().empty()) {
-        writer.line("% C holds no concentration: no line carries a species.");
+        writer.comment("C holds no concentration: no line carries a species.");
     } else {
-        writer.line("% C(j) is the concentration of a species, in order of first appearance.");
+        writer.comment("C(j) is the concentration of a species, in order of first appearance.");
         for (std::size_t j = 0; j < law.speciesOfConcentration().size(); ++j)
-            writer.line("%   C(" + std::to_string(j + 1) + ") = " +
-                        commentText(law.species()[law.speciesOfConcentration()[j]].name));
+            writer.line("%   C(" + std::to_string(j + 1) +
+                        ") = " + commentText(law.species()[law.speciesOfConcentration()[j]].name));
     }
-    writer.line("% N and D are sums over concentration monomials, by degree and then by name; each "
-                "coefficient is a polynomial in the rate constants, factored where it has at most " +
-                std::to_string(RateLaw::factorTermLimit) + " terms and written expanded above.");
-    writer.line(haldaneComment(law, constants, species));
+    writer.comment("N and D are sums over concentration monomials, by degree and then by name "
+                   "(digits as numbers); each coefficient is a polynomial in the rate constants, "
+                   "factored where it has at most " +
+                   std::to_string(RateLaw::factorTermLimit) + " terms and written expanded above.");
+    writer.comment(haldaneComment(law, constants, species));
 
     std::size_t longest = std::max(law.numerator().size(), law.denominator().size());
     std::size_t total = law.numerator().size() + law.denominator().size();
@@ -318,12 +344,12 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
         total += sum->totalTerms();
     }
     if (longest > octaveStatementTerms || total > octaveFunctionTerms)
-        writer.line("% Too big to run in Octave: its longest statement has " +
-                    withThousands(longest) + " terms and the whole function " +
-                    withThousands(total) + " (Octave's parser takes statements of some " +
-                    withThousands(octaveStatementTerms) + " terms and functions of some " +
-                    withThousands(octaveFunctionTerms) +
-                    "); evaluate it with a program made for expressions of this size.");
+        writer.comment("Too big to run in Octave: its longest statement has " +
+                       withThousands(longest) + " terms and the whole function " +
+                       withThousands(total) + " (Octave's parser takes statements of some " +
+                       withThousands(octaveStatementTerms) + " terms and functions of some " +
+                       withThousands(octaveFunctionTerms) +
+                       "); evaluate it with a program made for expressions of this size.");
     (void)names;
 }
 
@@ -341,19 +367,27 @@ void writeVariables(BlockWriter& writer, const RateLaw& law, const RateLawNames&
     }
 }
 
+// One assignment per coefficient, made (and factored) on several threads and written in order.
 void writeCoefficients(BlockWriter& writer, const RateLaw& law, const CoefficientSum& sum,
                        const std::vector<std::string>& coefficientNames,
                        const std::vector<std::string>& constants) {
-    for (std::size_t i = 0; i < sum.size(); ++i) {
-        std::string& out = writer.text();
-        out += coefficientNames[i];
-        out += " = ";
-        if (sum.termCount(i) <= RateLaw::factorTermLimit)
-            appendFactored(out, law.factoredCoefficient(sum, i), constants);
-        else
-            appendExpanded(writer, sum, i, constants);
-        writer.line(";");
-    }
+    writer.flush();
+    produceInOrder(
+        sum.size(), rateLawWorkers(),
+        [&](std::size_t i, unsigned, std::string& out) {
+            out.clear();
+            out += coefficientNames[i];
+            out += " = ";
+            if (sum.termCount(i) <= RateLaw::factorTermLimit)
+                appendFactored(out, law.factoredCoefficient(sum, i), constants);
+            else
+                appendExpanded(out, sum, i, constants);
+            out += ";\n";
+        },
+        [&](std::string_view text) {
+            writer.text() += text;
+            writer.spill();
+        });
 }
 
 void writeSum(BlockWriter& writer, const std::string& name, const CoefficientSum& sum,
@@ -397,8 +431,8 @@ void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, S
     writeSum(writer, "N", law.numerator(), names.numerator, species);
     writeSum(writer, "D", law.denominator(), names.denominator, species);
     if (law.denominator().size() == 0)
-        writer.line("% D is 0: no tree leads into any state, so the mechanism has no steady state "
-                    "of this form.");
+        writer.comment("D is 0: no tree leads into any state, so the mechanism has no steady state "
+                       "of this form.");
     writer.line("v = N/D;");
     writer.line("end");
     writer.flush();

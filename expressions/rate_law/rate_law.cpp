@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -138,7 +139,8 @@ long double CoefficientSum::value(std::span<const long double> constants,
     return sum;
 }
 
-// Gathers the terms of both sums tree by tree and puts them in canonical order.
+// Gathers the terms of both sums tree by tree, on several threads, and puts them in canonical
+// order.
 class RateLawBuilder {
 public:
     RateLawBuilder(RateLaw& law, const TransitionList& transitions, std::int32_t stateCount,
@@ -150,12 +152,16 @@ public:
 
 private:
     static constexpr std::size_t maxKeyWords = 8;
+    // A concentration monomial: the powers of the species packed into words, each species in a
+    // field wide enough for the largest power a term can give it, so that multiplying two
+    // monomials is adding their words.
     using Key = std::array<std::uint64_t, maxKeyWords>;
     struct KeyHash {
+        std::size_t words = 1;
         std::size_t operator()(const Key& key) const {
             std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-            for (std::uint64_t word : key)
-                h = (h ^ word) * 0xff51afd7ed558ccdULL + (h >> 29);
+            for (std::size_t w = 0; w < words; ++w)
+                h = (h ^ key[w]) * 0xff51afd7ed558ccdULL + (h >> 29);
             return std::size_t(h ^ (h >> 32));
         }
     };
@@ -164,21 +170,33 @@ private:
         std::uint32_t rank = 0;
         Key key{};
     };
-    // A field of the packed exponents: where a species' power stands in a Key.
     struct Field {
         std::uint32_t word = 0;
         std::uint32_t shift = 0;
         std::uint32_t bits = 0;
     };
+    // What one worker gathers: its own numbering of the monomials it meets, and for each the
+    // terms of both sums as fixed-width records of ranks (a numerator record ends with its sign).
+    struct Collector {
+        explicit Collector(std::size_t words) : idOfMonomial(16, KeyHash{words}) {}
+        std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial;
+        std::vector<Key> monomials;
+        std::vector<std::vector<std::uint8_t>> denominator;
+        std::vector<std::vector<std::uint8_t>> numerator;
+        std::vector<std::uint32_t> ranks;
+        std::uint32_t id(const Key& key);
+    };
 
     void orderVariables();
     void packSpecies();
     void gatherAtoms();
-    std::uint32_t monomialId(const Key& key);
-    void addTree(std::int32_t target, std::span<const std::uint32_t> directions);
-    void addTerm(std::int32_t target, const std::uint32_t* ranks, const Key& key);
+    void addTree(Collector& collector, std::int32_t target,
+                 std::span<const std::uint32_t> directions);
+    void addTerm(Collector& collector, std::int32_t target, const Key& key);
+    void merge(std::vector<Collector>& collectors);
     void finish(CoefficientSum& sum, std::vector<std::vector<std::uint8_t>>& raw,
-                std::uint32_t factors, bool signed_);
+                std::uint32_t factors, bool withSign);
+    std::vector<VariablePower> monomialOf(const Key& key) const;
     static void add(Key& into, const Key& from) {
         for (std::size_t w = 0; w < maxKeyWords; ++w)
             into[w] += from[w];
@@ -193,19 +211,20 @@ private:
     std::vector<std::uint32_t> rankOfConstant_; // by RateVariables' constant index
     std::vector<std::uint32_t> rankOfSpecies_;
     std::vector<Field> fields_; // by canonical species
+    std::size_t keyWords_ = 1;
     std::uint32_t bytesPerFactor_ = 1;
 
     std::vector<std::vector<Atom>> atoms_; // by numbered direction
-    // The numbered direction from a to b, by the pair, for the selected steps.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedFrom_; // by state
+    // For each state, the selected steps whose flux starts (or, reversed, ends) there: the
+    // numbered direction out of the state and the step's weight.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedFrom_;
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedTo_;
+    std::atomic<std::uint64_t> termsSoFar_{0};
 
-    std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial_;
+    // The merged terms, by global monomial id.
     std::vector<Key> monomials_;
-    std::vector<std::vector<std::uint8_t>> denominatorRaw_; // by monomial id
-    std::vector<std::vector<std::uint8_t>> numeratorRaw_;   // each term ends with its sign
-    std::vector<std::uint32_t> scratch_;
-    std::uint64_t termsSoFar_ = 0;
+    std::vector<std::vector<std::uint8_t>> denominatorRaw_;
+    std::vector<std::vector<std::uint8_t>> numeratorRaw_;
 };
 
 void RateLawBuilder::orderVariables() {
@@ -246,20 +265,21 @@ void RateLawBuilder::packSpecies() {
     // direction carries, times two for the selected step's own factor: that many bits hold it.
     const std::size_t speciesCount = law_.species_.size();
     std::vector<std::uint64_t> bound(speciesCount, 0);
-    for (const GraphLink& link : graph_.links()) {
-        for (const GraphDirection& direction : link.directions) {
-            std::vector<std::uint64_t> most(speciesCount, 0);
-            for (std::size_t i = 0; i < transitions_.size(); ++i) {
-                const Transition& t = transitions_[i];
-                if (t.fromState != direction.step.from || t.toState != direction.step.to)
-                    continue;
-                for (const SpeciesPower& p : variables_.lines[i].concentrations)
-                    most[rankOfSpecies_[p.species]] =
-                        std::max<std::uint64_t>(most[rankOfSpecies_[p.species]], p.power);
-            }
-            for (std::size_t s = 0; s < speciesCount; ++s)
-                bound[s] += 2 * most[s];
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> mostOfDirection;
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& t = transitions_[i];
+        const std::uint64_t pair =
+            (std::uint64_t(std::uint32_t(t.fromState)) << 32) | std::uint32_t(t.toState);
+        std::vector<std::uint64_t>& most = mostOfDirection[pair];
+        most.resize(speciesCount, 0);
+        for (const SpeciesPower& p : variables_.lines[i].concentrations) {
+            std::uint64_t& entry = most[rankOfSpecies_[p.species]];
+            entry = std::max<std::uint64_t>(entry, p.power);
         }
+    }
+    for (const auto& [pair, most] : mostOfDirection) {
+        for (std::size_t s = 0; s < speciesCount; ++s)
+            bound[s] += 2 * most[s];
     }
     fields_.assign(speciesCount, {});
     std::uint32_t word = 0;
@@ -276,6 +296,7 @@ void RateLawBuilder::packSpecies() {
         fields_[s] = {word, used, bits};
         used += bits;
     }
+    keyWords_ = speciesCount == 0 ? 1 : word + 1;
 }
 
 void RateLawBuilder::gatherAtoms() {
@@ -314,19 +335,20 @@ void RateLawBuilder::gatherAtoms() {
     }
 }
 
-std::uint32_t RateLawBuilder::monomialId(const Key& key) {
-    const auto [entry, added] = idOfMonomial_.try_emplace(key, std::uint32_t(monomials_.size()));
+std::uint32_t RateLawBuilder::Collector::id(const Key& key) {
+    const auto [entry, added] = idOfMonomial.try_emplace(key, std::uint32_t(monomials.size()));
     if (added) {
-        monomials_.push_back(key);
-        denominatorRaw_.emplace_back();
-        numeratorRaw_.emplace_back();
+        monomials.push_back(key);
+        denominator.emplace_back();
+        numerator.emplace_back();
     }
     return entry->second;
 }
 
-void RateLawBuilder::addTerm(std::int32_t target, const std::uint32_t* ranks, const Key& key) {
-    const std::size_t factors = std::size_t(stateCount_ - 1);
-    std::vector<std::uint8_t>& denominator = denominatorRaw_[monomialId(key)];
+void RateLawBuilder::addTerm(Collector& collector, std::int32_t target, const Key& key) {
+    const std::vector<std::uint32_t>& ranks = collector.ranks;
+    const std::size_t factors = ranks.size();
+    std::vector<std::uint8_t>& denominator = collector.denominator[collector.id(key)];
     const std::size_t at = denominator.size();
     denominator.resize(at + factors * bytesPerFactor_);
     for (std::size_t f = 0; f < factors; ++f)
@@ -338,7 +360,7 @@ void RateLawBuilder::addTerm(std::int32_t target, const std::uint32_t* ranks, co
         for (const Atom& atom : atoms_[direction]) {
             Key with = key;
             add(with, atom.key);
-            std::vector<std::uint8_t>& numerator = numeratorRaw_[monomialId(with)];
+            std::vector<std::uint8_t>& numerator = collector.numerator[collector.id(with)];
             for (std::uint32_t w = 0; w < weight; ++w) {
                 const std::size_t start = numerator.size();
                 numerator.resize(start + (factors + 1) * bytesPerFactor_ + 1);
@@ -367,10 +389,12 @@ void RateLawBuilder::addTerm(std::int32_t target, const std::uint32_t* ranks, co
         addNumerator(direction, weight, 0);
 }
 
-void RateLawBuilder::addTree(std::int32_t target, std::span<const std::uint32_t> directions) {
+void RateLawBuilder::addTree(Collector& collector, std::int32_t target,
+                             std::span<const std::uint32_t> directions) {
     constexpr std::uint64_t termsBetweenChecks = 1 << 16;
-    if (++termsSoFar_ % termsBetweenChecks == 0)
-        checkMemoryBudget(static_cast<long double>(termsSoFar_),
+    const std::uint64_t counted = ++termsSoFar_;
+    if (counted % termsBetweenChecks == 0)
+        checkMemoryBudget(static_cast<long double>(counted),
                           static_cast<long double>(directions.size() * bytesPerFactor_ + 2),
                           "the rate law's terms");
     // Parallel lines make a direction a sum: every choice of one line per direction is a term.
@@ -381,23 +405,24 @@ void RateLawBuilder::addTree(std::int32_t target, std::span<const std::uint32_t>
         choiceVector.assign(directions.size(), 0);
         choice = choiceVector.data();
     }
-    scratch_.resize(directions.size());
+    std::vector<std::uint32_t>& ranks = collector.ranks;
+    ranks.resize(directions.size());
     for (;;) {
         Key key{};
         for (std::size_t k = 0; k < directions.size(); ++k) {
             const Atom& atom = atoms_[directions[k]][choice[k]];
-            scratch_[k] = atom.rank;
+            ranks[k] = atom.rank;
             add(key, atom.key);
         }
         // Insertion sort: a tree has few factors.
-        for (std::size_t k = 1; k < scratch_.size(); ++k) {
-            const std::uint32_t rank = scratch_[k];
+        for (std::size_t k = 1; k < ranks.size(); ++k) {
+            const std::uint32_t rank = ranks[k];
             std::size_t j = k;
-            for (; j > 0 && scratch_[j - 1] > rank; --j)
-                scratch_[j] = scratch_[j - 1];
-            scratch_[j] = rank;
+            for (; j > 0 && ranks[j - 1] > rank; --j)
+                ranks[j] = ranks[j - 1];
+            ranks[j] = rank;
         }
-        addTerm(target, scratch_.data(), key);
+        addTerm(collector, target, key);
         std::size_t k = 0;
         for (; k < directions.size(); ++k) {
             if (++choice[k] < atoms_[directions[k]].size())
@@ -409,50 +434,130 @@ void RateLawBuilder::addTree(std::int32_t target, std::span<const std::uint32_t>
     }
 }
 
+void RateLawBuilder::merge(std::vector<Collector>& collectors) {
+    std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial(16, KeyHash{keyWords_});
+    auto append = [](std::vector<std::uint8_t>& into, std::vector<std::uint8_t>& from) {
+        if (into.empty())
+            into.swap(from);
+        else
+            into.insert(into.end(), from.begin(), from.end());
+        std::vector<std::uint8_t>().swap(from);
+    };
+    for (Collector& collector : collectors) {
+        for (std::size_t local = 0; local < collector.monomials.size(); ++local) {
+            const Key& key = collector.monomials[local];
+            const auto [entry, added] =
+                idOfMonomial.try_emplace(key, std::uint32_t(monomials_.size()));
+            if (added) {
+                monomials_.push_back(key);
+                denominatorRaw_.emplace_back();
+                numeratorRaw_.emplace_back();
+            }
+            append(denominatorRaw_[entry->second], collector.denominator[local]);
+            append(numeratorRaw_[entry->second], collector.numerator[local]);
+        }
+        collector = Collector(keyWords_);
+    }
+}
+
+std::vector<VariablePower> RateLawBuilder::monomialOf(const Key& key) const {
+    std::vector<VariablePower> monomial;
+    for (std::uint32_t s = 0; s < fields_.size(); ++s) {
+        const Field& field = fields_[s];
+        const std::uint64_t mask =
+            field.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << field.bits) - 1;
+        const auto p = std::uint32_t((key[field.word] >> field.shift) & mask);
+        if (p != 0)
+            monomial.push_back({s, p});
+    }
+    return monomial;
+}
+
+namespace {
+
+// A record of up to 16 bytes as two big-endian words, so that comparing words compares bytes.
+struct WideKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const WideKey&, const WideKey&) = default;
+};
+
+WideKey wideKey(const std::uint8_t* record, std::size_t width) {
+    WideKey key;
+    for (std::size_t b = 0; b < 16; ++b) {
+        const std::uint64_t byte = b < width ? record[b] : 0;
+        if (b < 8)
+            key.high |= byte << (8 * (7 - b));
+        else
+            key.low |= byte << (8 * (15 - b));
+    }
+    return key;
+}
+
+} // namespace
+
 void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::uint8_t>>& raw,
-                            std::uint32_t factors, bool signed_) {
+                            std::uint32_t factors, bool withSign) {
     sum.factorsPerTerm_ = factors;
     sum.bytesPerFactor_ = bytesPerFactor_;
     const std::size_t width = std::size_t(factors) * bytesPerFactor_;
-    const std::size_t stride = width + (signed_ ? 1 : 0);
-    std::vector<std::uint32_t> order;
-    for (std::size_t id = 0; id < raw.size(); ++id) {
+    const std::size_t stride = width + (withSign ? 1 : 0);
+    std::vector<CoefficientSum::Group> groups(raw.size());
+
+    // Each monomial's terms sorted and counted on its own, the monomials shared out.
+    runInParallel(raw.size(), rateLawWorkers(), [&](std::size_t id, unsigned) {
         std::vector<std::uint8_t>& records = raw[id];
         const std::size_t count = records.size() / stride;
-        if (count == 0)
-            continue;
-        order.resize(count);
-        std::iota(order.begin(), order.end(), 0);
-        const std::uint8_t* base = records.data();
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return std::memcmp(base + a * stride, base + b * stride, width) < 0;
-        });
-        CoefficientSum::Group group;
-        for (std::size_t k = 0; k < count;) {
-            const std::uint8_t* term = base + order[k] * stride;
-            std::int64_t total = 0;
-            std::size_t end = k;
-            for (; end < count && std::memcmp(base + order[end] * stride, term, width) == 0; ++end)
-                total += signed_ && base[order[end] * stride + width] == 0 ? -1 : 1;
-            if (total != 0) {
-                group.terms.insert(group.terms.end(), term, term + width);
-                group.counts.push_back(total);
+        CoefficientSum::Group& group = groups[id];
+        auto addRun = [&](const std::uint8_t* term, std::int64_t total) {
+            if (total == 0)
+                return;
+            group.terms.insert(group.terms.end(), term, term + width);
+            group.counts.push_back(total);
+        };
+        auto signOf = [&](const std::uint8_t* record) -> std::int64_t {
+            return withSign && record[width] == 0 ? -1 : 1;
+        };
+        if (stride <= 16) {
+            // The sign byte (if any) sorts last; runs compare the ranks alone.
+            std::vector<std::pair<WideKey, std::uint32_t>> keys(count);
+            for (std::size_t k = 0; k < count; ++k)
+                keys[k] = {wideKey(records.data() + k * stride, width), std::uint32_t(k)};
+            std::sort(keys.begin(), keys.end());
+            for (std::size_t k = 0; k < count;) {
+                std::size_t end = k;
+                std::int64_t total = 0;
+                for (; end < count && keys[end].first == keys[k].first; ++end)
+                    total += signOf(records.data() + std::size_t(keys[end].second) * stride);
+                addRun(records.data() + std::size_t(keys[k].second) * stride, total);
+                k = end;
             }
-            k = end;
+        } else {
+            std::vector<std::uint32_t> order(count);
+            std::iota(order.begin(), order.end(), 0);
+            const std::uint8_t* base = records.data();
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return std::memcmp(base + std::size_t(a) * stride, base + std::size_t(b) * stride,
+                                   width) < 0;
+            });
+            for (std::size_t k = 0; k < count;) {
+                const std::uint8_t* term = base + std::size_t(order[k]) * stride;
+                std::int64_t total = 0;
+                std::size_t end = k;
+                for (; end < count &&
+                       std::memcmp(base + std::size_t(order[end]) * stride, term, width) == 0;
+                     ++end)
+                    total += signOf(base + std::size_t(order[end]) * stride);
+                addRun(term, total);
+                k = end;
+            }
         }
         std::vector<std::uint8_t>().swap(records);
-        if (group.counts.empty())
-            continue;
-        const Key& key = monomials_[id];
-        for (std::uint32_t s = 0; s < fields_.size(); ++s) {
-            const Field& field = fields_[s];
-            const std::uint64_t mask =
-                field.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << field.bits) - 1;
-            const auto p = std::uint32_t((key[field.word] >> field.shift) & mask);
-            if (p != 0)
-                group.monomial.push_back({s, p});
-        }
-        sum.groups_.push_back(std::move(group));
+        group.monomial = monomialOf(monomials_[id]);
+    });
+    for (CoefficientSum::Group& group : groups) {
+        if (!group.counts.empty())
+            sum.groups_.push_back(std::move(group));
     }
     std::sort(sum.groups_.begin(), sum.groups_.end(),
               [](const CoefficientSum::Group& a, const CoefficientSum::Group& b) {
@@ -464,10 +569,16 @@ void RateLawBuilder::build() {
     orderVariables();
     packSpecies();
     gatherAtoms();
-    forEachStateTree(graph_, transitions_,
-                     [&](std::int32_t target, std::span<const std::uint32_t> directions) {
-                         addTree(target, directions);
-                     });
+    const unsigned workers = rateLawWorkers();
+    std::vector<Collector> collectors;
+    for (unsigned w = 0; w < workers; ++w)
+        collectors.emplace_back(keyWords_);
+    forEachStateTree(
+        graph_, transitions_, workers,
+        [&](unsigned worker, std::int32_t target, std::span<const std::uint32_t> directions) {
+            addTree(collectors[worker], target, directions);
+        });
+    merge(collectors);
     const auto factors = std::uint32_t(std::max(stateCount_ - 1, 0));
     finish(law_.numerator_, numeratorRaw_, factors + 1, true);
     finish(law_.denominator_, denominatorRaw_, factors, false);
@@ -506,7 +617,7 @@ long double RateLaw::velocity(std::span<const long double> K,
 
 HaldaneRelation RateLaw::haldane() const {
     HaldaneRelation relation;
-    if (numerator_.totalTerms() > factorTermLimit) {
+    if (numerator_.totalTerms() > haldaneTermLimit) {
         relation.outcome = HaldaneOutcome::TooLarge;
         return relation;
     }

@@ -64,10 +64,10 @@ private:
 
 // Why a rate law has no Haldane relation.
 enum class HaldaneOutcome {
-    Relation,       // forward and reverse below hold it
-    OneWay,         // the numerator has no reverse (or no forward) part: a step is one way
-    SeveralTerms,   // the parts are not one concentration term each up to a common factor
-    TooLarge,       // the numerator is too large to reduce
+    Relation,     // forward and reverse below hold it
+    OneWay,       // the numerator has no reverse (or no forward) part: a step is one way
+    SeveralTerms, // the parts are not one concentration term each up to a common factor
+    TooLarge,     // the numerator is too large to reduce
 };
 
 // At equilibrium products / substrates = forward / reverse, from the numerator
@@ -90,7 +90,9 @@ struct HaldaneRelation {
 class RateLaw {
 public:
     // Coefficients of at most this many terms are factored; larger ones stay expanded.
-    static constexpr std::size_t factorTermLimit = 200;
+    static constexpr std::size_t factorTermLimit = 100;
+    // The Haldane relation is sought in numerators of at most this many terms.
+    static constexpr std::size_t haldaneTermLimit = 5000;
 
     // `transitions` numbered, over the states 1..stateCount. Raises MemoryBudgetExceeded when
     // the terms would not fit in memory, std::length_error past 65,536 rate constants.

@@ -76,13 +76,11 @@ RateLawNames rateLawNames(const RateLaw& law) {
 
     RateLawNames names;
     for (const RateLawConstant& constant : law.constants())
-        names.constants.push_back(keepsName(constant.name, speciesNames)
-                                      ? std::optional(constant.name)
-                                      : std::nullopt);
+        names.constants.push_back(
+            keepsName(constant.name, speciesNames) ? std::optional(constant.name) : std::nullopt);
     for (const RateLawSpecies& species : law.species())
-        names.species.push_back(keepsName(species.name, constantNames)
-                                    ? std::optional(species.name)
-                                    : std::nullopt);
+        names.species.push_back(keepsName(species.name, constantNames) ? std::optional(species.name)
+                                                                       : std::nullopt);
     names.numerator = coefficientNames(law, law.numerator(), "N");
     names.denominator = coefficientNames(law, law.denominator(), "D");
     return names;

@@ -13,15 +13,28 @@ namespace lorimel {
 // directions in the order of TransitionGraph.
 std::vector<const GraphDirection*> numberedDirections(const TransitionGraph& graph);
 
-// Calls `visit(target, directions)` once for every spanning in-tree of the graph into every state
-// 1..n, with the positions in numberedDirections of the tree's directions (in no fixed order).
-// Where every step is listed both ways (and no line leaves the states 1..n or stays in one) the
-// trees are the patterns of the Link Matrix, each directed toward each state in linear time;
-// otherwise the in-tree enumerator lists them state by state. `transitions` must be numbered.
-// Raises MemoryBudgetExceeded when the patterns would not fit in memory.
-void forEachStateTree(
-    const TransitionGraph& graph, const TransitionList& transitions,
-    const std::function<void(std::int32_t target, std::span<const std::uint32_t> directions)>&
-        visit);
+// What forEachStateTree calls for each tree: the worker (0 .. workers - 1) that found it, the
+// state it leads into and the positions in numberedDirections of its directions (in no fixed
+// order).
+using StateTreeVisit = std::function<void(unsigned worker, std::int32_t target,
+                                          std::span<const std::uint32_t> directions)>;
+
+// Calls `visit` once for every spanning in-tree of the graph into every state 1..n, the states
+// shared out among `workers` threads (each state's trees on one thread, one call at a time per
+// worker). Where every step is listed both ways (and no line leaves the states 1..n or stays in
+// one) the trees are the patterns of the Link Matrix, each directed toward each state in linear
+// time; otherwise the in-tree enumerator lists them. `transitions` must be numbered. Raises
+// MemoryBudgetExceeded when the patterns would not fit in memory; an exception of `visit` stops
+// every worker and is raised again once all have ended.
+void forEachStateTree(const TransitionGraph& graph, const TransitionList& transitions,
+                      unsigned workers, const StateTreeVisit& visit);
+
+// The threads the rate law works on: as many as the machine has, up to eight.
+unsigned rateLawWorkers();
+
+// Runs work(item, worker) for items 0 .. count - 1 on `workers` threads; the first exception
+// stops the others and is raised again once all have ended.
+void runInParallel(std::size_t count, unsigned workers,
+                   const std::function<void(std::size_t item, unsigned worker)>& work);
 
 } // namespace lorimel

@@ -13,9 +13,8 @@ bool isStepList(std::string_view text) {
 
 std::int32_t readState(std::string_view field, std::string_view text) {
     std::int32_t value = 0;
-    const bool digits = !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digits = !field.empty() && std::all_of(field.begin(), field.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (!digits || error != std::errc() || end != field.data() + field.size())
         throw StepSelectionError("malformed step \"" + std::string(text) +
@@ -83,8 +82,8 @@ std::vector<SelectedStep> speciesSteps(std::string_view name, const TransitionGr
         }
         if (power[0] == 0 && power[1] == 0)
             continue;
-        const std::string between = std::to_string(link.lowerState) + " and " +
-                                    std::to_string(link.upperState);
+        const std::string between =
+            std::to_string(link.lowerState) + " and " + std::to_string(link.upperState);
         if (power[0] != 0 && power[1] != 0)
             throw StepSelectionError("the step between the states " + between +
                                      " carries the species \"" + std::string(name) +
@@ -118,9 +117,9 @@ StepSelection selectSteps(std::string_view text, const TransitionGraph& graph,
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        selection.steps.push_back(readStep(
-            text.substr(start, comma == std::string_view::npos ? comma : comma - start), text,
-            graph));
+        selection.steps.push_back(
+            readStep(text.substr(start, comma == std::string_view::npos ? comma : comma - start),
+                     text, graph));
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;

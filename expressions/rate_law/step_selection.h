@@ -23,8 +23,8 @@ struct SelectedStep {
 // What the velocity is of: a step FROM:TO, a sum FROM:TO,FROM:TO,... or the formation of a
 // species, and the steps it comes to.
 struct StepSelection {
-    std::string text;     // as the user gave it
-    std::string species;  // the species whose velocity it is; empty for steps
+    std::string text;    // as the user gave it
+    std::string species; // the species whose velocity it is; empty for steps
     std::vector<SelectedStep> steps;
 };
 

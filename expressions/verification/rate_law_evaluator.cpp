@@ -43,7 +43,9 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& reason) const { throw ScriptError(lineNumber_, reason); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw ScriptError(lineNumber_, reason);
+    }
     void skipSpace() {
         while (at_ < text_.size() && text_[at_] == ' ')
             ++at_;
@@ -108,8 +110,8 @@ private:
                 ++at_;
             if (start == at_)
                 fail("'^' takes a whole number here");
-            const long exponent = std::strtol(std::string(text_.substr(start, at_ - start)).c_str(),
-                                              nullptr, 10);
+            const long exponent =
+                std::strtol(std::string(text_.substr(start, at_ - start)).c_str(), nullptr, 10);
             for (long double& v : value)
                 v = std::pow(v, static_cast<long double>(exponent));
         }
@@ -146,8 +148,8 @@ private:
                     ++at_;
                 if (digits == at_ || at_ >= text_.size() || text_[at_] != ')')
                     fail("an index is a whole number in parentheses");
-                index = std::size_t(
-                    std::strtoull(std::string(text_.substr(digits, at_ - digits)).c_str(), nullptr, 10));
+                index = std::size_t(std::strtoull(
+                    std::string(text_.substr(digits, at_ - digits)).c_str(), nullptr, 10));
                 ++at_;
                 if (index == 0)
                     fail("indices start at 1");

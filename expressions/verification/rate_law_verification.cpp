@@ -24,8 +24,8 @@ std::string number(long double value) {
 } // namespace
 
 RateLawVerificationReport verifyRateLaw(const std::function<void(ScriptSink&)>& writeText,
-                                        const TransitionList& transitions,
-                                        std::int32_t stateCount, const RateVariables& variables,
+                                        const TransitionList& transitions, std::int32_t stateCount,
+                                        const RateVariables& variables,
                                         const StepSelection& selection) {
     RateLawVerificationReport report;
     report.sets = setCount;
@@ -81,16 +81,18 @@ RateLawVerificationReport verifyRateLaw(const std::function<void(ScriptSink&)>& 
         long double net = 0;
         long double gross = 0;
         for (const SelectedStep& step : selection.steps) {
-            const long double forward = rates[std::size_t(step.from - 1)][std::size_t(step.to - 1)] *
-                                        steady.fractions[std::size_t(step.from - 1)];
-            const long double reverse = rates[std::size_t(step.to - 1)][std::size_t(step.from - 1)] *
-                                        steady.fractions[std::size_t(step.to - 1)];
+            const long double forward =
+                rates[std::size_t(step.from - 1)][std::size_t(step.to - 1)] *
+                steady.fractions[std::size_t(step.from - 1)];
+            const long double reverse =
+                rates[std::size_t(step.to - 1)][std::size_t(step.from - 1)] *
+                steady.fractions[std::size_t(step.to - 1)];
             net += static_cast<long double>(step.weight) * (forward - reverse);
             gross += static_cast<long double>(step.weight) * (forward + reverse);
         }
         RateLawComparison comparison{fromText[s], net, false};
-        comparison.matches = std::isfinite(comparison.text) &&
-                             std::fabs(comparison.text - net) <= tolerance * gross;
+        comparison.matches =
+            std::isfinite(comparison.text) && std::fabs(comparison.text - net) <= tolerance * gross;
         if (!comparison.matches)
             report.outcome = RateLawVerificationOutcome::Differs;
         report.comparisons.push_back(comparison);
@@ -116,9 +118,9 @@ std::string rateLawVerificationText(const RateLawVerificationReport& report) {
     std::size_t differing = 0;
     for (std::size_t s = 0; s < report.comparisons.size(); ++s) {
         const RateLawComparison& c = report.comparisons[s];
-        text += "set " + std::to_string(s + 1) + ": v = " + number(c.text) +
-                " in the rate law, " + number(c.steady) + " in the steady state: " +
-                (c.matches ? "matches" : "differs") + "\n";
+        text += "set " + std::to_string(s + 1) + ": v = " + number(c.text) + " in the rate law, " +
+                number(c.steady) + " in the steady state: " + (c.matches ? "matches" : "differs") +
+                "\n";
         differing += c.matches ? 0 : 1;
     }
     if (differing == 0)

@@ -44,8 +44,8 @@ struct RateLawVerificationReport {
 // flux (the forward and reverse fluxes of the steps added), so that a v near 0 is judged by the
 // size of what cancels in it.
 RateLawVerificationReport verifyRateLaw(const std::function<void(ScriptSink&)>& writeText,
-                                        const TransitionList& transitions,
-                                        std::int32_t stateCount, const RateVariables& variables,
+                                        const TransitionList& transitions, std::int32_t stateCount,
+                                        const RateVariables& variables,
                                         const StepSelection& selection);
 
 // The report as lines for a person: one per set, then "verified" or what differs.
