@@ -1,15 +1,15 @@
 #pragma once
 
+#include "byte_sink.h"
 #include "expression_builder.h"
 #include "model/transition.h"
-#include "script_sink.h"
 
 namespace lorimel {
 
-// Writes the script `Expression(K)`: one `name = K(i)` line per transition in list order, then
-// the numerator of every state from its Terms, the denominator and the fractions. A state with
-// no Term gets the numerator 0, and a Term without factors (the tree of a single state) is 1.
-void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
+// Writes the script `Expression(K)` from Terms already made for every state, through the one
+// writer (writeScript) and its MATLAB printer. A state with no Term gets the numerator 0, and a
+// Term without factors (the tree of a single state) is 1.
+void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
                            const StateTerms& terms);
 
 } // namespace lorimel
