@@ -72,8 +72,7 @@ bool requireModel(const OpenedMechanism& mechanism, std::FILE* err) {
     return false;
 }
 
-int notEnoughMemory(const OpenedMechanism& mechanism, const std::bad_alloc& error,
-                    std::FILE* err) {
+int notEnoughMemory(const OpenedMechanism& mechanism, const std::bad_alloc& error, std::FILE* err) {
     report(err, "Not Enough Memory\n" + mechanism.name + ": " + error.what() + "\n");
     return exitFailure;
 }

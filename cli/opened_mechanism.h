@@ -27,8 +27,7 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
 bool requireModel(const OpenedMechanism& mechanism, std::FILE* err);
 
 // Says "Not Enough Memory" with what was too large on `err`; returns exitFailure.
-int notEnoughMemory(const OpenedMechanism& mechanism, const std::bad_alloc& error,
-                    std::FILE* err);
+int notEnoughMemory(const OpenedMechanism& mechanism, const std::bad_alloc& error, std::FILE* err);
 
 // Writes `text` to `err` at once.
 void report(std::FILE* err, const std::string& text);

@@ -74,9 +74,9 @@ SquareMatrix reducedLaplacian(std::size_t vertices,
 
 TEST(LaplacianDeterminant, CountsSpanningTrees) {
     // K4 has 4^2 trees; a 4-cycle 4; a path 1; two pieces none.
-    EXPECT_EQ(laplacianDeterminant(
-                  reducedLaplacian(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}})),
-              16.0L);
+    EXPECT_EQ(
+        laplacianDeterminant(reducedLaplacian(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}})),
+        16.0L);
     // Elimination rounds: a count is exact only to some 1e-15 of its size.
     EXPECT_NEAR(static_cast<double>(
                     laplacianDeterminant(reducedLaplacian(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}))),

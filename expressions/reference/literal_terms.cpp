@@ -58,7 +58,8 @@ LiteralTerms::LiteralTerms(const TransitionList& transitions, const PatternList&
                 continue;
             // A transition from a state to itself is never chosen and has no factor.
             const std::string_view factor =
-                from == to ? std::string_view() : std::string_view(factors_[factorOf.at({from, to})]);
+                from == to ? std::string_view()
+                           : std::string_view(factors_[factorOf.at({from, to})]);
             directions.push_back({from, to, factor});
         }
     }
