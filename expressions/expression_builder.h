@@ -16,6 +16,8 @@
 
 namespace lorimel {
 
+class ScriptPrinter;
+
 // The factors of one product: for each link of a pattern, the rate constant of the direction
 // that leads toward the state. A direction listed on several lines is one factor, the sum of its
 // names, "(a+b)". The texts are owned by the ExpressionBuilder that made the Term.
@@ -38,6 +40,8 @@ public:
     // Writes the whole script to `sink`, state by state as its terms are made, without
     // holding them all.
     void writeScript(ScriptSink& sink) const;
+    // The same in the language and shape of `printer`.
+    void writeScript(ScriptSink& sink, const ScriptPrinter& printer) const;
     // Writes the whole script to `out`.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
