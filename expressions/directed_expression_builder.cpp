@@ -127,6 +127,10 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
     writeExpressionScript(sink, transitions_, stateTerms());
 }
 
+void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
+    writeExpressionScript(sink, transitions_, stateTerms(), printer);
+}
+
 void DirectedExpressionBuilder::writeScript(std::wostream& out) const {
     WideStreamSink sink(out);
     writeScript(sink);

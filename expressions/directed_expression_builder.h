@@ -11,6 +11,8 @@
 
 namespace lorimel {
 
+class ScriptPrinter;
+
 // Builds the script `Expression(K)` of any mechanism, one-way steps included, from the directed
 // tree theorem: the numerator of state t is the sum, over every in-tree into t, of the product of
 // the rate constants of its directions. A state that no tree leads into has the numerator 0.
@@ -32,6 +34,8 @@ public:
     StateTerms stateTerms() const;
 
     void writeScript(ByteSink& sink) const;
+    // The same in the language and shape of `printer`.
+    void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;

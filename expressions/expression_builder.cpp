@@ -1,7 +1,7 @@
 #include "expression_builder.h"
 
+#include "expression_script.h"
 #include "printers/matlab_printer.h"
-#include "script_writer.h"
 #include "tree_director.h"
 
 #include <algorithm>
@@ -43,6 +43,7 @@ public:
         const std::size_t last = std::min(patterns_.size(), first + patternsPerPiece);
         TreeDirector& director = workers_[worker].director;
         const bool oneState = graph_.stateCount() == 1;
+        std::size_t terms = 0;
         for (std::size_t index = first; index < last; ++index) {
             const PatternView pattern = patterns_[index];
             // A repeated pattern stands once in a state's list; the tree with no links leads
@@ -50,7 +51,7 @@ public:
             if ((!repeated_.empty() && repeated_[index]) || (pattern.empty() && !oneState))
                 continue;
             if (const Term* term = director.termOf(pattern, target))
-                printer.appendTerm(text, *term);
+                printer.appendTerm(text, *term, state, terms++);
         }
     }
 
@@ -101,14 +102,14 @@ std::vector<char> ExpressionBuilder::repeatedPatterns() const {
     return repeated;
 }
 
-void ExpressionBuilder::writeScript(const ScriptPrinter& printer, ByteSink& sink) const {
+void ExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
     const std::vector<char> repeated = repeatedPatterns();
     PatternTerms terms(graph_, patterns_, repeated);
-    lorimel::writeScript(printer, transitions_, terms, sink, threadLimit_);
+    writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 
 void ExpressionBuilder::writeScript(ByteSink& sink) const {
-    writeScript(MatlabPrinter(), sink);
+    writeScript(sink, MatlabPrinter());
 }
 
 void ExpressionBuilder::writeScript(std::wostream& out) const {

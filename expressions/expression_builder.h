@@ -4,7 +4,6 @@
 #include "model/mechanism_graph.h"
 #include "model/transition.h"
 #include "patterns/pattern.h"
-#include "printers/script_printer.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace lorimel {
+
+class ScriptPrinter;
 
 // The factors of one product: for each link of a pattern, the rate constant of the direction
 // that leads toward the state. A direction listed on several lines is one factor, the sum of its
@@ -37,11 +38,11 @@ public:
     // 0, the default, takes as many as the machine has, up to eight.
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
-    // Writes the whole script to `sink` in the language of `printer` (MATLAB by default),
-    // state by state as its terms are made, without holding them all. A failing sink's
-    // std::system_error stops the work and passes on.
+    // Writes the whole script to `sink`, state by state as its terms are made, without
+    // holding them all. A failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;
-    void writeScript(const ScriptPrinter& printer, ByteSink& sink) const;
+    // The same in the language and shape of `printer`.
+    void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
     // Writes the whole script to `out`: a thin adapter over the byte pipeline.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.

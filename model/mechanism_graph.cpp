@@ -75,8 +75,7 @@ MechanismGraph::MechanismGraph(const TransitionList& transitions, std::int32_t s
     // The directions of each link number, as the lines' link fields give them.
     stepsOfNumber_.resize(static_cast<std::size_t>(highestNumber) + 1);
     for (const Transition& transition : transitions) {
-        if (transition.link < 1 || !isState(transition.fromState) ||
-            !isState(transition.toState))
+        if (transition.link < 1 || !isState(transition.fromState) || !isState(transition.toState))
             continue;
         auto& steps = stepsOfNumber_[static_cast<std::size_t>(transition.link)];
         const DirectedLink step{transition.fromState, transition.toState};
