@@ -1,4 +1,4 @@
-#include "rate_law_command.h"
+#include "mode_commands.h"
 
 #include "derive_command.h"
 #include "expressions/rate_law/matlab_rate_law.h"
@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace lorimel::cli {
 
@@ -18,35 +19,38 @@ namespace {
 
 constexpr int exitUsage = 2;
 
-void say(std::FILE* err, const std::string& text) {
-    std::fputs(text.c_str(), err);
-    std::fflush(err);
-}
-
-// Prints the text as it is made; remembers the first error of the output.
-class FileSink : public ScriptSink {
+// Prints the text as it is made. A write that fails raises std::system_error with its errno,
+// which stops the work.
+class OutputSink : public ByteSink {
 public:
-    explicit FileSink(std::FILE* out) : out_(out) {}
+    explicit OutputSink(std::FILE* out) : out_(out) {}
     void write(std::string_view block) override {
-        if (error_ == 0 && std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            error_ = errno != 0 ? errno : EIO;
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            fail();
     }
-    bool finish() {
-        if (error_ == 0 && std::fflush(out_) != 0)
-            error_ = errno != 0 ? errno : EIO;
-        return error_ == 0;
+    void finish() {
+        if (std::fflush(out_) != 0)
+            fail();
     }
-    int error() const { return error_; }
 
 private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
     std::FILE* out_;
-    int error_ = 0;
 };
+
+int cannotWrite(std::FILE* err, int error) {
+    report(err,
+           std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
+    return exitFailure;
+}
 
 } // namespace
 
-int rateLawCommand(const CliOptions& options, const Workspace& workspace, const std::string& name,
-                   std::FILE* out, std::FILE* err) {
+int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                   std::FILE* err) {
+    const Workspace& workspace = mechanism.workspace;
     const TransitionList& transitions = workspace.transitionList;
     const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
 
@@ -54,16 +58,16 @@ int rateLawCommand(const CliOptions& options, const Workspace& workspace, const 
     try {
         variables = readRateVariables(transitions);
     } catch (const InvalidRateField& fault) {
-        say(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) + ": " +
-                     fault.reason() + "\n");
+        report(err, "Invalid Input File\n" + mechanism.name + ":" +
+                        std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
         return exitFailure;
     }
     StepSelection selection;
     try {
         selection = selectSteps(options.rateLawStep->toLocal8Bit().toStdString(),
-                                TransitionGraph(transitions, stateCount), transitions, variables);
+                                workspace.mechanismGraph, transitions, variables);
     } catch (const StepSelectionError& error) {
-        say(err, std::string("lorimel-cli: --rate-law: ") + error.what() + "\n");
+        report(err, std::string("lorimel-cli: --rate-law: ") + error.what() + "\n");
         return exitUsage;
     }
 
@@ -71,37 +75,35 @@ int rateLawCommand(const CliOptions& options, const Workspace& workspace, const 
     try {
         law.emplace(transitions, stateCount, variables, selection);
     } catch (const std::bad_alloc& error) {
-        say(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
-        return exitFailure;
+        return notEnoughMemory(mechanism, error, err);
     } catch (const std::length_error& error) {
-        say(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
+        report(err, "Invalid Input File\n" + mechanism.name + ": " + error.what() + "\n");
         return exitFailure;
     }
 
     if (options.verify) {
-        const RateLawVerificationReport report =
-            verifyRateLaw([&](ScriptSink& sink) { writeMatlabRateLaw(*law, transitions, sink); },
-                          transitions, stateCount, variables, selection);
-        const std::string text = rateLawVerificationText(report);
-        if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-            say(err, std::string("lorimel-cli: cannot write the output: ") + std::strerror(errno) +
-                         "\n");
-            return exitFailure;
+        RateLawVerificationReport checked;
+        try {
+            checked =
+                verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(*law, transitions, sink); },
+                              transitions, stateCount, variables, selection);
+        } catch (const std::bad_alloc& error) {
+            return notEnoughMemory(mechanism, error, err);
         }
-        return report.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
+        const std::string text = rateLawVerificationText(checked);
+        if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
+            return cannotWrite(err, errno);
+        return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
-    FileSink sink(out);
+    OutputSink sink(out);
     try {
         writeMatlabRateLaw(*law, transitions, sink);
+        sink.finish();
     } catch (const std::bad_alloc& error) {
-        say(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
-        return exitFailure;
-    }
-    if (!sink.finish()) {
-        say(err, std::string("lorimel-cli: cannot write the output: ") +
-                     std::strerror(sink.error()) + "\n");
-        return exitFailure;
+        return notEnoughMemory(mechanism, error, err);
+    } catch (const std::system_error& error) {
+        return cannotWrite(err, error.code().value());
     }
     return exitSuccess;
 }

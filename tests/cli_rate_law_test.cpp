@@ -99,7 +99,8 @@ TEST_F(CliRateLawTest, AMalformedProductIsAnInvalidInputFileWithItsLine) {
         const Outcome outcome = runCli({QStringLiteral("--rate-law"), QStringLiteral("1:2"), path});
         EXPECT_EQ(outcome.exitStatus, 1) << c.line.constData();
         EXPECT_EQ(outcome.out, QByteArray());
-        EXPECT_EQ(outcome.err, "Invalid Input File\n" + path.toLocal8Bit() + ":2: " + c.reason + "\n");
+        EXPECT_EQ(outcome.err,
+                  "Invalid Input File\n" + path.toLocal8Bit() + ":2: " + c.reason + "\n");
         // Without --rate-law the field is a name like any other.
         const Outcome script = runCli({path});
         EXPECT_EQ(script.exitStatus, 0);

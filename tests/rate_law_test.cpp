@@ -38,13 +38,13 @@ Mechanism mechanism(const std::vector<std::string>& lines) {
 }
 
 RateLaw rateLaw(const Mechanism& m, std::string_view step) {
-    return RateLaw(m.transitions, m.states, m.variables,
-                   selectSteps(step, TransitionGraph(m.transitions, m.states), m.transitions,
-                               m.variables));
+    return RateLaw(
+        m.transitions, m.states, m.variables,
+        selectSteps(step, MechanismGraph(m.transitions, m.states), m.transitions, m.variables));
 }
 
 std::string matlab(const RateLaw& law, const Mechanism& m) {
-    struct Sink : ScriptSink {
+    struct Sink : ByteSink {
         std::string bytes;
         void write(std::string_view block) override { bytes += block; }
     } sink;
@@ -56,10 +56,10 @@ std::string matlab(const RateLaw& law, const Mechanism& m) {
 const std::vector<std::string> orderedBiBi{"1 2 k1*A", "2 1 k2",   "2 3 k3*B", "3 2 k4",
                                            "3 4 k5",   "4 3 k6*P", "4 1 k7",   "1 4 k8*Q"};
 // Random bi-bi: A or B first, then P and Q released in either order.
-const std::vector<std::string> randomBiBi{
-    "1 2 k1*A", "2 1 k2",    "1 3 k3*B", "3 1 k4",  "2 4 k5*B",  "4 2 k6",
-    "3 4 k7*A", "4 3 k8",    "4 5 k9",   "5 4 k10*Q", "4 6 k11", "6 4 k12*P",
-    "5 1 k13",  "1 5 k14*P", "6 1 k15",  "1 6 k16*Q"};
+const std::vector<std::string> randomBiBi{"1 2 k1*A", "2 1 k2",    "1 3 k3*B", "3 1 k4",
+                                          "2 4 k5*B", "4 2 k6",    "3 4 k7*A", "4 3 k8",
+                                          "4 5 k9",   "5 4 k10*Q", "4 6 k11",  "6 4 k12*P",
+                                          "5 1 k13",  "1 5 k14*P", "6 1 k15",  "1 6 k16*Q"};
 
 TEST(RateFieldTest, ReadsTheConstantAndItsConcentrations) {
     const RateField plain = parseRateField("k1", 1);
@@ -136,14 +136,14 @@ TEST(FactorTest, FactorsInCanonicalOrderWithSignsOnTheContent) {
 
 TEST(StepSelectionTest, StepsAndSpecies) {
     const Mechanism m = mechanism(randomBiBi);
-    const TransitionGraph graph(m.transitions, m.states);
+    const MechanismGraph graph(m.transitions, m.states);
     EXPECT_EQ(selectSteps("5:1,6:1", graph, m.transitions, m.variables).steps,
               (std::vector<SelectedStep>{{5, 1, 1}, {6, 1, 1}}));
     // P binds on 6 -> 4 and 1 -> 5: it forms from 4 to 6 and from 5 to 1 (in link order).
     EXPECT_EQ(selectSteps("P", graph, m.transitions, m.variables).steps,
               (std::vector<SelectedStep>{{5, 1, 1}, {4, 6, 1}}));
     const Mechanism squared = mechanism({"1 2 k1*A*A", "2 1 k2"});
-    EXPECT_EQ(selectSteps("A", TransitionGraph(squared.transitions, squared.states),
+    EXPECT_EQ(selectSteps("A", MechanismGraph(squared.transitions, squared.states),
                           squared.transitions, squared.variables)
                   .steps,
               (std::vector<SelectedStep>{{2, 1, 2}}));
@@ -151,7 +151,7 @@ TEST(StepSelectionTest, StepsAndSpecies) {
 
 TEST(StepSelectionTest, UsageErrorsSayWhy) {
     const Mechanism m = mechanism(orderedBiBi);
-    const TransitionGraph graph(m.transitions, m.states);
+    const MechanismGraph graph(m.transitions, m.states);
     const struct {
         const char* step;
         const char* reason;
@@ -182,7 +182,7 @@ TEST(StepSelectionTest, UsageErrorsSayWhy) {
         }
     }
     const Mechanism bothWays = mechanism({"1 2 k1*A", "2 1 k2*A", "2 1 k3"});
-    EXPECT_THROW(selectSteps("A", TransitionGraph(bothWays.transitions, bothWays.states),
+    EXPECT_THROW(selectSteps("A", MechanismGraph(bothWays.transitions, bothWays.states),
                              bothWays.transitions, bothWays.variables),
                  StepSelectionError);
 }
@@ -304,14 +304,12 @@ TEST(RateLawTest, LikeTermsCombineAcrossSharedNamesAndConcentrations) {
 TEST(RateLawNamesTest, NamesNeverClash) {
     // Species whose names end in digits or hold underscores, names that the generated ones or
     // the function's own would take, a name that is both a constant and a species.
-    const Mechanism m = mechanism({"1 2 k1*P2", "2 1 k2*P*P", "2 3 D_P2*N_1", "3 2 K*v",
-                                   "3 1 k-5*A", "1 3 A*C(1)*A_B"});
+    const Mechanism m = mechanism(
+        {"1 2 k1*P2", "2 1 k2*P*P", "2 3 D_P2*N_1", "3 2 K*v", "3 1 k-5*A", "1 3 A*C(1)*A_B"});
     const RateLaw law = rateLaw(m, "1:2");
     const RateLawNames names = rateLawNames(law);
     std::set<std::string> seen;
-    auto unique = [&](const std::string& name) {
-        EXPECT_TRUE(seen.insert(name).second) << name;
-    };
+    auto unique = [&](const std::string& name) { EXPECT_TRUE(seen.insert(name).second) << name; };
     for (const auto& name : names.constants) {
         if (name)
             unique(*name);
@@ -373,14 +371,13 @@ TEST(RateLawPropertyTest, RandomMechanismsMatchTheSteadyStateWithAReducedNumerat
         testing::MechanismShape shape;
         shape.maxStates = 6;
         shape.bothWays = round % 2 == 0;
-        const Mechanism m = mechanism(withConcentrations(testing::randomMechanism(random, shape),
-                                                         random));
-        const TransitionGraph graph(m.transitions, m.states);
+        const Mechanism m =
+            mechanism(withConcentrations(testing::randomMechanism(random, shape), random));
+        const MechanismGraph graph(m.transitions, m.states);
         if (graph.links().empty())
             continue;
-        const GraphLink& link =
-            graph.links()[std::uniform_int_distribution<std::size_t>(0, graph.links().size() - 1)(
-                random)];
+        const GraphLink& link = graph.links()[std::uniform_int_distribution<std::size_t>(
+            0, graph.links().size() - 1)(random)];
         const std::string step =
             std::to_string(link.lowerState) + ":" + std::to_string(link.upperState);
         const RateLaw law = rateLaw(m, step);
@@ -394,9 +391,9 @@ TEST(RateLawPropertyTest, RandomMechanismsMatchTheSteadyStateWithAReducedNumerat
                 }
             }
         }
-        const RateLawVerificationReport report = verifyRateLaw(
-            [&](ScriptSink& sink) { writeMatlabRateLaw(law, m.transitions, sink); },
-            m.transitions, m.states, m.variables, law.selection());
+        const RateLawVerificationReport report =
+            verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(law, m.transitions, sink); },
+                          m.transitions, m.states, m.variables, law.selection());
         ASSERT_NE(report.outcome, RateLawVerificationOutcome::CannotEvaluate) << report.problem;
         if (report.outcome == RateLawVerificationOutcome::NotUnique)
             continue;

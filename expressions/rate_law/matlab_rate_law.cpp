@@ -17,7 +17,7 @@ namespace {
 // Collects the text and hands it on in blocks of about a megabyte.
 class BlockWriter {
 public:
-    explicit BlockWriter(ScriptSink& sink) : sink_(sink) { text_.reserve(blockSize + 4096); }
+    explicit BlockWriter(ByteSink& sink) : sink_(sink) { text_.reserve(blockSize + 4096); }
     ~BlockWriter() = default;
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
@@ -61,7 +61,7 @@ public:
 
 private:
     static constexpr std::size_t blockSize = 1 << 20;
-    ScriptSink& sink_;
+    ByteSink& sink_;
     std::string text_;
 };
 
@@ -413,7 +413,7 @@ void writeSum(BlockWriter& writer, const std::string& name, const CoefficientSum
 
 } // namespace
 
-void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ScriptSink& sink) {
+void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink) {
     const RateLawNames names = rateLawNames(law);
     const Spelling spelling(law, names);
     std::vector<std::string> constants;

@@ -2,7 +2,7 @@
 
 #include "rate_law.h"
 
-#include "expressions/script_sink.h"
+#include "expressions/byte_sink.h"
 #include "model/transition.h"
 
 #include <cstddef>
@@ -20,6 +20,6 @@ inline constexpr std::size_t octaveFunctionTerms = 1000000;
 // Haldane relation or why there is none; one assignment per coefficient, named as
 // rateLawNames says, in canonical order; then N, D and v. The text goes to `sink` coefficient
 // by coefficient, never held whole.
-void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ScriptSink& sink);
+void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink);
 
 } // namespace lorimel

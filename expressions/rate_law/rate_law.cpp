@@ -206,7 +206,7 @@ private:
     const TransitionList& transitions_;
     std::int32_t stateCount_;
     const RateVariables& variables_;
-    TransitionGraph graph_;
+    MechanismGraph graph_;
 
     std::vector<std::uint32_t> rankOfConstant_; // by RateVariables' constant index
     std::vector<std::uint32_t> rankOfSpecies_;

@@ -14,7 +14,7 @@
 
 namespace lorimel {
 
-std::vector<const GraphDirection*> numberedDirections(const TransitionGraph& graph) {
+std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& graph) {
     std::vector<const GraphDirection*> numbered;
     for (const GraphLink& link : graph.links()) {
         for (const GraphDirection& direction : link.directions)
@@ -63,7 +63,7 @@ void runInParallel(std::size_t count, unsigned workers,
 
 namespace {
 
-bool patternsAreTrees(const TransitionGraph& graph, const TransitionList& transitions) {
+bool patternsAreTrees(const MechanismGraph& graph, const TransitionList& transitions) {
     if (!graph.oneWayDirections().empty())
         return false;
     for (const Transition& transition : transitions) {
@@ -79,7 +79,7 @@ std::uint64_t directionKey(std::int32_t from, std::int32_t to) {
     return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) | static_cast<std::uint32_t>(to);
 }
 
-void forEachDirectedPattern(const TransitionGraph& graph, const TransitionList& transitions,
+void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& transitions,
                             unsigned workers, const StateTreeVisit& visit) {
     const std::vector<const GraphDirection*> numbered = numberedDirections(graph);
     // A direction's position by its two states: a table while it stays small, a map beyond.
@@ -100,15 +100,7 @@ void forEachDirectedPattern(const TransitionGraph& graph, const TransitionList& 
                    : positionMap.at(directionKey(direction->from, direction->to));
     };
 
-    // The TreeDirector's directions by link number; `factor` is not used here.
-    LinkDirections directions;
-    for (const GraphLink& link : graph.links()) {
-        const auto number = static_cast<std::size_t>(link.number);
-        if (directions.size() <= number)
-            directions.resize(number + 1);
-        for (const GraphDirection& direction : link.directions)
-            directions[number].push_back({direction.step.from, direction.step.to, {}});
-    }
+    const LinkDirections& directions = graph.linkDirections();
     PatternGenerator generator;
     generator.generate(buildMatrices(transitions).linkMatrix);
 
@@ -129,7 +121,7 @@ void forEachDirectedPattern(const TransitionGraph& graph, const TransitionList& 
 
 } // namespace
 
-void forEachStateTree(const TransitionGraph& graph, const TransitionList& transitions,
+void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
                       unsigned workers, const StateTreeVisit& visit) {
     if (graph.stateCount() >= 2 && patternsAreTrees(graph, transitions)) {
         forEachDirectedPattern(graph, transitions, workers, visit);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +10,8 @@
 namespace lorimel {
 
 // The directions of a graph in one numbering: link by link in ascending link order, each link's
-// directions in the order of TransitionGraph.
-std::vector<const GraphDirection*> numberedDirections(const TransitionGraph& graph);
+// directions in the order of MechanismGraph.
+std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& graph);
 
 // What forEachStateTree calls for each tree: the worker (0 .. workers - 1) that found it, the
 // state it leads into and the positions in numberedDirections of its directions (in no fixed
@@ -26,7 +26,7 @@ using StateTreeVisit = std::function<void(unsigned worker, std::int32_t target,
 // time; otherwise the in-tree enumerator lists them. `transitions` must be numbered. Raises
 // MemoryBudgetExceeded when the patterns would not fit in memory; an exception of `visit` stops
 // every worker and is raised again once all have ended.
-void forEachStateTree(const TransitionGraph& graph, const TransitionList& transitions,
+void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
                       unsigned workers, const StateTreeVisit& visit);
 
 // The threads the rate law works on: as many as the machine has, up to eight.

@@ -23,7 +23,7 @@ std::int32_t readState(std::string_view field, std::string_view text) {
     return value;
 }
 
-SelectedStep readStep(std::string_view step, std::string_view text, const TransitionGraph& graph) {
+SelectedStep readStep(std::string_view step, std::string_view text, const MechanismGraph& graph) {
     const std::size_t colon = step.find(':');
     if (colon == std::string_view::npos || step.find(':', colon + 1) != std::string_view::npos)
         readState({}, text); // raises the malformed-step error
@@ -53,7 +53,7 @@ std::uint32_t powerOn(const RateVariables& variables, std::size_t line, std::uin
     return 0;
 }
 
-std::vector<SelectedStep> speciesSteps(std::string_view name, const TransitionGraph& graph,
+std::vector<SelectedStep> speciesSteps(std::string_view name, const MechanismGraph& graph,
                                        const TransitionList& transitions,
                                        const RateVariables& variables) {
     const auto found = std::find(variables.species.begin(), variables.species.end(), name);
@@ -103,7 +103,7 @@ std::vector<SelectedStep> speciesSteps(std::string_view name, const TransitionGr
 
 } // namespace
 
-StepSelection selectSteps(std::string_view text, const TransitionGraph& graph,
+StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
                           const TransitionList& transitions, const RateVariables& variables) {
     StepSelection selection;
     selection.text = std::string(text);

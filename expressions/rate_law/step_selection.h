@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 #include "model/rate_field.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
 // flux from b to a. Raises StepSelectionError for a malformed STEP, an unknown state, a step the
 // file does not hold, a species no line carries, and a step that carries the species both ways
 // or on some of its parallel lines only.
-StepSelection selectSteps(std::string_view text, const TransitionGraph& graph,
+StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
                           const TransitionList& transitions, const RateVariables& variables);
 
 } // namespace lorimel

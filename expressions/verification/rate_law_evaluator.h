@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/script_sink.h"
+#include "expressions/byte_sink.h"
 #include "script_evaluator.h"
 
 #include <array>
@@ -20,7 +20,7 @@ namespace lorimel {
 // C(j), unary minus, + - * / ^ (an integer power) and parentheses, with MATLAB's precedence.
 // Lines end with LF. Raises ScriptError (with the line) for anything else, a variable never
 // assigned, or an index outside K or C.
-class RateLawEvaluator : public ScriptSink {
+class RateLawEvaluator : public ByteSink {
 public:
     struct Inputs {
         std::vector<long double> K;

@@ -23,7 +23,7 @@ std::string number(long double value) {
 
 } // namespace
 
-RateLawVerificationReport verifyRateLaw(const std::function<void(ScriptSink&)>& writeText,
+RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& writeText,
                                         const TransitionList& transitions, std::int32_t stateCount,
                                         const RateVariables& variables,
                                         const StepSelection& selection) {

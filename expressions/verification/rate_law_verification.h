@@ -1,7 +1,7 @@
 #pragma once
 
+#include "expressions/byte_sink.h"
 #include "expressions/rate_law/step_selection.h"
-#include "expressions/script_sink.h"
 #include "model/rate_field.h"
 #include "model/transition.h"
 
@@ -43,7 +43,7 @@ struct RateLawVerificationReport {
 // first line) times its concentrations. v matches when it differs by at most 1e-9 of the gross
 // flux (the forward and reverse fluxes of the steps added), so that a v near 0 is judged by the
 // size of what cancels in it.
-RateLawVerificationReport verifyRateLaw(const std::function<void(ScriptSink&)>& writeText,
+RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& writeText,
                                         const TransitionList& transitions, std::int32_t stateCount,
                                         const RateVariables& variables,
                                         const StepSelection& selection);

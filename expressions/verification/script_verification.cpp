@@ -1,9 +1,11 @@
 #include "script_verification.h"
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 #include "model/text_bytes.h"
 #include "script_evaluator.h"
 #include "steady_state.h"
+#include "support/quoted.h"
+#include "support/script_operators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,6 @@
 namespace lorimel {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
 
 std::string number(long double value) {
     if (std::isnan(value))
@@ -46,7 +41,7 @@ std::string whyUnreadable(std::string_view name) {
     std::string why =
         "the rate-constant name " + quoted(name) + " cannot be read back from the script: ";
     auto syntax = std::find_if(name.begin(), name.end(), [](char c) {
-        return std::string_view(" \t\r\n*+/()=;,[]%").find(c) != std::string_view::npos;
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || isScriptOperator(c);
     });
     if (syntax == name.end())
         return why + "it reads as a number";
@@ -82,7 +77,7 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
     VerificationReport report;
     report.rateSets = settings.rateSets;
     report.tolerance = settings.tolerance;
-    const TransitionGraph graph(transitions, stateCount);
+    const MechanismGraph graph(transitions, stateCount);
     for (const GraphDirection* step : graph.oneWayDirections())
         report.oneWaySteps.push_back(std::to_string(step->step.from) + " -> " +
                                      std::to_string(step->step.to) + " " + step->factor);
@@ -141,7 +136,7 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
         for (std::size_t state = 0; state < n; ++state)
             report.numeratorsAllZero = report.numeratorsAllZero && e[state] == 0;
 
-        const SteadyState steady = steadyState(rateMatrix(transitions, stateCount, valueOfName));
+        const SteadyState steady = steadyState(rateMatrix(graph, transitions, valueOfName));
         if (steady.closedClasses.size() != 1) {
             report.closedClasses = steady.closedClasses;
             continue;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cli_options.h"
+#include "opened_mechanism.h"
+
+#include <cstdio>
+
+namespace lorimel::cli {
+
+// The modes of lorimel-cli, one function each, in files of their own (<mode>_command.cpp).
+// Each works on a mechanism that deriveCommand has opened (and, where the mode runs, checked
+// with requireModel), reports problems on `err` and returns the exit status.
+
+// --show input, links, kinetic, count or patterns: the text of that panel on `out`.
+int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err);
+
+// The script (default or --directed) on `out`, as it is made.
+int scriptCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                  std::FILE* err);
+
+// -o FILE: the script saved as the window's Save saves it, replacing FILE only once it is whole.
+int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
+
+// --verify: the script checked numerically against the steady state; the report on `out`.
+int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                  std::FILE* err);
+
+// --rate-law STEP: the rate law as RateLaw(K, C) on `out`, or with --verify its numerical check.
+// A malformed rate field is "Invalid Input File" with its line (exit 1); a STEP that does not fit
+// the mechanism is a usage error (exit 2); nothing is written on `out` then.
+int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                   std::FILE* err);
+
+// The script of the chosen route, handed to `sink` as it is made.
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
+
+} // namespace lorimel::cli
