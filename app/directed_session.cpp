@@ -25,4 +25,9 @@ void writeDirectedScript(const Workspace& workspace, ScriptSink& sink) {
     builderOf(workspace).writeScript(sink);
 }
 
+void writeDirectedScript(const Workspace& workspace, ScriptSink& sink,
+                         const ScriptPrinter& printer) {
+    builderOf(workspace).writeScript(sink, printer);
+}
+
 } // namespace lorimel

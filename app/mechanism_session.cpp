@@ -1,6 +1,7 @@
 #include "mechanism_session.h"
 
 #include "expressions/expression_builder.h"
+#include "expressions/printers/matlab_printer.h"
 #include "model/link_numbering.h"
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
@@ -98,13 +99,17 @@ RunTexts runMechanismPatterns(Workspace& workspace) {
 }
 
 void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
+    runMechanismScript(workspace, sink, MatlabPrinter());
+}
+
+void runMechanismScript(Workspace& workspace, ScriptSink& sink, const ScriptPrinter& printer) {
     checkRunFitsMemory(workspace, false);
     PatternGenerator generator;
     generator.generate(workspace.linkMatrix);
     workspace.patternGenerator = std::move(generator);
     const ExpressionBuilder builder(workspace.transitionList, workspace.patternGenerator.patterns(),
                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
-    builder.writeScript(sink);
+    builder.writeScript(sink, printer);
 }
 
 } // namespace lorimel

@@ -8,6 +8,8 @@
 
 namespace lorimel {
 
+class ScriptPrinter;
+
 // What Open shows of a mechanism.
 struct OpenTexts {
     std::wstring input;
@@ -48,5 +50,7 @@ RunTexts runMechanismPatterns(Workspace& workspace);
 // Runs as runMechanism does, but hands the script to `sink` as it is made, without building
 // its text or the other two. The generator's results are stored before the script is written.
 void runMechanismScript(Workspace& workspace, ScriptSink& sink);
+// The same in the language and shape of `printer`.
+void runMechanismScript(Workspace& workspace, ScriptSink& sink, const ScriptPrinter& printer);
 
 } // namespace lorimel

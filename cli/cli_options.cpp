@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "output_form_options.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -58,6 +60,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "match."));
     parser.addOptions(
         {helpOption, versionOption, showOption, outputOption, directedOption, verifyOption});
+    addOutputFormOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -100,6 +103,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(QStringLiteral("--directed derives the script without patterns; it does "
                                     "not go with --show count or --show patterns"),
                      parser);
+    if (auto problem =
+            readOutputFormOptions(parser, options.outputPath.has_value(),
+                                  parser.isSet(showOption) && options.shown != ShownText::Script,
+                                  options.directed, options.verify, options.form))
+        return usage(*problem, parser);
     return {std::move(options), QString(), 0};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output_form.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,8 @@ struct CliOptions {
     bool directed = false;
     // --verify: check the script numerically instead of printing it.
     bool verify = false;
+    // --format and the shapes: the language and shape of the script.
+    OutputForm form;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

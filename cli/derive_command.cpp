@@ -5,8 +5,11 @@
 #include "app/panel_texts.h"
 #include "app/script_file_encoding.h"
 #include "app/script_file_sink.h"
+#include "form_command.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
+#include "octave_limit_warning.h"
+#include "patterns/spanning_tree_count.h"
 #include "script_name_warning.h"
 #include "verify_command.h"
 
@@ -137,6 +140,8 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             return exitFailure;
         }
     }
+    if (!options.form.isDefault())
+        return formCommand(options, workspace, name, out, err);
     const bool writesScript = options.outputPath || options.shown == ShownText::Script;
     if (writesScript)
         warnAboutScriptNames(workspace.transitionList, err);
@@ -161,6 +166,13 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             writeDirectedScript(workspace, sink);
         else
             runMechanismScript(workspace, sink);
+        // Each numerator has at most one term per pattern.
+        long double largestNumerator = workspace.patternGenerator.patternCount();
+        if (options.directed) {
+            const std::optional<TreeCount> trees = countSpanningTrees(workspace.linkMatrix);
+            largestNumerator = trees ? trees->approximate : 0;
+        }
+        warnWhenOctaveCannotRun(largestNumerator, err);
     };
     if (options.outputPath) {
         ScriptFileSink saved(*options.outputPath);

@@ -7,11 +7,17 @@
 namespace lorimel::cli {
 
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
-    const std::vector<ScriptNameProblem> problems = scriptNameProblems(transitions);
+    warnAboutScriptNames(transitions, OutputLanguage::Matlab, err);
+}
+
+void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
+                          std::FILE* err) {
+    const std::vector<ScriptNameProblem> problems = nameProblems(transitions, language);
     if (problems.empty())
         return;
-    std::string text = "lorimel-cli: warning: MATLAB and Octave cannot run this script because of "
-                       "these rate-constant names (the script spells them as the file does):\n";
+    std::string text = "lorimel-cli: warning: " + std::string(clientName(language)) +
+                       " cannot run this script because of these rate-constant names (the "
+                       "script spells them as the file does):\n";
     for (const ScriptNameProblem& problem : problems)
         text +=
             "  \"" + problem.name + "\": " + problem.reason + "; try " + problem.suggestion + "\n";

@@ -96,8 +96,10 @@ Components strongComponents(const WorkingGraph& graph, std::int32_t n) {
     result.closed.assign(static_cast<std::size_t>(components), 1);
     for (std::int32_t state = 1; state <= n; ++state) {
         for (std::int32_t to : graph.out[static_cast<std::size_t>(state)]) {
-            if (result.of[static_cast<std::size_t>(to)] != result.of[static_cast<std::size_t>(state)])
-                result.closed[static_cast<std::size_t>(result.of[static_cast<std::size_t>(state)])] =
+            if (result.of[static_cast<std::size_t>(to)] !=
+                result.of[static_cast<std::size_t>(state)])
+                result
+                    .closed[static_cast<std::size_t>(result.of[static_cast<std::size_t>(state)])] =
                     0;
         }
     }
@@ -164,7 +166,8 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
     // A name on several lines takes the value of its last line.
     std::unordered_map<std::string_view, std::int32_t> lastLine;
     for (std::size_t position = 0; position < transitions.size(); ++position)
-        lastLine[untilNul(transitions[position].rateName)] = static_cast<std::int32_t>(position + 1);
+        lastLine[untilNul(transitions[position].rateName)] =
+            static_cast<std::int32_t>(position + 1);
 
     // The working rate of every direction, in the order the file first gives it.
     WorkingGraph graph{std::vector<StateSet>(size), std::vector<StateSet>(size)};
@@ -185,8 +188,7 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
             directions.emplace_back(from, to);
             parallel.emplace_back();
         }
-        parallel[entry->second].push_back(
-            Expr::rateInput(lastLine[untilNul(transition.rateName)]));
+        parallel[entry->second].push_back(Expr::rateInput(lastLine[untilNul(transition.rateName)]));
     }
     for (std::size_t d = 0; d < directions.size(); ++d)
         say({Variable::Kind::Rate, directions[d].first, directions[d].second},
@@ -274,12 +276,12 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
             }
             std::vector<Expr> inflow;
             for (std::int32_t i : step->from)
-                inflow.push_back(Expr::combine(Expr::Kind::Product,
-                                               {numeratorOf(i), rateOf(i, step->state)}));
+                inflow.push_back(
+                    Expr::combine(Expr::Kind::Product, {numeratorOf(i), rateOf(i, step->state)}));
             say({Variable::Kind::Numerator, step->state, 0},
-                Expr::combine(Expr::Kind::Quotient,
-                              {Expr::combine(Expr::Kind::Sum, std::move(inflow)),
-                               exitSumOf(step->state)}));
+                Expr::combine(
+                    Expr::Kind::Quotient,
+                    {Expr::combine(Expr::Kind::Sum, std::move(inflow)), exitSumOf(step->state)}));
         }
     }
 
@@ -291,8 +293,9 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
                            : Expr::combine(Expr::Kind::Sum, std::move(numerators)));
     for (std::int32_t state = 1; state <= n; ++state)
         say({Variable::Kind::Fraction, state, 0},
-            Expr::combine(Expr::Kind::Quotient,
-                          {numeratorOf(state), Expr::reference({Variable::Kind::Denominator, 0, 0})}));
+            Expr::combine(
+                Expr::Kind::Quotient,
+                {numeratorOf(state), Expr::reference({Variable::Kind::Denominator, 0, 0})}));
     return counts;
 }
 

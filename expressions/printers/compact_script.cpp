@@ -11,9 +11,10 @@ CompactCounts writeCompactScript(ScriptSink& sink, const TransitionList& transit
     ScriptWriter script(sink);
     const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
     printer.writeStatementsHeader(script, transitions, n);
-    const CompactCounts counts = eliminateStates(
-        transitions, stateCount,
-        [&](const Assignment& assignment) { printer.writeAssignment(script, assignment); });
+    const CompactCounts counts =
+        eliminateStates(transitions, stateCount, [&](const Assignment& assignment) {
+            printer.writeAssignment(script, assignment);
+        });
     printer.writeStatementsFooter(script, n);
     script.flush();
     return counts;

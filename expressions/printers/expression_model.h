@@ -21,12 +21,12 @@ struct Variable {
 // A value built from the rate constants with additions, multiplications and divisions only.
 struct Expr {
     enum class Kind {
-        Integer,    // `integer`
-        RateInput,  // the rate constant of line `line` of the file (1-based): K(line)
-        Reference,  // `variable`
-        Sum,        // of `operands`, at least one
-        Product,    // of `operands`, at least one
-        Quotient,   // operands[0] / operands[1]
+        Integer,   // `integer`
+        RateInput, // the rate constant of line `line` of the file (1-based): K(line)
+        Reference, // `variable`
+        Sum,       // of `operands`, at least one
+        Product,   // of `operands`, at least one
+        Quotient,  // operands[0] / operands[1]
     };
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;
@@ -36,9 +36,7 @@ struct Expr {
 
     static Expr number(std::int64_t value) { return Expr{Kind::Integer, value, 0, {}, {}}; }
     static Expr rateInput(std::int32_t line) { return Expr{Kind::RateInput, 0, line, {}, {}}; }
-    static Expr reference(Variable variable) {
-        return Expr{Kind::Reference, 0, 0, variable, {}};
-    }
+    static Expr reference(Variable variable) { return Expr{Kind::Reference, 0, 0, variable, {}}; }
     static Expr combine(Kind kind, std::vector<Expr> operands) {
         return Expr{kind, 0, 0, {}, std::move(operands)};
     }

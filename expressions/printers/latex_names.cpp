@@ -82,8 +82,7 @@ std::string latexName(std::string_view name) {
     }
     if (name.size() == 1 && isLetter(name[0]))
         return std::string(name);
-    if (!name.empty() && isLetter(name[0]) &&
-        std::all_of(name.begin(), name.end(), isAlphanumeric))
+    if (!name.empty() && isLetter(name[0]) && std::all_of(name.begin(), name.end(), isAlphanumeric))
         return "\\mathit{" + std::string(name) + "}";
     return escapedText(name);
 }

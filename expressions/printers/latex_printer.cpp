@@ -78,8 +78,7 @@ void LatexPrinter::appendTerm(std::string& text, const Term& term, std::size_t s
     typeset.reserve(term.size());
     for (std::string_view factor : term) {
         auto found = typesetFactor_.find(std::string(factor));
-        typeset.push_back(found == typesetFactor_.end() ? factor
-                                                        : std::string_view(found->second));
+        typeset.push_back(found == typesetFactor_.end() ? factor : std::string_view(found->second));
     }
     ScriptPrinter::appendTerm(text, typeset, state, index);
 }

@@ -33,8 +33,7 @@ void PythonPrinter::writeHeader(ScriptWriter& out, const TransitionList& transit
                                 std::size_t stateCount) const {
     writeFunctionStart(out, "");
     for (std::size_t position = 0; position < transitions.size(); ++position)
-        out << "    " << untilNul(transitions[position].rateName) << " = K[" << position
-            << "]\n";
+        out << "    " << untilNul(transitions[position].rateName) << " = K[" << position << "]\n";
     out << "    E = [0.0] * " << stateCount << "\n";
 }
 

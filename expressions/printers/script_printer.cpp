@@ -99,8 +99,7 @@ void ScriptPrinter::appendRateInput(std::string& text, std::int32_t line) const 
     appendIndexed(text, "K", static_cast<std::size_t>(line));
 }
 
-void ScriptPrinter::appendExpression(std::string& text, const Expr& expression,
-                                     int context) const {
+void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, int context) const {
     const auto& operands = expression.operands;
     switch (expression.kind) {
     case Expr::Kind::Integer:

@@ -31,10 +31,10 @@ public:
         std::string_view multiply = "*";
         // A piece's text breaks before every breakEvery-th term (0: never) with appendBreak.
         std::size_t breakEvery = 0;
-        std::string_view indent;             // before each statement
-        std::string_view statementEnd = "";  // after each statement, before the line end
+        std::string_view indent;            // before each statement
+        std::string_view statementEnd = ""; // after each statement, before the line end
         std::string_view lineEnd = "\n";
-        std::string_view indexOpen = "(";    // E(3) or E[2]
+        std::string_view indexOpen = "("; // E(3) or E[2]
         std::string_view indexClose = ")";
         std::int32_t indexBase = 1;
     };

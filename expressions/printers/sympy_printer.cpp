@@ -96,8 +96,8 @@ void SympyPrinter::writeStatementsHeader(ScriptWriter& out, const TransitionList
            "state j, _s<k> the exit sum of\nstate k. sympy.cancel(E[i]) gives the polynomial "
            "of the expanded form.\"\"\"\n";
     writeSymbols(out, transitions);
-    out << "E = [sympy.Integer(0)] * " << stateCount << "\nF = [sympy.Integer(0)] * "
-        << stateCount << "\n";
+    out << "E = [sympy.Integer(0)] * " << stateCount << "\nF = [sympy.Integer(0)] * " << stateCount
+        << "\n";
 }
 
 void SympyPrinter::appendVariable(std::string& text, const Variable& variable) const {

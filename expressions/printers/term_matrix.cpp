@@ -13,7 +13,8 @@ TermMatrixPrinter::TermMatrixPrinter(const TransitionList& transitions, std::int
     // A name on several lines takes the value of its last line; parallel lines add.
     std::unordered_map<std::string_view, std::int32_t> lastLine;
     for (std::size_t position = 0; position < transitions.size(); ++position)
-        lastLine[untilNul(transitions[position].rateName)] = static_cast<std::int32_t>(position + 1);
+        lastLine[untilNul(transitions[position].rateName)] =
+            static_cast<std::int32_t>(position + 1);
     auto key = [](std::int32_t from, std::int32_t to) {
         return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) |
                static_cast<std::uint32_t>(to);
@@ -28,7 +29,8 @@ TermMatrixPrinter::TermMatrixPrinter(const TransitionList& transitions, std::int
     layout_.termCounts.assign(layout_.stateCount, 0);
     for (const GraphLink& link : graph.links()) {
         for (const GraphDirection& direction : link.directions) {
-            layout_.rateLines.push_back(linesOfDirection[key(direction.step.from, direction.step.to)]);
+            layout_.rateLines.push_back(
+                linesOfDirection[key(direction.step.from, direction.step.to)]);
             factors_.push_back(direction.factor);
         }
     }
@@ -48,10 +50,9 @@ void TermMatrixPrinter::appendTerm(std::string& text, const Term& term, std::siz
         if (found == positionOfFactor_.end())
             throw std::logic_error("a factor of a term is no direction of the mechanism");
         const auto position = static_cast<std::uint32_t>(found->second);
-        const char bytes[4] = {static_cast<char>(position & 0xFF),
-                               static_cast<char>((position >> 8) & 0xFF),
-                               static_cast<char>((position >> 16) & 0xFF),
-                               static_cast<char>((position >> 24) & 0xFF)};
+        const char bytes[4] = {
+            static_cast<char>(position & 0xFF), static_cast<char>((position >> 8) & 0xFF),
+            static_cast<char>((position >> 16) & 0xFF), static_cast<char>((position >> 24) & 0xFF)};
         text.append(bytes, 4);
     }
 }

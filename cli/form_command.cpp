@@ -1,0 +1,223 @@
+#include "form_command.h"
+
+#include "app/directed_session.h"
+#include "app/mechanism_session.h"
+#include "derive_command.h"
+#include "expressions/directed_expression_builder.h"
+#include "expressions/printers/compact_script.h"
+#include "expressions/printers/latex_printer.h"
+#include "expressions/printers/matlab_printer.h"
+#include "expressions/printers/python_printer.h"
+#include "expressions/printers/sympy_printer.h"
+#include "expressions/printers/term_matrix.h"
+#include "expressions/script_writer.h"
+#include "plain_file_sink.h"
+#include "script_name_warning.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace lorimel::cli {
+
+namespace {
+
+std::string local(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+void report(std::FILE* err, const std::string& text) {
+    std::fputs(text.c_str(), err);
+    std::fflush(err);
+}
+
+// Prints the script as it is made; remembers the first failed write.
+class StreamSink : public ScriptSink {
+public:
+    explicit StreamSink(std::FILE* out) : out_(out) {}
+    void write(std::string_view block) override {
+        if (error_ == 0 && std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            error_ = errno != 0 ? errno : EIO;
+    }
+    // 0 when every byte reached the output, else the error number.
+    int finish() {
+        if (error_ == 0 && std::fflush(out_) != 0)
+            error_ = errno != 0 ? errno : EIO;
+        return error_;
+    }
+
+private:
+    std::FILE* out_;
+    int error_ = 0;
+};
+
+std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
+                                          const TransitionList& transitions) {
+    switch (form.language) {
+    case OutputLanguage::Matlab:
+        return std::make_unique<MatlabPrinter>(form.shape == OutputForm::Shape::Split
+                                                   ? MatlabPrinter::Shape::Split
+                                                   : MatlabPrinter::Shape::Expanded);
+    case OutputLanguage::Python:
+        return std::make_unique<PythonPrinter>();
+    case OutputLanguage::Sympy:
+        return std::make_unique<SympyPrinter>();
+    case OutputLanguage::Latex:
+        break;
+    }
+    return std::make_unique<LatexPrinter>(transitions, form.wholeDocument);
+}
+
+std::int32_t stateCountOf(const Workspace& workspace) {
+    return static_cast<std::int32_t>(workspace.kineticMatrix.size());
+}
+
+// The expanded terms, from the patterns or from the directed trees, through `printer`.
+void writeTerms(const CliOptions& options, Workspace& workspace, ScriptSink& sink,
+                const ScriptPrinter& printer) {
+    if (options.directed)
+        writeDirectedScript(workspace, sink, printer);
+    else
+        runMechanismScript(workspace, sink, printer);
+}
+
+std::uint64_t countTerms(const StateTerms& terms) {
+    std::uint64_t count = 0;
+    for (const auto& state : terms)
+        count += state.size();
+    return count;
+}
+
+// Why the LaTeX form of the mechanism would not fit on pages, or nothing.
+std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
+    const std::int32_t n = stateCountOf(workspace);
+    const std::string limit = std::to_string(LatexPrinter::mostTerms);
+    auto refusal = [&](const std::string& size) {
+        return "lorimel-cli: the LaTeX form holds at most " + limit +
+               " terms, since no page holds a longer sum, and the numerators of this "
+               "mechanism have " +
+               size + "; --format python or sympy writes them for further work\n";
+    };
+    if (options.directed) {
+        const DirectedExpressionBuilder builder(workspace.transitionList, n);
+        const std::uint64_t terms = countTerms(builder.stateTerms());
+        if (terms > LatexPrinter::mostTerms)
+            return refusal(std::to_string(terms));
+        return std::nullopt;
+    }
+    checkRunFitsMemory(workspace, false);
+    PatternGenerator generator;
+    generator.generate(workspace.linkMatrix);
+    const auto bound = static_cast<std::uint64_t>(generator.patternCount()) *
+                       static_cast<std::uint64_t>(n);
+    // Every pattern gives at most one term per state; the terms are counted only where few.
+    if (bound <= LatexPrinter::mostTerms)
+        return std::nullopt;
+    if (bound > 1000 * LatexPrinter::mostTerms)
+        return refusal("up to " + std::to_string(bound) + " (" +
+                       std::to_string(generator.patternCount()) + " patterns)");
+    const ExpressionBuilder builder(workspace.transitionList, generator.patterns(), n);
+    const std::uint64_t terms = countTerms(builder.stateTerms(builder.statePatterns()));
+    if (terms > LatexPrinter::mostTerms)
+        return refusal(std::to_string(terms));
+    return std::nullopt;
+}
+
+// Where the data shape puts its term matrix: beside the script, with the extension .terms,
+// where the script looks for it.
+QString termsPathOf(const QString& scriptPath) {
+    const QFileInfo info(scriptPath);
+    return info.path() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".terms");
+}
+
+int cannotWrite(std::FILE* err, const QString& path) {
+    report(err, "Invalid Output File\nlorimel-cli: cannot write \"" + local(path) + "\"\n");
+    return exitFailure;
+}
+
+int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
+              std::FILE* err) {
+    const QString scriptPath = *options.outputPath;
+    const QString termsPath = termsPathOf(scriptPath);
+    PlainFileSink terms(termsPath);
+    PlainFileSink script(scriptPath);
+    if (!terms.open())
+        return cannotWrite(err, termsPath);
+    if (!script.open())
+        return cannotWrite(err, scriptPath);
+    const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
+    writeTerms(options, workspace, terms, matrix);
+    ScriptWriter writer(script);
+    printer.writeDataScript(writer, matrix.layout());
+    writer.flush();
+    if (!terms.commit())
+        return cannotWrite(err, termsPath);
+    if (!script.commit())
+        return cannotWrite(err, scriptPath);
+    return exitSuccess;
+}
+
+int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {
+    const OutputForm& form = options.form;
+    if (form.language == OutputLanguage::Latex) {
+        if (auto refusal = latexRefusal(options, workspace)) {
+            report(err, *refusal);
+            return exitFailure;
+        }
+    }
+    const std::unique_ptr<ScriptPrinter> printer = printerFor(form, workspace.transitionList);
+    if (form.shape == OutputForm::Shape::Data)
+        return writeData(options, workspace, *printer, err);
+
+    auto writeTo = [&](ScriptSink& sink) {
+        if (form.shape == OutputForm::Shape::Compact)
+            writeCompactScript(sink, workspace.transitionList, stateCountOf(workspace), *printer);
+        else
+            writeTerms(options, workspace, sink, *printer);
+    };
+    if (options.outputPath) {
+        PlainFileSink file(*options.outputPath);
+        if (!file.open())
+            return cannotWrite(err, *options.outputPath);
+        writeTo(file);
+        if (!file.commit())
+            return cannotWrite(err, *options.outputPath);
+        return exitSuccess;
+    }
+    StreamSink sink(out);
+    writeTo(sink);
+    if (const int error = sink.finish(); error != 0) {
+        report(err, std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) +
+                        "\n");
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+} // namespace
+
+int formCommand(const CliOptions& options, Workspace& workspace, const std::string& name,
+                std::FILE* out, std::FILE* err) {
+    const OutputForm& form = options.form;
+    // The compact MATLAB and Python scripts and the data scripts read the rate constants from
+    // K alone; the others spell the names.
+    const bool spellsNames = form.shape == OutputForm::Shape::Expanded ||
+                             form.shape == OutputForm::Shape::Split ||
+                             (form.shape == OutputForm::Shape::Compact &&
+                              form.language == OutputLanguage::Sympy);
+    if (spellsNames)
+        warnAboutScriptNames(workspace.transitionList, form.language, err);
+    try {
+        return writeForm(options, workspace, out, err);
+    } catch (const std::bad_alloc& error) {
+        report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
+        return exitFailure;
+    }
+}
+
+} // namespace lorimel::cli
