@@ -1,9 +1,6 @@
 #include "form_command.h"
 
-#include "app/directed_session.h"
-#include "app/mechanism_session.h"
 #include "derive_command.h"
-#include "expressions/directed_expression_builder.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/latex_printer.h"
 #include "expressions/printers/matlab_printer.h"
@@ -13,6 +10,8 @@
 #include "expressions/script_writer.h"
 #include "plain_file_sink.h"
 #include "script_name_warning.h"
+#include "session/directed_session.h"
+#include "session/mechanism_session.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -26,15 +25,6 @@
 namespace lorimel::cli {
 
 namespace {
-
-std::string local(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
-void report(std::FILE* err, const std::string& text) {
-    std::fputs(text.c_str(), err);
-    std::fflush(err);
-}
 
 // Prints the script as it is made; remembers the first failed write.
 class StreamSink : public ScriptSink {
@@ -86,46 +76,26 @@ void writeTerms(const CliOptions& options, Workspace& workspace, ScriptSink& sin
         runMechanismScript(workspace, sink, printer);
 }
 
-std::uint64_t countTerms(const StateTerms& terms) {
-    std::uint64_t count = 0;
-    for (const auto& state : terms)
-        count += state.size();
-    return count;
-}
+// Takes bytes and drops them.
+class DiscardingSink : public ScriptSink {
+public:
+    void write(std::string_view) override {}
+};
 
-// Why the LaTeX form of the mechanism would not fit on pages, or nothing.
+// Why the LaTeX form of the mechanism would not fit on pages, or nothing. The terms are counted
+// by the term matrix's printer, whose bytes go nowhere.
 std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
-    const std::int32_t n = stateCountOf(workspace);
-    const std::string limit = std::to_string(LatexPrinter::mostTerms);
-    auto refusal = [&](const std::string& size) {
-        return "lorimel-cli: the LaTeX form holds at most " + limit +
-               " terms, since no page holds a longer sum, and the numerators of this "
-               "mechanism have " +
-               size + "; --format python or sympy writes them for further work\n";
-    };
-    if (options.directed) {
-        const DirectedExpressionBuilder builder(workspace.transitionList, n);
-        const std::uint64_t terms = countTerms(builder.stateTerms());
-        if (terms > LatexPrinter::mostTerms)
-            return refusal(std::to_string(terms));
+    const TermMatrixPrinter counter(workspace.transitionList, stateCountOf(workspace));
+    DiscardingSink nowhere;
+    writeTerms(options, workspace, nowhere, counter);
+    std::uint64_t terms = 0;
+    for (std::uint64_t count : counter.layout().termCounts)
+        terms += count;
+    if (terms <= LatexPrinter::mostTerms)
         return std::nullopt;
-    }
-    checkRunFitsMemory(workspace, false);
-    PatternGenerator generator;
-    generator.generate(workspace.linkMatrix);
-    const auto bound = static_cast<std::uint64_t>(generator.patternCount()) *
-                       static_cast<std::uint64_t>(n);
-    // Every pattern gives at most one term per state; the terms are counted only where few.
-    if (bound <= LatexPrinter::mostTerms)
-        return std::nullopt;
-    if (bound > 1000 * LatexPrinter::mostTerms)
-        return refusal("up to " + std::to_string(bound) + " (" +
-                       std::to_string(generator.patternCount()) + " patterns)");
-    const ExpressionBuilder builder(workspace.transitionList, generator.patterns(), n);
-    const std::uint64_t terms = countTerms(builder.stateTerms(builder.statePatterns()));
-    if (terms > LatexPrinter::mostTerms)
-        return refusal(std::to_string(terms));
-    return std::nullopt;
+    return "lorimel-cli: the LaTeX form holds at most " + std::to_string(LatexPrinter::mostTerms) +
+           " terms, since no page holds a longer sum, and the numerators of this mechanism have " +
+           std::to_string(terms) + "; --format python or sympy writes them for further work\n";
 }
 
 // Where the data shape puts its term matrix: beside the script, with the extension .terms,
@@ -192,8 +162,8 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
     StreamSink sink(out);
     writeTo(sink);
     if (const int error = sink.finish(); error != 0) {
-        report(err, std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) +
-                        "\n");
+        report(err,
+               std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
         return exitFailure;
     }
     return exitSuccess;
@@ -201,22 +171,21 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
 
 } // namespace
 
-int formCommand(const CliOptions& options, Workspace& workspace, const std::string& name,
-                std::FILE* out, std::FILE* err) {
+int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err) {
+    Workspace& workspace = mechanism.workspace;
     const OutputForm& form = options.form;
     // The compact MATLAB and Python scripts and the data scripts read the rate constants from
     // K alone; the others spell the names.
-    const bool spellsNames = form.shape == OutputForm::Shape::Expanded ||
-                             form.shape == OutputForm::Shape::Split ||
-                             (form.shape == OutputForm::Shape::Compact &&
-                              form.language == OutputLanguage::Sympy);
+    const bool spellsNames =
+        form.shape == OutputForm::Shape::Expanded || form.shape == OutputForm::Shape::Split ||
+        (form.shape == OutputForm::Shape::Compact && form.language == OutputLanguage::Sympy);
     if (spellsNames)
         warnAboutScriptNames(workspace.transitionList, form.language, err);
     try {
         return writeForm(options, workspace, out, err);
     } catch (const std::bad_alloc& error) {
-        report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
-        return exitFailure;
+        return notEnoughMemory(mechanism, error, err);
     }
 }
 

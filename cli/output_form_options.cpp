@@ -76,8 +76,7 @@ std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser, b
         return QStringLiteral("--split shapes the matlab form; the %1 form keeps its "
                               "statements short already")
             .arg(language);
-    if (data && form.language != OutputLanguage::Matlab &&
-        form.language != OutputLanguage::Python)
+    if (data && form.language != OutputLanguage::Matlab && form.language != OutputLanguage::Python)
         return QStringLiteral("--data does not apply to the %1 form: it is for matlab and "
                               "python")
             .arg(language);

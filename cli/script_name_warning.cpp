@@ -1,6 +1,7 @@
 #include "script_name_warning.h"
 
 #include "expressions/script_names.h"
+#include "support/quoted.h"
 
 #include <string>
 
@@ -19,8 +20,8 @@ void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage lang
                        " cannot run this script because of these rate-constant names (the "
                        "script spells them as the file does):\n";
     for (const ScriptNameProblem& problem : problems)
-        text +=
-            "  \"" + problem.name + "\": " + problem.reason + "; try " + problem.suggestion + "\n";
+        text += "  " + quoted(problem.name) + ": " + problem.reason + "; try " +
+                problem.suggestion + "\n";
     std::fputs(text.c_str(), err);
     std::fflush(err);
 }

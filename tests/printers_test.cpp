@@ -1,7 +1,6 @@
 // The output languages and shapes: the compact state elimination against the directed tree sums,
 // its handling of states without a way out or a way in, the printers' statements and the
 // naming rules of every language.
-#include "app/mechanism_session.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/printers/compact_elimination.h"
 #include "expressions/printers/compact_script.h"
@@ -13,6 +12,7 @@
 #include "model/text_bytes.h"
 #include "model/workspace.h"
 #include "random_mechanisms.h"
+#include "session/mechanism_session.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +143,8 @@ std::vector<long double> randomRates(std::mt19937& random, std::size_t count) {
 }
 
 // Compares the compact numerators with the tree sums at random rates; returns the statements.
-CompactCounts expectCompactMatchesTrees(const std::vector<std::string>& lines,
-                                        std::mt19937& random, const std::string& label) {
+CompactCounts expectCompactMatchesTrees(const std::vector<std::string>& lines, std::mt19937& random,
+                                        const std::string& label) {
     const Opened opened = open(lines);
     const std::vector<long double> rates =
         randomRates(random, opened.workspace.transitionList.size());
@@ -209,8 +209,8 @@ TEST(CompactElimination, TakesAtMostAThirdOfTheCubeOfTheStatesInUpdates) {
             }
         }
         const Opened opened = open(lines);
-        const CompactCounts counts = eliminateStates(
-            opened.workspace.transitionList, opened.states, [](const Assignment&) {});
+        const CompactCounts counts = eliminateStates(opened.workspace.transitionList, opened.states,
+                                                     [](const Assignment&) {});
         if (n < 30)
             expectCompactMatchesTrees(lines, random, "complete");
         EXPECT_LE(static_cast<double>(counts.updates), n * n * n / 3.0) << n;
@@ -234,8 +234,8 @@ TEST(CompactElimination, TakesAtMostAThirdOfTheCubeOfTheStatesInUpdates) {
         }
     }
     const Opened opened = open(ladder);
-    const CompactCounts counts = eliminateStates(opened.workspace.transitionList, opened.states,
-                                                 [](const Assignment&) {});
+    const CompactCounts counts =
+        eliminateStates(opened.workspace.transitionList, opened.states, [](const Assignment&) {});
     EXPECT_LE(counts.updates, 400u);
 }
 
@@ -329,18 +329,10 @@ TEST(LanguageNames, EachLanguageReportsTheNamesItCannotRun) {
 
 TEST(LatexNames, FollowTheSubscriptConvention) {
     const std::pair<const char*, const char*> cases[] = {
-        {"k1", "k_{1}"},
-        {"k12", "k_{12}"},
-        {"km1", "k_{-1}"},
-        {"k-2", "k_{-2}"},
-        {"kp3", "k_{+3}"},
-        {"k_cat", "k_{\\mathrm{cat}}"},
-        {"K_2", "K_{2}"},
-        {"kcat", "\\mathit{kcat}"},
-        {"k", "k"},
-        {"km", "\\mathit{km}"},
-        {"k#1", "\\text{k\\#1}"},
-        {"a\\b", "\\text{a\\textbackslash{}b}"},
+        {"k1", "k_{1}"},        {"k12", "k_{12}"},          {"km1", "k_{-1}"},
+        {"k-2", "k_{-2}"},      {"kp3", "k_{+3}"},          {"k_cat", "k_{\\mathrm{cat}}"},
+        {"K_2", "K_{2}"},       {"kcat", "\\mathit{kcat}"}, {"k", "k"},
+        {"km", "\\mathit{km}"}, {"k#1", "\\text{k\\#1}"},   {"a\\b", "\\text{a\\textbackslash{}b}"},
         {"2k", "\\text{2k}"},
     };
     for (const auto& [name, typeset] : cases)
