@@ -29,4 +29,8 @@ struct NamedMechanism {
 // ladder12, cube, terter15.
 std::vector<NamedMechanism> benchMechanisms();
 
+// Mechanisms with too many trees for any expanded form, for the compact shape: ladder14 (2 x 14
+// states, 29 million trees) and complete60 (every pair of 60 states joined).
+std::vector<NamedMechanism> compactMechanisms();
+
 } // namespace lorimel::bench

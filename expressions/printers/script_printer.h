@@ -29,6 +29,10 @@ public:
     struct Spelling {
         std::string_view termSeparator = " + ";
         std::string_view multiply = "*";
+        // Around a product of two or more factors: sympy.Mul( and ), which SymPy builds in one
+        // step where a*b*c takes one per factor.
+        std::string_view productOpen;
+        std::string_view productClose;
         // A piece's text breaks before every breakEvery-th term (0: never) with appendBreak.
         std::size_t breakEvery = 0;
         std::string_view indent;            // before each statement

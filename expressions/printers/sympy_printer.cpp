@@ -11,6 +11,9 @@ namespace {
 ScriptPrinter::Spelling sympySpelling() {
     ScriptPrinter::Spelling spelling;
     spelling.termSeparator = ", ";
+    spelling.multiply = ", ";
+    spelling.productOpen = "sympy.Mul(";
+    spelling.productClose = ")";
     spelling.breakEvery = SympyPrinter::termsPerPart;
     spelling.indexOpen = "[";
     spelling.indexClose = "]";
