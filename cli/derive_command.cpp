@@ -25,7 +25,7 @@ long double largestNumerator(const CliOptions& options, const Workspace& workspa
 
 } // namespace
 
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink) {
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink) {
     if (options.directed)
         writeDirectedScript(workspace, sink);
     else

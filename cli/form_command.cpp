@@ -21,29 +21,32 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 
 namespace lorimel::cli {
 
 namespace {
 
-// Prints the script as it is made; remembers the first failed write.
-class StreamSink : public ScriptSink {
+// Prints the script as it is made. A write that fails raises std::system_error with its
+// errno, which stops the work.
+class StreamSink : public ByteSink {
 public:
     explicit StreamSink(std::FILE* out) : out_(out) {}
     void write(std::string_view block) override {
-        if (error_ == 0 && std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            error_ = errno != 0 ? errno : EIO;
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            fail();
     }
-    // 0 when every byte reached the output, else the error number.
-    int finish() {
-        if (error_ == 0 && std::fflush(out_) != 0)
-            error_ = errno != 0 ? errno : EIO;
-        return error_;
+    // Hands on what the stream still holds.
+    void finish() {
+        if (std::fflush(out_) != 0)
+            fail();
     }
 
 private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
     std::FILE* out_;
-    int error_ = 0;
 };
 
 std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
@@ -68,7 +71,7 @@ std::int32_t stateCountOf(const Workspace& workspace) {
 }
 
 // The expanded terms, from the patterns or from the directed trees, through `printer`.
-void writeTerms(const CliOptions& options, Workspace& workspace, ScriptSink& sink,
+void writeTerms(const CliOptions& options, Workspace& workspace, ByteSink& sink,
                 const ScriptPrinter& printer) {
     if (options.directed)
         writeDirectedScript(workspace, sink, printer);
@@ -76,17 +79,11 @@ void writeTerms(const CliOptions& options, Workspace& workspace, ScriptSink& sin
         runMechanismScript(workspace, sink, printer);
 }
 
-// Takes bytes and drops them.
-class DiscardingSink : public ScriptSink {
-public:
-    void write(std::string_view) override {}
-};
-
 // Why the LaTeX form of the mechanism would not fit on pages, or nothing. The terms are counted
 // by the term matrix's printer, whose bytes go nowhere.
 std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
     const TermMatrixPrinter counter(workspace.transitionList, stateCountOf(workspace));
-    DiscardingSink nowhere;
+    CountingSink nowhere;
     writeTerms(options, workspace, nowhere, counter);
     std::uint64_t terms = 0;
     for (std::uint64_t count : counter.layout().termCounts)
@@ -121,10 +118,16 @@ int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrint
     if (!script.open())
         return cannotWrite(err, scriptPath);
     const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
-    writeTerms(options, workspace, terms, matrix);
-    ScriptWriter writer(script);
-    printer.writeDataScript(writer, matrix.layout());
-    writer.flush();
+    try {
+        writeTerms(options, workspace, terms, matrix);
+        ScriptWriter writer(script);
+        printer.writeDataScript(writer, matrix.layout());
+        writer.flush();
+    } catch (...) {
+        terms.cancel();
+        script.cancel();
+        throw;
+    }
     if (!terms.commit())
         return cannotWrite(err, termsPath);
     if (!script.commit())
@@ -144,7 +147,7 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
     if (form.shape == OutputForm::Shape::Data)
         return writeData(options, workspace, *printer, err);
 
-    auto writeTo = [&](ScriptSink& sink) {
+    auto writeTo = [&](ByteSink& sink) {
         if (form.shape == OutputForm::Shape::Compact)
             writeCompactScript(sink, workspace.transitionList, stateCountOf(workspace), *printer);
         else
@@ -154,18 +157,19 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
         PlainFileSink file(*options.outputPath);
         if (!file.open())
             return cannotWrite(err, *options.outputPath);
-        writeTo(file);
+        try {
+            writeTo(file);
+        } catch (...) {
+            file.cancel();
+            throw;
+        }
         if (!file.commit())
             return cannotWrite(err, *options.outputPath);
         return exitSuccess;
     }
     StreamSink sink(out);
     writeTo(sink);
-    if (const int error = sink.finish(); error != 0) {
-        report(err,
-               std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
-        return exitFailure;
-    }
+    sink.finish();
     return exitSuccess;
 }
 
@@ -186,6 +190,15 @@ int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
         return writeForm(options, workspace, out, err);
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
+    } catch (const std::system_error& error) {
+        // A write failed: the work stopped there, and a file keeps its old bytes.
+        if (options.outputPath) {
+            report(err, "Invalid Output File\nlorimel-cli: " + std::string(error.what()) + "\n");
+        } else {
+            report(err, std::string("lorimel-cli: cannot write the output: ") +
+                            std::strerror(error.code().value()) + "\n");
+        }
+        return exitFailure;
     }
 }
 

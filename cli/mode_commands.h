@@ -27,6 +27,6 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
                   std::FILE* err);
 
 // The script of the chosen route, handed to `sink` as it is made.
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink);
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
 
 } // namespace lorimel::cli

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cerrno>
+#include <system_error>
+
 namespace lorimel::cli {
 
 PlainFileSink::PlainFileSink(const QString& path) : file_(path) {}
@@ -14,11 +17,13 @@ bool PlainFileSink::open() {
 void PlainFileSink::write(std::string_view block) {
     const char* data = block.data();
     auto left = static_cast<qint64>(block.size());
-    while (!failed_ && left > 0) {
+    while (left > 0) {
+        errno = 0;
         const qint64 written = file_.write(data, left);
         if (written <= 0) {
             failed_ = true;
-            return;
+            throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
+                                    "cannot write " + file_.fileName().toStdString());
         }
         data += written;
         left -= written;
@@ -31,6 +36,10 @@ bool PlainFileSink::commit() {
         return false;
     }
     return file_.commit();
+}
+
+void PlainFileSink::cancel() {
+    file_.cancelWriting();
 }
 
 } // namespace lorimel::cli

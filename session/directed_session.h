@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/script_sink.h"
+#include "expressions/byte_sink.h"
 #include "model/workspace.h"
 
 #include <string>
@@ -15,9 +15,8 @@ class ScriptPrinter;
 std::wstring directedScript(const Workspace& workspace);
 
 // The same script, handed to `sink` as it is written.
-void writeDirectedScript(const Workspace& workspace, ScriptSink& sink);
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink);
 // The same in the language and shape of `printer`.
-void writeDirectedScript(const Workspace& workspace, ScriptSink& sink,
-                         const ScriptPrinter& printer);
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer);
 
 } // namespace lorimel

@@ -19,12 +19,14 @@ OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& li
     TransitionList transitions = parseTransitions(lines);
     numberLinks(transitions);
     MechanismMatrices matrices = buildMatrices(transitions);
+    MechanismGraph graph(transitions, static_cast<std::int32_t>(matrices.kineticMatrix.size()));
     OpenTexts texts{inputText(lines), linkText(matrices.linkMatrix),
                     kineticText(matrices.kineticMatrix)};
     // Everything that can fail has run: the model is replaced as a whole or not at all.
     workspace.transitionList = std::move(transitions);
     workspace.linkMatrix = std::move(matrices.linkMatrix);
     workspace.kineticMatrix = std::move(matrices.kineticMatrix);
+    workspace.mechanismGraph = std::move(graph);
     return texts;
 }
 
@@ -90,8 +92,8 @@ RunTexts runMechanism(Workspace& workspace) {
     RunTexts texts{countText(generator.patternCount()),
                    patternText(generator.patternCount(), generator.patterns()),
                    {}};
-    const ExpressionBuilder builder(workspace.transitionList, generator.patterns(),
-                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
+                                    generator.patterns());
     std::wostringstream script;
     builder.writeScript(script);
     texts.script = std::move(script).str();
@@ -114,15 +116,15 @@ std::wstring runMechanismCount(Workspace& workspace) {
     return countText(workspace.patternGenerator.patternCount());
 }
 
-void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
+void runMechanismScript(Workspace& workspace, ByteSink& sink) {
     runMechanismScript(workspace, sink, MatlabPrinter());
 }
 
-void runMechanismScript(Workspace& workspace, ScriptSink& sink, const ScriptPrinter& printer) {
+void runMechanismScript(Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer) {
     PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
-    const ExpressionBuilder builder(workspace.transitionList, workspace.patternGenerator.patterns(),
-                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
+                                    workspace.patternGenerator.patterns());
     builder.writeScript(sink, printer);
 }
 

@@ -88,14 +88,15 @@ TEST(CliForms, NewFormsEndLinesWithLineFeedsAlsoWhenSaved) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QStringList forms[] = {
-        {"--format", "python"}, {"--format", "sympy"}, {"--format", "latex"},
-        {"--split"},            {"--compact"},         {"--format", "python", "--compact"},
+        {"--format", "python"}, {"--format", "sympy"},
+        {"--format", "latex"},  {"--split"},
+        {"--compact"},          {"--format", "python", "--compact"},
     };
     for (const QStringList& form : forms) {
         const QString path = directory.filePath(QStringLiteral("out.txt"));
         const CliRun printed = runCli(QStringList(form) << example("random_bi_bi.txt"));
-        const CliRun saved =
-            runCli(QStringList(form) << QStringLiteral("-o") << path << example("random_bi_bi.txt"));
+        const CliRun saved = runCli(QStringList(form)
+                                    << QStringLiteral("-o") << path << example("random_bi_bi.txt"));
         EXPECT_EQ(printed.exitCode, 0) << printed.err;
         EXPECT_EQ(saved.exitCode, 0) << saved.err;
         EXPECT_FALSE(contains(printed.out, "\r")) << form.join(' ').toStdString();
@@ -107,8 +108,8 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString script = directory.filePath(QStringLiteral("Expression.m"));
-    const CliRun run = runCli({QStringLiteral("--data"), QStringLiteral("-o"), script,
-                               example("michaelis_menten.txt")});
+    const CliRun run = runCli(
+        {QStringLiteral("--data"), QStringLiteral("-o"), script, example("michaelis_menten.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(contains(fileBytes(script), "R = [K(1) + K(4); K(2) + K(3)];\ncounts = [1 1];\n"))
         << fileBytes(script);
@@ -118,8 +119,8 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
 }
 
 TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
-    const CliRun python =
-        runCli({QStringLiteral("--format"), QStringLiteral("python"), example("three_state_cycle.txt")});
+    const CliRun python = runCli(
+        {QStringLiteral("--format"), QStringLiteral("python"), example("three_state_cycle.txt")});
     EXPECT_EQ(python.exitCode, 0);
     EXPECT_TRUE(contains(python.err, "lorimel-cli: warning: Python cannot run this script because "
                                      "of these rate-constant names (the script spells them as the "

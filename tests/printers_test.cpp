@@ -241,12 +241,10 @@ TEST(CompactElimination, TakesAtMostAThirdOfTheCubeOfTheStatesInUpdates) {
 
 std::string compactText(const std::vector<std::string>& lines, const ScriptPrinter& printer) {
     const Opened opened = open(lines);
-    struct StringSink : ScriptSink {
-        std::string bytes;
-        void write(std::string_view block) override { bytes += block; }
-    } sink;
+    std::string bytes;
+    StringSink sink(bytes);
     writeCompactScript(sink, opened.workspace.transitionList, opened.states, printer);
-    return sink.bytes;
+    return bytes;
 }
 
 TEST(CompactScript, EachLanguageSpellsTheSameStatements) {
