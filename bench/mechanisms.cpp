@@ -100,6 +100,7 @@ std::vector<NamedMechanism> compactMechanisms() {
     std::vector<NamedMechanism> mechanisms;
     mechanisms.push_back({"ladder14", ladderMechanism(14)});
     mechanisms.push_back({"complete60", completeMechanism(60)});
+    mechanisms.push_back({"complete100", completeMechanism(100)});
     return mechanisms;
 }
 

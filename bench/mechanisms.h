@@ -30,7 +30,7 @@ struct NamedMechanism {
 std::vector<NamedMechanism> benchMechanisms();
 
 // Mechanisms with too many trees for any expanded form, for the compact shape: ladder14 (2 x 14
-// states, 29 million trees) and complete60 (every pair of 60 states joined).
+// states, 29 million trees), complete60 and complete100 (every pair of 60 or 100 states joined).
 std::vector<NamedMechanism> compactMechanisms();
 
 } // namespace lorimel::bench

@@ -85,6 +85,14 @@ private:
                 product *= value(operand);
             return product;
         }
+        case Expr::Kind::NumeratorSum: {
+            long double sum = 0;
+            for (const auto& [key, value] : values_) {
+                if (std::get<0>(key) == static_cast<int>(Variable::Kind::Numerator))
+                    sum += value;
+            }
+            return sum;
+        }
         case Expr::Kind::Quotient: {
             const long double divisor = value(expression.operands[1]);
             if (divisor == 0)
@@ -256,11 +264,11 @@ TEST(CompactScript, EachLanguageSpellsTheSameStatements) {
               "to state j, s<k> the exit sum of\n% state k when it is eliminated. K(i) is the "
               "rate constant of line i.\n"
               "E = zeros(1, 2);\nF = zeros(1, 2);\nq1_2 = K(1);\nq2_1 = K(2) + K(3);\n"
-              "s1 = q1_2;\nE(2) = s1;\nE(1) = E(2)*q2_1/s1;\nD = E(1) + E(2);\n"
+              "s1 = q1_2;\nE(2) = s1;\nE(1) = E(2)*q2_1/s1;\nD = sum(E);\n"
               "F(1) = E(1)/D;\nF(2) = E(2)/D;\n");
     const std::string python = compactText(lines, PythonPrinter());
     EXPECT_NE(python.find("    q2_1 = K[1] + K[2]\n    s1 = q1_2\n    E[1] = s1\n"
-                          "    E[0] = E[1]*q2_1/s1\n    D = E[0] + E[1]\n"),
+                          "    E[0] = E[1]*q2_1/s1\n    D = sum(E)\n"),
               std::string::npos)
         << python;
     EXPECT_NE(python.find("    return E, F, D\n"), std::string::npos);

@@ -100,6 +100,10 @@ void ScriptPrinter::appendVariable(std::string& text, const Variable& variable) 
     }
 }
 
+void ScriptPrinter::appendNumeratorSum(std::string& text) const {
+    text += "sum(E)";
+}
+
 void ScriptPrinter::appendRateInput(std::string& text, std::int32_t line) const {
     appendIndexed(text, "K", static_cast<std::size_t>(line));
 }
@@ -118,6 +122,9 @@ void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, 
         return;
     case Expr::Kind::Reference:
         appendVariable(text, expression.variable);
+        return;
+    case Expr::Kind::NumeratorSum:
+        appendNumeratorSum(text);
         return;
     case Expr::Kind::Sum: {
         if (operands.size() == 1) {

@@ -84,6 +84,8 @@ protected:
 
     // E(3), q3_5, s3, D, F(3) in this language.
     virtual void appendVariable(std::string& text, const Variable& variable) const;
+    // The sum of all numerators: sum(E) by default.
+    virtual void appendNumeratorSum(std::string& text) const;
     // The rate constant of line `line` (1-based): K(line) by default.
     virtual void appendRateInput(std::string& text, std::int32_t line) const;
     void appendIndexed(std::string& text, std::string_view array, std::size_t index) const;

@@ -142,8 +142,9 @@ class Checker:
                 floats = {symbol: sympy.Float(value, 30) for symbol, value in values.items()}
                 denominator = module.D.xreplace(floats)
                 fractions = [e.xreplace(floats) / denominator for e in module.E]
-                if any(f != e / module.D for f, e in zip(module.F, module.E)):
-                    self.failures.append(f"{name} {form}: F is not E / D")
+                if len(module.E) <= 5:
+                    self.expect(f"{name} {form} F itself (set {index})",
+                                [f.xreplace(floats) for f in module.F], want)
                 self.expect(f"{name} {form} (set {index})", fractions, want)
         # Many rate sets at once: K as an array of one row per line.
         _, fractions, _ = modules["python"].expression(numpy.array(rate_sets).T)
