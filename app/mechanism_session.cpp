@@ -45,8 +45,9 @@ long double scriptCharactersPerPattern(const Workspace& workspace) {
     return n * std::max<long double>(n - 1, 1) * (nameBytes / lines + 1);
 }
 
-void checkScriptFitsMemory(const Workspace& workspace, std::int32_t patternCount) {
-    checkMemoryBudget(patternCount, scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
+void checkScriptFitsMemory(const Workspace& workspace, std::int64_t patternCount) {
+    checkMemoryBudget(static_cast<long double>(patternCount),
+                      scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
                       "the script of the mechanism's " + std::to_string(patternCount) +
                           " patterns is too large for this machine's memory");
 }

@@ -64,16 +64,16 @@ std::wstring kineticText(const KineticMatrix& kineticMatrix) {
     return text;
 }
 
-std::wstring countText(std::int32_t patternCount) {
+std::wstring countText(std::int64_t patternCount) {
     std::wstring text(patternListHeading);
     appendNumber(text, patternCount);
     return text;
 }
 
-std::wstring patternText(std::int32_t patternCount, const PatternList& patterns) {
+std::wstring patternText(std::int64_t patternCount, const PatternList& patterns) {
     std::wstring text;
-    const auto shown =
-        std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
+    const auto shown = std::min(patterns.size(),
+                                static_cast<std::size_t>(std::max<std::int64_t>(patternCount, 0)));
     for (std::size_t index = 0; index < shown; ++index) {
         for (std::int32_t link : patterns[index]) {
             appendNumber(text, link);

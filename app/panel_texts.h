@@ -21,7 +21,7 @@ std::wstring widenBytes(std::string_view bytes);
 std::wstring inputText(const std::vector<std::string>& lines);
 std::wstring linkText(const LinkMatrix& linkMatrix);
 std::wstring kineticText(const KineticMatrix& kineticMatrix);
-std::wstring countText(std::int32_t patternCount);
-std::wstring patternText(std::int32_t patternCount, const PatternList& patterns);
+std::wstring countText(std::int64_t patternCount);
+std::wstring patternText(std::int64_t patternCount, const PatternList& patterns);
 
 } // namespace lorimel

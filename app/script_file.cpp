@@ -3,21 +3,27 @@
 #include "script_file_encoding.h"
 #include "script_file_sink.h"
 
+#include <QFile>
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 
 namespace lorimel {
 
 bool writeScriptFile(const QString& path, std::wstring_view text) {
-    ScriptFileSink file(path);
-    if (!file.open())
+    try {
+        ScriptFileSink file(QFile::encodeName(path).toStdString());
+        // A block at a time, so that a large script is not copied whole.
+        constexpr std::size_t blockSize = 1 << 16;
+        for (std::size_t start = 0; start < text.size(); start += blockSize)
+            file.write(textBytes(text.substr(start, blockSize)));
+        file.commit();
+        return true;
+    } catch (const std::exception&) {
+        // The old file stays as it was; the window says only that the file cannot be written.
         return false;
-    // A block at a time, so that a large script is not copied whole.
-    constexpr std::size_t blockSize = 1 << 16;
-    for (std::size_t start = 0; start < text.size(); start += blockSize)
-        file.write(textBytes(text.substr(start, blockSize)));
-    return file.commit();
+    }
 }
 
 } // namespace lorimel

@@ -5,38 +5,45 @@
 #include "app/panel_texts.h"
 #include "app/script_file_encoding.h"
 #include "app/script_file_sink.h"
+#include "argument_bytes.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
+#include "model/memory_budget.h"
 #include "script_name_warning.h"
+#include "script_size.h"
 #include "verify_command.h"
 
-#include <QFile>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace lorimel::cli {
 
 namespace {
-
-std::string local(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
 
 void report(std::FILE* err, const std::string& text) {
     std::fputs(text.c_str(), err);
     std::fflush(err);
 }
 
+[[noreturn]] void raiseErrno() {
+    throw std::system_error(errno, std::generic_category());
+}
+
 // Writes a panel text the way it would be copied out of the window: each character as the byte
-// of its code. Returns false when the output cannot take it.
-bool writeText(std::FILE* out, std::wstring_view text) {
-    const std::string bytes = textBytes(text);
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+// of its code, a block at a time so that a large text is not copied whole. Raises
+// std::system_error when the output cannot take it.
+void writeText(std::FILE* out, std::wstring_view text) {
+    constexpr std::size_t blockSize = 1 << 16;
+    for (std::size_t start = 0; start < text.size(); start += blockSize) {
+        const std::string bytes = textBytes(text.substr(start, blockSize));
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+            raiseErrno();
+    }
+    if (std::fflush(out) != 0)
+        raiseErrno();
 }
 
 const std::wstring& chosenText(ShownText shown, const OpenTexts& opened, const RunTexts& ran) {
@@ -57,63 +64,51 @@ const std::wstring& chosenText(ShownText shown, const OpenTexts& opened, const R
     return ran.script;
 }
 
-// Prints the script as it is made, byte for byte as writeText would print its text.
+// Prints the script as it is made, byte for byte as writeText would print its text. The first
+// write that fails raises std::system_error, which stops the work.
 class OutputSink : public ScriptSink {
 public:
     explicit OutputSink(std::FILE* out) : out_(out) {}
     void write(std::string_view block) override {
-        if (!failed_ && std::fwrite(block.data(), 1, block.size(), out_) != block.size()) {
-            failed_ = true;
-            error_ = errno;
-        }
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            raiseErrno();
     }
-    // Whether every byte reached the output.
-    bool finish() {
-        if (!failed_ && std::fflush(out_) != 0) {
-            failed_ = true;
-            error_ = errno;
-        }
-        return !failed_;
+    void finish() {
+        if (std::fflush(out_) != 0)
+            raiseErrno();
     }
-    int error() const { return error_; }
 
 private:
     std::FILE* out_;
-    bool failed_ = false;
-    int error_ = 0;
 };
 
 bool needsRun(ShownText shown) {
     return shown == ShownText::Count || shown == ShownText::Patterns || shown == ShownText::Script;
 }
 
-} // namespace
+int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
+    report(err,
+           "Invalid Output File\nlorimel-cli: cannot write \"" + path + "\": " + reason + "\n");
+    return exitFailure;
+}
 
-int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
-    const std::string name = local(options.mechanismPath);
-
-    // The window reads a file it cannot open as an empty one; a script deserves to be told.
-    QFile file(options.mechanismPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(err, "lorimel-cli: cannot open the mechanism file \"" + name +
-                        "\": " + local(file.errorString()) + "\n");
-        return exitFailure;
-    }
+int derive(const CliOptions& options, const std::string& name, std::FILE* out, std::FILE* err) {
+    std::string content;
     try {
-        checkMechanismFileFits(static_cast<std::uintmax_t>(std::max<qint64>(file.size(), 0)));
-    } catch (const std::bad_alloc& error) {
+        content = readMechanismFile(name, [&] {
+            report(err, "lorimel-cli: waiting for a writer on the FIFO \"" + name + "\"\n");
+        });
+    } catch (const std::system_error& error) {
+        // The window reads a file it cannot open as an empty one; a script deserves to be told.
+        report(err, "lorimel-cli: cannot open the mechanism file \"" + name +
+                        "\": " + error.code().message() + "\n");
+        return exitFailure;
+    } catch (const MemoryBudgetExceeded& error) {
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return exitFailure;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(err, "lorimel-cli: cannot read the mechanism file \"" + name +
-                        "\": " + local(file.errorString()) + "\n");
-        return exitFailure;
-    }
-    file.close();
-    const std::vector<std::string> lines =
-        splitMechanismLines(std::string_view(content.constData(), std::size_t(content.size())));
+    const std::vector<std::string> lines = splitMechanismLines(content);
+    content = std::string();
 
     Workspace workspace;
     OpenTexts opened;
@@ -123,6 +118,12 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         report(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) +
                         ": " + fault.reason() + "\n");
         return exitFailure;
+    } catch (const MemoryBudgetExceeded& error) {
+        // The file asks for more than memory holds (a huge state number): its fault.
+        report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
+        return exitFailure;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return exitFailure;
@@ -140,18 +141,10 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     const bool writesScript = options.outputPath || options.shown == ShownText::Script;
     if (writesScript)
         warnAboutScriptNames(workspace.transitionList, err);
-    auto notEnoughMemory = [&](const std::bad_alloc& error) {
-        report(err, "Not Enough Memory\n" + name + ": " + error.what() + "\n");
-        return exitFailure;
-    };
 
     if (options.verify) {
-        std::wstring script;
-        try {
-            script = options.directed ? directedScript(workspace) : runMechanism(workspace).script;
-        } catch (const std::bad_alloc& error) {
-            return notEnoughMemory(error);
-        }
+        const std::wstring script =
+            options.directed ? directedScript(workspace) : runMechanism(workspace).script;
         return verifyCommand(workspace, script, options.directed, out, err);
     }
 
@@ -163,43 +156,39 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             runMechanismScript(workspace, sink);
     };
     if (options.outputPath) {
-        ScriptFileSink saved(*options.outputPath);
-        if (!saved.open()) {
-            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
-                            local(*options.outputPath) + "\"\n");
-            return exitFailure;
-        }
+        const std::string path = argumentBytes(*options.outputPath);
         try {
+            ScriptFileSink saved(path);
+            // Where the trees can be counted, a script the disk cannot hold is refused before
+            // any of it is written.
+            if (const std::optional<ScriptSize> size = leastScriptSize(workspace);
+                size && size->bytes > static_cast<long double>(saved.file().spaceAvailable()))
+                return invalidOutputFile(
+                    err, path,
+                    "the script of the mechanism's " + size->patterns +
+                        " patterns takes at least " +
+                        std::to_string(static_cast<std::uint64_t>(size->bytes)) +
+                        " bytes, and the file system has " +
+                        std::to_string(saved.file().spaceAvailable()) + " bytes free");
             writeScriptTo(saved);
-        } catch (const std::bad_alloc& error) {
-            saved.cancel();
-            return notEnoughMemory(error);
-        }
-        if (!saved.commit()) {
-            report(err, "Invalid Output File\nlorimel-cli: cannot write \"" +
-                            local(*options.outputPath) + "\"\n");
-            return exitFailure;
-        }
-        return exitSuccess;
-    }
-    if (writesScript) {
-        OutputSink sink(out);
-        try {
-            writeScriptTo(sink);
-        } catch (const std::bad_alloc& error) {
-            return notEnoughMemory(error);
-        }
-        if (!sink.finish()) {
-            report(err, std::string("lorimel-cli: cannot write the output: ") +
-                            std::strerror(sink.error()) + "\n");
-            return exitFailure;
+            saved.commit();
+        } catch (const OutputFileRefused& refused) {
+            return invalidOutputFile(err, path, refused.what());
+        } catch (const std::system_error& error) {
+            return invalidOutputFile(err, path, error.code().message());
         }
         return exitSuccess;
     }
 
-    RunTexts ran;
-    if (needsRun(options.shown)) {
-        try {
+    try {
+        if (writesScript) {
+            OutputSink sink(out);
+            writeScriptTo(sink);
+            sink.finish();
+            return exitSuccess;
+        }
+        RunTexts ran;
+        if (needsRun(options.shown)) {
             if (options.shown == ShownText::Count) {
                 // The count alone needs no pattern text.
                 checkRunFitsMemory(workspace, false);
@@ -208,16 +197,33 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
             } else {
                 ran = runMechanismPatterns(workspace);
             }
-        } catch (const std::bad_alloc& error) {
-            return notEnoughMemory(error);
         }
-    }
-    if (!writeText(out, chosenText(options.shown, opened, ran))) {
+        writeText(out, chosenText(options.shown, opened, ran));
+    } catch (const std::system_error& error) {
         report(err,
-               std::string("lorimel-cli: cannot write the output: ") + std::strerror(errno) + "\n");
+               "lorimel-cli: standard output cannot be written: " + error.code().message() + "\n");
         return exitFailure;
     }
     return exitSuccess;
+}
+
+} // namespace
+
+int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string name = argumentBytes(options.mechanismPath);
+    // Every allocation that fails, wherever it is, ends here and nowhere else.
+    try {
+        return derive(options, name, out, err);
+    } catch (const std::bad_alloc& error) {
+        // In pieces: building one text could fail in turn.
+        std::fputs("Not Enough Memory\n", err);
+        std::fputs(name.c_str(), err);
+        std::fputs(": ", err);
+        std::fputs(error.what(), err);
+        std::fputs("\n", err);
+        std::fflush(err);
+        return exitFailure;
+    }
 }
 
 } // namespace lorimel::cli

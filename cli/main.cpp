@@ -1,4 +1,5 @@
 // lorimel-cli: the derivation of the window's Open and Run, for scripts and batch work.
+#include "argument_bytes.h"
 #include "cli_options.h"
 #include "derive_command.h"
 
@@ -9,7 +10,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const lorimel::cli::ParsedCommandLine parsed =
-        lorimel::cli::parseCommandLine(QCoreApplication::arguments());
+        lorimel::cli::parseCommandLine(lorimel::cli::argumentsKeepingBytes(argc, argv));
     if (!parsed.options) {
         std::FILE* stream = parsed.exitStatus == 0 ? stdout : stderr;
         std::fputs(parsed.message.toLocal8Bit().constData(), stream);

@@ -2,9 +2,32 @@
 
 #include "expressions/script_names.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace lorimel::cli {
+
+namespace {
+
+// A terminal acts on control bytes (ESC starts a command): they are shown as \xHH.
+std::string escapedControls(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+} // namespace
 
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
     const std::vector<ScriptNameProblem> problems = scriptNameProblems(transitions);
@@ -12,9 +35,12 @@ void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
         return;
     std::string text = "lorimel-cli: warning: MATLAB and Octave cannot run this script because of "
                        "these rate-constant names (the script spells them as the file does):\n";
-    for (const ScriptNameProblem& problem : problems)
-        text +=
-            "  \"" + problem.name + "\": " + problem.reason + "; try " + problem.suggestion + "\n";
+    const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
+    for (std::size_t k = 0; k < shown; ++k)
+        text += "  \"" + escapedControls(problems[k].name) + "\": " + problems[k].reason +
+                "; try " + escapedControls(problems[k].suggestion) + "\n";
+    if (problems.size() > shown)
+        text += "  and " + std::to_string(problems.size() - shown) + " more\n";
     std::fputs(text.c_str(), err);
     std::fflush(err);
 }

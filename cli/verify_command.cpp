@@ -20,7 +20,8 @@ int verifyCommand(const Workspace& workspace, const std::wstring& script, bool d
         bytes, workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     const std::string text = verificationText(report, directed);
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        std::fprintf(err, "lorimel-cli: cannot write the output: %s\n", std::strerror(errno));
+        std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
+                     std::strerror(errno));
         return exitFailure;
     }
     return report.outcome == VerificationOutcome::Verified ? exitSuccess : exitFailure;

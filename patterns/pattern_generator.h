@@ -22,11 +22,11 @@ public:
     // previous results then stay.
     void generate(const LinkMatrix& linkMatrix);
 
-    std::int32_t patternCount() const { return patternCount_; }
+    std::int64_t patternCount() const { return patternCount_; }
     const PatternList& patterns() const { return patterns_; }
 
 private:
-    std::int32_t patternCount_ = 0;
+    std::int64_t patternCount_ = 0;
     PatternList patterns_;
 };
 
