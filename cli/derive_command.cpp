@@ -14,6 +14,7 @@
 #include "verify_command.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -200,14 +201,20 @@ int derive(const CliOptions& options, const std::string& name, std::FILE* out, s
         }
         writeText(out, chosenText(options.shown, opened, ran));
     } catch (const std::system_error& error) {
-        report(err,
-               "lorimel-cli: standard output cannot be written: " + error.code().message() + "\n");
-        return exitFailure;
+        return reportUnwritableOutput(err, error.code().value());
     }
     return exitSuccess;
 }
 
 } // namespace
+
+int reportUnwritableOutput(std::FILE* err, int error) {
+    // main holds a closed standard output open read-only, so that it fails with EBADF.
+    std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
+                 error == EBADF ? "it is closed" : std::strerror(error));
+    std::fflush(err);
+    return exitFailure;
+}
 
 int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     const std::string name = argumentBytes(options.mechanismPath);

@@ -12,6 +12,10 @@ inline constexpr int exitFailure = 1; // the file, the mechanism or the output i
 
 // Opens the mechanism, runs the derivation and prints or saves the chosen text, as the window's
 // Open, Run and Save would. Reports problems on `err` and returns the exit status.
+// Says on `err` that standard output cannot be written, and why (errno `error`); returns
+// exitFailure.
+int reportUnwritableOutput(std::FILE* err, int error);
+
 int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
 } // namespace lorimel::cli

@@ -19,7 +19,8 @@ std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
     const long double term =
         (states - 1) * static_cast<long double>(shortestName) + (states - 2); // factors and '*'
     constexpr long double termSeparator = 3;                                  // " + "
-    const long double perState = count->approximate * term + (count->approximate - 1) * termSeparator;
+    const long double perState =
+        count->approximate * term + (count->approximate - 1) * termSeparator;
     return ScriptSize{states * perState, count->decimal};
 }
 

@@ -4,7 +4,6 @@
 #include "expressions/verification/script_verification.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace lorimel::cli {
 
@@ -19,11 +18,8 @@ int verifyCommand(const Workspace& workspace, const std::wstring& script, bool d
     const VerificationReport report = verifyScript(
         bytes, workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     const std::string text = verificationText(report, directed);
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
-                     std::strerror(errno));
-        return exitFailure;
-    }
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
+        return reportUnwritableOutput(err, errno);
     return report.outcome == VerificationOutcome::Verified ? exitSuccess : exitFailure;
 }
 

@@ -64,6 +64,8 @@ public:
     const LinkDirections& linkDirections() const { return directionsOfLink_; }
 
 private:
+    // The bytes of the longest term a pattern can give, with its separators.
+    long double longestTerm() const;
     // Per pattern, whether an equal pattern stands before it; empty when none can.
     std::vector<char> repeatedPatterns() const;
     // Whether each pattern comes after the one before it in lexicographic order, so that none

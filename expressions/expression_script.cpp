@@ -1,6 +1,8 @@
 // The expression script: the MATLAB function Expression(K) built from the Terms of every state.
 #include "expression_script.h"
 
+#include "model/memory_budget.h"
+
 #include "model/text_bytes.h"
 #include "ordered_work.h"
 
@@ -57,8 +59,26 @@ private:
     std::string buffer_;
 };
 
-// Patterns per piece of a numerator line that one thread makes at a time.
-constexpr std::size_t patternsPerChunk = 4096;
+// Patterns per piece of a numerator line that one thread makes at a time, at most.
+constexpr std::size_t mostPatternsPerChunk = 4096;
+// The pieces in flight may take this part of the memory budget.
+constexpr long double chunkShareOfBudget = 0.25L;
+
+// Patterns per piece such that the pieces in flight (four a thread, as produceInOrder keeps
+// them, each as large as its terms and up to twice that while it grows) fit their share of the
+// budget; with long names, one thread, and fewer patterns per piece. Raises
+// MemoryBudgetExceeded when even one term would not fit.
+std::size_t patternsPerChunkWithin(long double longestTerm, unsigned& threads) {
+    const long double share = static_cast<long double>(memoryBudgetBytes()) * chunkShareOfBudget;
+    auto piecesInFlight = [&] { return threads <= 1 ? 1.0L : 4.0L * threads; };
+    if (piecesInFlight() * 2 * longestTerm > share)
+        threads = 1;
+    checkMemoryBudget(2 * longestTerm, 1 / chunkShareOfBudget,
+                      "a term of the script is too large for this machine's memory");
+    const long double fits = share / (piecesInFlight() * 2 * longestTerm);
+    return static_cast<std::size_t>(
+        std::clamp<long double>(fits, 1, static_cast<long double>(mostPatternsPerChunk)));
+}
 // Below this many pattern-state pairs a second thread costs more than it saves.
 constexpr std::size_t pairsForThreads = std::size_t{1} << 17;
 constexpr unsigned mostThreads = 8;
@@ -177,6 +197,15 @@ void ExpressionBuilder::writeScript(std::wostream& out) const {
     writeScript(sink);
 }
 
+long double ExpressionBuilder::longestTerm() const {
+    std::size_t longestFactor = 0;
+    for (const std::vector<LinkDirection>& directions : directionsOfLink_)
+        for (const LinkDirection& direction : directions)
+            longestFactor = std::max(longestFactor, direction.factor.size());
+    // A factor for each of the n - 1 links, each with its '*' or the " + " before the term.
+    return std::max<long double>(stateCount_ - 1, 1) * static_cast<long double>(longestFactor + 3);
+}
+
 void ExpressionBuilder::writeScript(ScriptSink& sink) const {
     ScriptWriter script(sink);
     writeHeader(script, transitions_);
@@ -186,9 +215,10 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
     // each of its terms; the first of a line drops it.
     const auto n = static_cast<std::size_t>(std::max(stateCount_, 0));
     const std::vector<char> repeated = repeatedPatterns();
+    unsigned threads = threadsFor(n * patterns_.size(), threadLimit_);
+    const std::size_t patternsPerChunk = patternsPerChunkWithin(longestTerm(), threads);
     const std::size_t chunksPerState =
         std::max<std::size_t>(1, (patterns_.size() + patternsPerChunk - 1) / patternsPerChunk);
-    const unsigned threads = threadsFor(n * patterns_.size(), threadLimit_);
     // Each thread's director on cache lines of its own: they are written all the time.
     struct alignas(64) Worker {
         TreeDirector director;

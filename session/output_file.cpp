@@ -81,7 +81,8 @@ OutputFile::OutputFile(std::string path) : path_(resolvedTarget(path)) {
         if (descriptor_ < 0)
             raiseErrno(errno);
         struct stat opened {};
-        if (::fstat(descriptor_, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
+        if (::fstat(descriptor_, &opened) != 0 ||
+            !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
             ::close(descriptor_);
             descriptor_ = -1;
             throw OutputFileRefused("it changed from a device into something else while opening");
