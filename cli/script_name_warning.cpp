@@ -1,6 +1,7 @@
 #include "script_name_warning.h"
 
 #include "expressions/script_names.h"
+#include "support/quoted.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +38,8 @@ void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
                        "these rate-constant names (the script spells them as the file does):\n";
     const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
     for (std::size_t k = 0; k < shown; ++k)
-        text += "  \"" + escapedControls(problems[k].name) + "\": " + problems[k].reason +
-                "; try " + escapedControls(problems[k].suggestion) + "\n";
+        text += "  " + lorimel::quoted(escapedControls(problems[k].name)) + ": " +
+                problems[k].reason + "; try " + escapedControls(problems[k].suggestion) + "\n";
     if (problems.size() > shown)
         text += "  and " + std::to_string(problems.size() - shown) + " more\n";
     std::fputs(text.c_str(), err);

@@ -138,27 +138,26 @@ TEST_P(SpecialOutputs, AreWrittenIntoOrRefusedNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpecialOutputs,
-    testing::Values(
-        SpecialOutput{"CharacterDevice", true,
-                      [](const std::string& p) {
-                          return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-                      },
-                      0, nullptr},
-        SpecialOutput{"BlockDevice", true,
-                      [](const std::string& p) {
-                          return mknod(p.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
-                      },
-                      1, "it is a block device"},
-        SpecialOutput{"Socket", false, makeSocket, 1, "it is a socket"},
-        SpecialOutput{"Folder", false,
-                      [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }, 1,
-                      "it is a folder"},
-        SpecialOutput{"SymbolicLinkToAFolder", false,
-                      [](const std::string& p) {
-                          return mkdir((p + "-folder").c_str(), 0700) == 0 &&
-                                 symlink((p + "-folder").c_str(), p.c_str()) == 0;
-                      },
-                      1, "it is a folder"}),
+    testing::Values(SpecialOutput{"CharacterDevice", true,
+                                  [](const std::string& p) {
+                                      return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                                  },
+                                  0, nullptr},
+                    SpecialOutput{"BlockDevice", true,
+                                  [](const std::string& p) {
+                                      return mknod(p.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
+                                  },
+                                  1, "it is a block device"},
+                    SpecialOutput{"Socket", false, makeSocket, 1, "it is a socket"},
+                    SpecialOutput{"Folder", false,
+                                  [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; },
+                                  1, "it is a folder"},
+                    SpecialOutput{"SymbolicLinkToAFolder", false,
+                                  [](const std::string& p) {
+                                      return mkdir((p + "-folder").c_str(), 0700) == 0 &&
+                                             symlink((p + "-folder").c_str(), p.c_str()) == 0;
+                                  },
+                                  1, "it is a folder"}),
     CaseName());
 
 TEST_F(CliLimits, FifoAndStandardOutputGetTheSavedBytesAsTheyAre) {
@@ -283,13 +282,14 @@ TEST_F(CliLimits, WarningsAreEscapedAndCapped) {
 
 // Names MATLAB reads as something else are not verified, whatever the arithmetic gives.
 TEST_F(CliLimits, VerifyRefusesNamesMatlabCannotRun) {
-    for (const std::string& name : {std::string("end"), std::string("for"), std::string("_k"),
-                                    std::string(64, 'k')}) {
+    for (const std::string& name :
+         {std::string("end"), std::string("for"), std::string("_k"), std::string(64, 'k')}) {
         writeBytes(path("m.txt"), "1 2 " + name + "\n2 1 b\n");
         const ProgramRun run = runProgram({cli, "--verify", path("m.txt")});
         EXPECT_EQ(run.exitStatus, 1) << name;
         EXPECT_EQ(run.out.rfind("not verified: MATLAB cannot run the script: the rate-constant "
-                                "name \"" + name + "\": ",
+                                "name \"" +
+                                    name + "\": ",
                                 0),
                   0u)
             << run.out;

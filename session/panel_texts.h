@@ -4,6 +4,7 @@
 #include "patterns/pattern.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,17 @@ namespace lorimel {
 inline constexpr std::wstring_view patternListHeading = L"The Pattern List: ";
 
 std::wstring widenBytes(std::string_view bytes);
+// A panel text as bytes, each character as the byte of its code: the texts hold only codes 0 to
+// 255, as their parts are ASCII and model bytes; anything above is written as '?'.
+std::string textBytes(std::wstring_view text);
 std::wstring inputText(const std::vector<std::string>& lines);
 std::wstring linkText(const LinkMatrix& linkMatrix);
 std::wstring kineticText(const KineticMatrix& kineticMatrix);
 std::wstring countText(std::int64_t patternCount);
 std::wstring patternText(std::int64_t patternCount, const PatternList& patterns);
+// The same text as bytes, handed to `write` in blocks, so that a list of millions of patterns
+// is printed without its text in memory.
+void writePatternText(std::int64_t patternCount, const PatternList& patterns,
+                      const std::function<void(std::string_view)>& write);
 
 } // namespace lorimel

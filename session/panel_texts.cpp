@@ -3,6 +3,7 @@
 #include "model/text_bytes.h"
 
 #include <algorithm>
+#include <string>
 
 namespace lorimel {
 
@@ -26,6 +27,14 @@ std::wstring widenBytes(std::string_view bytes) {
     std::wstring text;
     appendBytes(text, bytes);
     return text;
+}
+
+std::string textBytes(std::wstring_view text) {
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(), [](wchar_t c) {
+        return static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c);
+    });
+    return bytes;
 }
 
 std::wstring inputText(const std::vector<std::string>& lines) {
@@ -70,17 +79,31 @@ std::wstring countText(std::int64_t patternCount) {
     return text;
 }
 
-std::wstring patternText(std::int64_t patternCount, const PatternList& patterns) {
-    std::wstring text;
+void writePatternText(std::int64_t patternCount, const PatternList& patterns,
+                      const std::function<void(std::string_view)>& write) {
+    constexpr std::size_t blockSize = 1 << 16;
     const auto shown = std::min(patterns.size(),
                                 static_cast<std::size_t>(std::max<std::int64_t>(patternCount, 0)));
+    std::string block;
     for (std::size_t index = 0; index < shown; ++index) {
         for (std::int32_t link : patterns[index]) {
-            appendNumber(text, link);
-            text += L' ';
+            block += std::to_string(link);
+            block += ' ';
         }
-        text += lineEnd;
+        block += "\r\n";
+        if (block.size() >= blockSize) {
+            write(block);
+            block.clear();
+        }
     }
+    if (!block.empty())
+        write(block);
+}
+
+std::wstring patternText(std::int64_t patternCount, const PatternList& patterns) {
+    std::wstring text;
+    writePatternText(patternCount, patterns,
+                     [&](std::string_view bytes) { text.append(bytes.begin(), bytes.end()); });
     return text;
 }
 
