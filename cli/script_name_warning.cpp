@@ -6,16 +6,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace lorimel::cli {
 
 namespace {
 
-// A terminal acts on control bytes (ESC starts a command): they are shown as \xHH.
-std::string escapedControls(const std::string& text) {
+// Names longer than this are cut short in the warning, so that it stays a few lines.
+constexpr std::size_t longestShownName = 80;
+
+// A name as the warning shows it. A terminal acts on control bytes (ESC starts a command): they
+// are shown as \xHH. A long name shows its first bytes and its length.
+std::string shownName(const std::string& text) {
+    const std::size_t kept = text.size() > longestShownName ? 64 : text.size();
     std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
+    shown.reserve(kept + 24);
+    for (const char c : std::string_view(text).substr(0, kept)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             char escape[5];
@@ -25,6 +31,8 @@ std::string escapedControls(const std::string& text) {
             shown += c;
         }
     }
+    if (kept < text.size())
+        shown += "... (" + std::to_string(text.size()) + " bytes)";
     return shown;
 }
 
@@ -38,8 +46,8 @@ void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
                        "these rate-constant names (the script spells them as the file does):\n";
     const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
     for (std::size_t k = 0; k < shown; ++k)
-        text += "  " + lorimel::quoted(escapedControls(problems[k].name)) + ": " +
-                problems[k].reason + "; try " + escapedControls(problems[k].suggestion) + "\n";
+        text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " + problems[k].reason +
+                "; try " + shownName(problems[k].suggestion) + "\n";
     if (problems.size() > shown)
         text += "  and " + std::to_string(problems.size() - shown) + " more\n";
     std::fputs(text.c_str(), err);

@@ -11,8 +11,8 @@ namespace lorimel::cli {
 inline constexpr std::size_t listedScriptNameProblems = 20;
 
 // When rate-constant names keep MATLAB and Octave from running the script, names them on `err`
-// with the reason and a spelling that works, control bytes shown as \xHH. The script itself
-// stays as the file spells them.
+// with the reason and a spelling that works, control bytes shown as \xHH and a name of over 80
+// bytes by its first 64. The script itself stays as the file spells them.
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err);
 
 } // namespace lorimel::cli

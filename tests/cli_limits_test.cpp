@@ -264,14 +264,18 @@ TEST_F(CliLimits, RepeatedOptionIsAUsageError) {
 
 // Control bytes are shown escaped, and at most 20 names are listed.
 TEST_F(CliLimits, WarningsAreEscapedAndCapped) {
-    std::string mechanism = "1 2 k\x1B[31m\n2 1 b\n";
-    for (int k = 0; k < 24; ++k)
+    std::string mechanism = "1 2 k\x1B[31m\n2 1 b\n1 2 " + std::string(100000, 'q') + "-\n";
+    for (int k = 0; k < 23; ++k)
         mechanism += "1 2 k-" + std::to_string(k) + '\n';
     writeBytes(path("m.txt"), mechanism);
     const ProgramRun run = runProgram({cli, path("m.txt")});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
     EXPECT_NE(run.err.find("  \"k\\x1B[31m\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\n  \"" + std::string(64, 'q') + "... (100001 bytes)\": "),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(run.err.size(), 4000u);
     EXPECT_NE(run.err.find("\n  and 5 more\n"), std::string::npos) << run.err;
     std::size_t listed = 0;
     for (std::size_t at = run.err.find("\n  \""); at != std::string::npos;

@@ -134,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, CliMemory,
     testing::Values(
         // 2.1 million patterns: their text, some 130 MB of bytes, is printed as it is made.
-        MemoryCase{"PatternTextOfALadder", {"--show", "patterns"}, [] { return ladder(12); }, 0,
-                   nullptr},
+        MemoryCase{
+            "PatternTextOfALadder", {"--show", "patterns"}, [] { return ladder(12); }, 0, nullptr},
         // Names of 128 KB: a term is half a megabyte, the script 320 MB, and the pieces of it
         // in flight must fit.
-        MemoryCase{"LongNames", {}, [] { return complete(5, 1, 1 << 17); }, 0,
-                   "lorimel-cli: warning:"},
+        MemoryCase{
+            "LongNames", {}, [] { return complete(5, 1, 1 << 17); }, 0, "lorimel-cli: warning:"},
         // A factor of 400 parallel names: the script is far larger than its lines suggest.
         MemoryCase{"VerifyManyParallelTransitions",
                    {"--verify"},
@@ -147,8 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "Not Enough Memory\n"},
         // 64 MB of line feeds would take 2 GB of line objects: refused before it is split.
-        MemoryCase{"FileOfLineFeeds", {}, [] { return std::string(std::size_t{64} << 20, '\n'); },
-                   1, "Invalid Input File\n"},
+        MemoryCase{"FileOfLineFeeds",
+                   {},
+                   [] { return std::string(std::size_t{64} << 20, '\n'); },
+                   1,
+                   "Invalid Input File\n"},
         MemoryCase{"OneWayRingCount", {"--show", "count"}, oneWayRing, 1, "Not Enough Memory\n"}),
     CaseName());
 
