@@ -15,8 +15,9 @@ struct ScriptSize {
 
 // Where the trees can be counted (every step listed both ways: then each pattern is a tree
 // toward every state, for both routes), a lower bound on the bytes of the script: every state
-// has a term per pattern, each the product of one factor per link, at least the shortest
-// rate-constant name each, joined by '*', the terms joined by " + ". Nothing otherwise.
+// has a term per tree, the product of the factors of the tree's links joined by '*', the terms
+// joined by " + ". How many trees hold a link is its effective resistance times their number,
+// and each link counts with the shorter factor of its two directions. Nothing otherwise.
 std::optional<ScriptSize> leastScriptSize(const Workspace& workspace);
 
 } // namespace lorimel::cli

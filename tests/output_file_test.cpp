@@ -47,7 +47,8 @@ protected:
         int count = 0;
         DIR* dir = opendir(folder_.c_str());
         for (dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir))
-            count += std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..";
+            count +=
+                std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..";
         closedir(dir);
         return count;
     }
@@ -90,8 +91,8 @@ TEST_F(Files, RefusedKindsSayWhy) {
     path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     close(socket);
-    for (const auto& [name, reason] : {std::pair{"folder", "it is a folder"},
-                                       std::pair{"socket", "it is a socket"}}) {
+    for (const auto& [name, reason] :
+         {std::pair{"folder", "it is a folder"}, std::pair{"socket", "it is a socket"}}) {
         try {
             OutputFile file(path(name));
             ADD_FAILURE() << name << " opened";
