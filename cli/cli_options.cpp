@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "app/diagram/diagram_format.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -56,8 +58,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Evaluate the script for random rate constants, compare every fraction "
                        "F with the steady state of the rate matrix and report; exit 0 when all "
                        "match."));
-    parser.addOptions(
-        {helpOption, versionOption, showOption, outputOption, directedOption, verifyOption});
+    const QCommandLineOption diagramOption(
+        QStringLiteral("diagram"),
+        QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
+                       "circles, each transition an arrow with its rate-constant name."),
+        QStringLiteral("OUT"));
+    parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
+                       verifyOption, diagramOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -100,6 +107,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(QStringLiteral("--directed derives the script without patterns; it does "
                                     "not go with --show count or --show patterns"),
                      parser);
+    if (parser.isSet(diagramOption)) {
+        if (parser.isSet(showOption) || options.outputPath || options.verify || options.directed)
+            return usage(QStringLiteral("--diagram draws the mechanism; it goes with no other "
+                                        "option"),
+                         parser);
+        options.diagramPath = parser.value(diagramOption);
+        if (!diagramFormatOfPath(options.diagramPath->toStdString()))
+            return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
+                             .arg(*options.diagramPath),
+                         parser);
+    }
     return {std::move(options), QString(), 0};
 }
 

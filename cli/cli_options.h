@@ -20,6 +20,8 @@ struct CliOptions {
     bool directed = false;
     // --verify: check the script numerically instead of printing it.
     bool verify = false;
+    // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
+    std::optional<QString> diagramPath;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit
