@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "mechanism_session.h"
+#include "session/mechanism_session.h"
 #include "window_operations.h"
 
 #include <new>

@@ -2,9 +2,9 @@
 // random sparse mechanisms go to dot, the dense complete ones to sfdp.
 #include "app/diagram/graphviz_diagram.h"
 #include "app/diagram/mechanism_diagram.h"
-#include "app/mechanism_session.h"
 #include "bench/mechanisms.h"
 #include "model/mechanism_reader.h"
+#include "session/mechanism_session.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 // lorimel-cli: the derivation of the window's Open and Run, for scripts and batch work.
 #include "cli_options.h"
 #include "derive_command.h"
-#include "diagram_command.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +15,5 @@ int main(int argc, char* argv[]) {
         std::fputs(parsed.message.toLocal8Bit().constData(), stream);
         return parsed.exitStatus;
     }
-    if (parsed.options->diagramPath)
-        return lorimel::cli::diagramCommand(*parsed.options, stderr);
     return lorimel::cli::deriveCommand(*parsed.options, stdout, stderr);
 }

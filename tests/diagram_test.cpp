@@ -3,8 +3,8 @@
 #include "app/diagram/diagram_highlight.h"
 #include "app/diagram/graphviz_diagram.h"
 #include "app/diagram/mechanism_diagram.h"
-#include "app/mechanism_session.h"
 #include "model/mechanism_reader.h"
+#include "session/mechanism_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,9 +44,9 @@ MechanismDiagram diagramOf(const Workspace& workspace) {
 
 // What the SVG shows, read back by its ids, classes and texts.
 struct SvgContent {
-    std::map<std::int32_t, std::string> nodeClasses;  // state -> class attribute
-    std::map<Arrow, std::string> edgeLabels;          // (from, to) -> label text
-    std::map<Arrow, std::string> edgeClasses;         // (from, to) -> class attribute
+    std::map<std::int32_t, std::string> nodeClasses; // state -> class attribute
+    std::map<Arrow, std::string> edgeLabels;         // (from, to) -> label text
+    std::map<Arrow, std::string> edgeClasses;        // (from, to) -> class attribute
     std::set<Arrow> highlighted;
 };
 
@@ -58,7 +58,7 @@ Arrow arrowOfId(const QString& id) {
 SvgContent readSvg(const std::string& svg) {
     SvgContent content;
     QXmlStreamReader reader(QByteArray::fromStdString(svg));
-    QString group;     // the id of the node or edge group being read
+    QString group; // the id of the node or edge group being read
     QString groupClass;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -136,9 +136,9 @@ TEST_P(ExampleDiagram, DotHoldsOneNodePerStateAndOneEdgePerStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDiagram,
-                         testing::Values("three_state_cycle", "michaelis_menten",
-                                         "ordered_bi_bi", "ping_pong_bi_bi", "random_bi_bi",
-                                         "random_ter_binding", "michaelis_menten_irreversible"));
+                         testing::Values("three_state_cycle", "michaelis_menten", "ordered_bi_bi",
+                                         "ping_pong_bi_bi", "random_bi_bi", "random_ter_binding",
+                                         "michaelis_menten_irreversible"));
 
 TEST(Diagram, ShowsSelfTransitionsUnnamedStatesParallelLinesAndNamesAsWritten) {
     // State 3 stands in no line; 4 -> 4 is a self-transition; 2 -> 1 has two lines; the
@@ -147,11 +147,10 @@ TEST(Diagram, ShowsSelfTransitionsUnnamedStatesParallelLinesAndNamesAsWritten) {
     const SvgContent svg = readSvg(renderDiagram(diagramOf(workspace), DiagramFormat::Svg));
     EXPECT_EQ(svg.nodeClasses, (std::map<std::int32_t, std::string>{
                                    {1, "node"}, {2, "node"}, {3, "node unnamed"}, {4, "node"}}));
-    EXPECT_EQ(svg.edgeLabels, (std::map<Arrow, std::string>{{{1, 2}, "a"},
-                                                            {{2, 1}, "(b+e)"},
-                                                            {{2, 4}, "c\\N"},
-                                                            {{4, 2}, "d"},
-                                                            {{4, 4}, "s"}}));
+    EXPECT_EQ(
+        svg.edgeLabels,
+        (std::map<Arrow, std::string>{
+            {{1, 2}, "a"}, {{2, 1}, "(b+e)"}, {{2, 4}, "c\\N"}, {{4, 2}, "d"}, {{4, 4}, "s"}}));
     EXPECT_EQ(svg.edgeClasses.at({4, 4}), "edge self");
 }
 
@@ -172,8 +171,8 @@ TEST(Diagram, HighlightedEdgesOfEveryPatternAreExactlyItsLinks) {
             for (std::int32_t link : pattern)
                 if (transition.link == link)
                     expected.insert({transition.fromState, transition.toState});
-        const SvgContent svg = readSvg(renderDiagram(
-            diagram, DiagramFormat::Svg, patternHighlight(diagram, pattern)));
+        const SvgContent svg =
+            readSvg(renderDiagram(diagram, DiagramFormat::Svg, patternHighlight(diagram, pattern)));
         EXPECT_EQ(svg.highlighted, expected);
     }
 }
@@ -185,8 +184,8 @@ TEST(Diagram, TreeHighlightsItsArrowsTowardItsState) {
     std::size_t trees = 0;
     forEachInTree(graph, 1, [&](const InTree& tree) {
         ++trees;
-        const SvgContent svg = readSvg(
-            renderDiagram(diagram, DiagramFormat::Svg, treeHighlight(tree, 1)));
+        const SvgContent svg =
+            readSvg(renderDiagram(diagram, DiagramFormat::Svg, treeHighlight(tree, 1)));
         // Two arrows, each leaving a different state, and none leaving the target.
         ASSERT_EQ(svg.highlighted.size(), 2u);
         std::set<std::int32_t> leaving;
@@ -203,9 +202,10 @@ TEST(Diagram, EngineFollowsSizeAndRefusesWhatIsTooDense) {
         std::size_t states, links;
         const char* engine; // nullptr: too dense
     };
-    for (const Case& c : {Case{8, 8, "dot"}, Case{24, 30, "dot"}, Case{60, 88, "neato"}, Case{60, 200, "sfdp"}, Case{30, 435, "sfdp"},
-                          Case{200, 300, "sfdp"}, Case{maxDiagramStates + 1, 400, nullptr},
-                          Case{100, maxDiagramLinks + 1, nullptr}}) {
+    for (const Case& c :
+         {Case{8, 8, "dot"}, Case{24, 30, "dot"}, Case{60, 88, "neato"}, Case{60, 200, "sfdp"},
+          Case{30, 435, "sfdp"}, Case{200, 300, "sfdp"}, Case{maxDiagramStates + 1, 400, nullptr},
+          Case{100, maxDiagramLinks + 1, nullptr}}) {
         if (c.engine)
             EXPECT_STREQ(layoutEngineFor(c.states, c.links), c.engine) << c.states;
         else
@@ -268,14 +268,19 @@ TEST_F(DiagramCli, BadOutputOrInputWritesNothingAndKeepsTheOldFile) {
         {{QStringLiteral("--diagram"), path("d.txt"), mechanism}, 2, "writes .svg, .png or .dot"},
         {{QStringLiteral("--diagram"), path("noext"), mechanism}, 2, "writes .svg, .png or .dot"},
         {{QStringLiteral("--diagram"), path("d.svg"), mechanism, QStringLiteral("--directed")},
-         2, "goes with no other option"},
-        {{QStringLiteral("--diagram"), path("folder.svg"), mechanism}, 1,
+         2,
+         "goes with no other option"},
+        {{QStringLiteral("--diagram"), path("folder.svg"), mechanism},
+         1,
          "Invalid Output File\nlorimel-cli: cannot write"},
-        {{QStringLiteral("--diagram"), path("m.txt") + QStringLiteral("/d.svg"), mechanism}, 1,
+        {{QStringLiteral("--diagram"), path("m.txt") + QStringLiteral("/d.svg"), mechanism},
+         1,
          "Invalid Output File\nlorimel-cli: cannot write"},
-        {{QStringLiteral("--diagram"), old, write("bad.txt", "1 x k1\n")}, 1,
+        {{QStringLiteral("--diagram"), old, write("bad.txt", "1 x k1\n")},
+         1,
          "Invalid Input File\n"},
-        {{QStringLiteral("--diagram"), old, path("missing.txt")}, 1,
+        {{QStringLiteral("--diagram"), old, path("missing.txt")},
+         1,
          "cannot open the mechanism file"},
         {{QStringLiteral("--diagram"), old, write("empty.txt", "")}, 1, "No File Selected\n"},
     };

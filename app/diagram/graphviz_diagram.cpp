@@ -181,11 +181,11 @@ std::string dotText(Agraph_t* graph) {
 
 const char* layoutEngineFor(std::size_t states, std::size_t links) {
     if (states > maxDiagramStates || links > maxDiagramLinks)
-        throw DiagramTooDense(
-            "the mechanism is too dense to draw: " + std::to_string(states) + " states and " +
-            std::to_string(links) + " links, where a diagram shows at most " +
-            std::to_string(maxDiagramStates) + " states and " + std::to_string(maxDiagramLinks) +
-            " links");
+        throw DiagramTooDense("the mechanism is too dense to draw: " + std::to_string(states) +
+                              " states and " + std::to_string(links) +
+                              " links, where a diagram shows at most " +
+                              std::to_string(maxDiagramStates) + " states and " +
+                              std::to_string(maxDiagramLinks) + " links");
     // dot, layered, draws a small cycle of binding steps the way a kineticist does; past a few
     // dozen states its ranks stretch the mechanism into long edges and its time grows steeply.
     // neato's stress layout suits the mid-sized sparse ones; sfdp's multilevel layout stays
@@ -211,10 +211,10 @@ std::string renderDiagram(const MechanismDiagram& diagram, DiagramFormat format,
     };
 
     if (format == DiagramFormat::Dot) {
-        const char* engine = diagram.states.size() <= maxDiagramStates &&
-                                     diagram.linkCount <= maxDiagramLinks
-                                 ? layoutEngineFor(diagram.states.size(), diagram.linkCount)
-                                 : "sfdp";
+        const char* engine =
+            diagram.states.size() <= maxDiagramStates && diagram.linkCount <= maxDiagramLinks
+                ? layoutEngineFor(diagram.states.size(), diagram.linkCount)
+                : "sfdp";
         return dotText(buildGraph(diagram, highlight, engine).get());
     }
     const char* engine = layoutEngineFor(diagram.states.size(), diagram.linkCount);

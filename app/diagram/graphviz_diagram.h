@@ -38,10 +38,11 @@ const char* layoutEngineFor(std::size_t states, std::size_t links);
 
 // The diagram laid out by Graphviz and rendered as `format`: states as numbered circles (those
 // that no line names dashed, with "no line" beside them), every arrow labelled (beside the
-// arrow past dot's size), self-transitions as dashed loops. Every state's group has the id "state_N", every arrow's "arrow_F_T"; the
-// highlighted ones carry the class "highlighted" (the target state "target"). DOT holds the
-// graph with its engine and no positions, so it is written for any size. Raises
-// DiagramTooDense or DiagramRenderFailed (also when this Graphviz has no renderer for PNG).
+// arrow past dot's size), self-transitions as dashed loops. Every state's group has the id
+// "state_N", every arrow's "arrow_F_T"; the highlighted ones carry the class "highlighted" (the
+// target state "target"). DOT holds the graph with its engine and no positions, so it is written
+// for any size. Raises DiagramTooDense or DiagramRenderFailed (also when this Graphviz has no
+// renderer for PNG).
 std::string renderDiagram(const MechanismDiagram& diagram, DiagramFormat format,
                           const DiagramHighlight& highlight);
 std::string renderDiagram(const MechanismDiagram& diagram, DiagramFormat format);
