@@ -14,7 +14,7 @@ bool needsRun(ShownText shown) {
 
 } // namespace
 
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink) {
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink) {
     if (options.directed)
         writeDirectedScript(workspace, sink);
     else

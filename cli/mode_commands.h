@@ -31,6 +31,6 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
 
 // The script of the chosen route, handed to `sink` as it is made.
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink);
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
 
 } // namespace lorimel::cli

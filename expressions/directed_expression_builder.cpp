@@ -1,5 +1,6 @@
 #include "directed_expression_builder.h"
 
+#include "direct_toward_state.h"
 #include "expression_script.h"
 #include "model/memory_budget.h"
 
@@ -20,7 +21,7 @@ constexpr const char* tooManyTrees = "the mechanism has too many trees for this 
 // treeFactorOrder with its working lists kept from one tree to the next.
 class FactorOrder {
 public:
-    explicit FactorOrder(const TransitionGraph& graph)
+    explicit FactorOrder(const MechanismGraph& graph)
         : graph_(graph), leaving_(static_cast<std::size_t>(graph.stateCount()) + 1, nullptr),
           attached_(leaving_.size(), 0) {}
 
@@ -57,7 +58,7 @@ public:
     }
 
 private:
-    const TransitionGraph& graph_;
+    const MechanismGraph& graph_;
     std::vector<const GraphDirection*> leaving_;
     std::vector<char> attached_;
     EdgeList candidates_;
@@ -65,7 +66,7 @@ private:
 
 } // namespace
 
-std::vector<const GraphDirection*> treeFactorOrder(const TransitionGraph& graph, const InTree& tree,
+std::vector<const GraphDirection*> treeFactorOrder(const MechanismGraph& graph, const InTree& tree,
                                                    std::int32_t target) {
     std::vector<const GraphDirection*> order;
     FactorOrder factorOrder(graph);
@@ -75,7 +76,12 @@ std::vector<const GraphDirection*> treeFactorOrder(const TransitionGraph& graph,
 
 DirectedExpressionBuilder::DirectedExpressionBuilder(const TransitionList& transitions,
                                                      std::int32_t stateCount)
-    : transitions_(transitions), graph_(transitions, stateCount) {}
+    : ownGraph_(std::in_place, transitions, stateCount), graph_(*ownGraph_),
+      transitions_(transitions) {}
+
+DirectedExpressionBuilder::DirectedExpressionBuilder(const MechanismGraph& graph,
+                                                     const TransitionList& transitions)
+    : graph_(graph), transitions_(transitions) {}
 
 StateTerms DirectedExpressionBuilder::stateTerms() const {
     const std::int32_t n = std::max(graph_.stateCount(), 0);
@@ -117,11 +123,11 @@ StateTerms DirectedExpressionBuilder::stateTerms() const {
     return terms;
 }
 
-void DirectedExpressionBuilder::writeScript(ScriptSink& sink) const {
+void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
     writeExpressionScript(sink, transitions_, stateTerms());
 }
 
-void DirectedExpressionBuilder::writeScript(ScriptSink& sink, const ScriptPrinter& printer) const {
+void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
     writeExpressionScript(sink, transitions_, stateTerms(), printer);
 }
 

@@ -2,13 +2,16 @@
 
 #include "expression_builder.h"
 #include "in_tree_enumerator.h"
-#include "transition_graph.h"
+#include "model/mechanism_graph.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 namespace lorimel {
+
+class ScriptPrinter;
 
 // Builds the script `Expression(K)` of any mechanism, one-way steps included, from the directed
 // tree theorem: the numerator of state t is the sum, over every in-tree into t, of the product of
@@ -19,25 +22,28 @@ namespace lorimel {
 // all listed in both directions the script equals ExpressionBuilder's byte for byte.
 class DirectedExpressionBuilder {
 public:
-    // `transitions` must be numbered and outlive the builder.
+    // `transitions` must be numbered and outlive the builder, which builds its own graph.
     DirectedExpressionBuilder(const TransitionList& transitions, std::int32_t stateCount);
+    // Reads the graph built at Open, which must be that of `transitions` and outlive the builder.
+    DirectedExpressionBuilder(const MechanismGraph& graph, const TransitionList& transitions);
 
-    const TransitionGraph& graph() const { return graph_; }
+    const MechanismGraph& graph() const { return graph_; }
 
     // One entry per state 1..n. Raises MemoryBudgetExceeded when the trees would not fit in
     // memory.
     StateTerms stateTerms() const;
 
-    void writeScript(ScriptSink& sink) const;
+    void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
-    void writeScript(ScriptSink& sink, const ScriptPrinter& printer) const;
+    void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;
 
 private:
+    std::optional<MechanismGraph> ownGraph_;
+    const MechanismGraph& graph_;
     const TransitionList& transitions_;
-    TransitionGraph graph_;
 };
 
 // The directions of an in-tree into `target` in the order its factors are written. The
@@ -46,7 +52,7 @@ private:
 // chooses from them; where a link listed one way only stops that procedure (a state attached
 // with no candidate leaving it), the directions it has not chosen follow one at a time, each time
 // the first in ascending link order that leads into the target or into a state already attached.
-std::vector<const GraphDirection*> treeFactorOrder(const TransitionGraph& graph, const InTree& tree,
+std::vector<const GraphDirection*> treeFactorOrder(const MechanismGraph& graph, const InTree& tree,
                                                    std::int32_t target);
 
 } // namespace lorimel

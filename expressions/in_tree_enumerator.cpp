@@ -32,7 +32,7 @@ struct SearchLink {
 // and none left out, so every branch ends in a tree and trees come in lexicographic order.
 class InTreeSearch {
 public:
-    InTreeSearch(const TransitionGraph& graph, std::int32_t target,
+    InTreeSearch(const MechanismGraph& graph, std::int32_t target,
                  const std::function<void(const InTree&)>& visit)
         : visit_(visit), stateCount_(static_cast<std::size_t>(graph.stateCount())),
           target_(static_cast<std::size_t>(target - 1)) {
@@ -312,14 +312,14 @@ private:
 
 } // namespace
 
-void forEachInTree(const TransitionGraph& graph, std::int32_t target,
+void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit) {
     if (target < 1 || target > graph.stateCount())
         return;
     InTreeSearch(graph, target, visit).run();
 }
 
-long double countInTrees(const TransitionGraph& graph, std::int32_t target) {
+long double countInTrees(const MechanismGraph& graph, std::int32_t target) {
     const std::int32_t n = graph.stateCount();
     if (target < 1 || target > n)
         return 0;

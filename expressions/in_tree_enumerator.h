@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transition_graph.h"
+#include "model/mechanism_graph.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace lorimel {
 
 // One link of an in-tree, read in the direction that leads toward the tree's target.
 struct InTreeStep {
-    std::size_t link = 0; // position in TransitionGraph::links()
+    std::size_t link = 0; // position in MechanismGraph::links()
     const GraphDirection* direction = nullptr;
 };
 
@@ -24,12 +24,12 @@ using InTree = std::vector<InTreeStep>;
 // between two trees grows with the size of the graph only (include-or-exclude search over the
 // links in ascending order, entering a branch only when a tree lies in it), so the total time
 // grows with the number of trees found, not with the number of subsets of links.
-void forEachInTree(const TransitionGraph& graph, std::int32_t target,
+void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit);
 
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for
 // small counts, an estimate of the size of large ones.
-long double countInTrees(const TransitionGraph& graph, std::int32_t target);
+long double countInTrees(const MechanismGraph& graph, std::int32_t target);
 
 } // namespace lorimel
