@@ -45,8 +45,8 @@ std::string randomSparseMechanism(int states, int maxSteps, unsigned seed) {
 void drawDiagram(benchmark::State& state, const std::string& text, lorimel::DiagramFormat format) {
     lorimel::Workspace workspace;
     lorimel::openMechanism(workspace, lorimel::splitMechanismLines(text));
-    const lorimel::MechanismDiagram diagram = lorimel::mechanismDiagram(
-        workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const lorimel::MechanismDiagram diagram =
+        lorimel::mechanismDiagram(workspace.mechanismGraph, workspace.transitionList);
     for (auto _ : state)
         benchmark::DoNotOptimize(lorimel::renderDiagram(diagram, format));
     state.counters["states"] = static_cast<double>(diagram.states.size());

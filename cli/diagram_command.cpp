@@ -16,8 +16,8 @@ int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     std::string picture;
     try {
         const Workspace& workspace = mechanism.workspace;
-        const MechanismDiagram diagram = mechanismDiagram(
-            workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+        const MechanismDiagram diagram =
+            mechanismDiagram(workspace.mechanismGraph, workspace.transitionList);
         picture = renderDiagram(diagram, *diagramFormatOfPath(outPath.toStdString()));
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);

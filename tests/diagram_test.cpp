@@ -37,8 +37,7 @@ Workspace openedExample(const char* name) {
 }
 
 MechanismDiagram diagramOf(const Workspace& workspace) {
-    return mechanismDiagram(workspace.transitionList,
-                            static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    return mechanismDiagram(workspace.mechanismGraph, workspace.transitionList);
 }
 
 // The arrows a transition list asks for, worked out from the lines themselves: one per
@@ -135,9 +134,8 @@ TEST(Diagram, HighlightedEdgesOfEveryPatternAreExactlyItsLinks) {
 TEST(Diagram, TreeHighlightsItsArrowsTowardItsState) {
     const Workspace workspace = openedExample("michaelis_menten_irreversible");
     const MechanismDiagram diagram = diagramOf(workspace);
-    const TransitionGraph graph(workspace.transitionList, 3);
     std::size_t trees = 0;
-    forEachInTree(graph, 1, [&](const InTree& tree) {
+    forEachInTree(workspace.mechanismGraph, 1, [&](const InTree& tree) {
         ++trees;
         const SvgContent svg =
             readSvg(renderDiagram(diagram, DiagramFormat::Svg, treeHighlight(tree, 1)));

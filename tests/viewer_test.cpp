@@ -37,8 +37,8 @@ void replaceFile(const QString& path, const QByteArray& content) {
 TEST(Viewer, EachPatternHighlightsExactlyItsLinks) {
     ViewerWindow window;
     ASSERT_TRUE(window.openFile(QStringLiteral(LORIMEL_SOURCE_DIR "/examples/random_bi_bi.txt")));
-    const ViewedMechanism viewed = ViewedMechanism::load(
-        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/random_bi_bi.txt"));
+    const ViewedMechanism viewed =
+        ViewedMechanism::load(QStringLiteral(LORIMEL_SOURCE_DIR "/examples/random_bi_bi.txt"));
     const PatternList& patterns = viewed.workspace().patternGenerator.patterns();
     ASSERT_EQ(window.patternList()->count(), static_cast<int>(patterns.size()));
     EXPECT_TRUE(readSvg(window.shownSvg().toStdString()).highlighted.empty());

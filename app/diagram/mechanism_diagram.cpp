@@ -1,6 +1,6 @@
 #include "mechanism_diagram.h"
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 #include "model/text_bytes.h"
 
 #include <map>
@@ -8,30 +8,23 @@
 
 namespace lorimel {
 
-MechanismDiagram mechanismDiagram(const TransitionList& transitions, std::int32_t stateCount) {
+MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions) {
     MechanismDiagram diagram;
-    const TransitionGraph graph(transitions, stateCount);
     diagram.linkCount = graph.links().size();
-    diagram.states.reserve(static_cast<std::size_t>(std::max(stateCount, 0)));
-    for (std::int32_t state = 1; state <= stateCount; ++state)
-        diagram.states.push_back(DiagramState{state, false});
-
-    // Self-transitions are left out of the graph; their names are gathered here, per state in
-    // file order, to be written as the graph writes parallel transitions.
-    std::map<std::int32_t, std::vector<std::string_view>> selfNames;
-    for (const Transition& transition : transitions) {
-        for (std::int32_t state : {transition.fromState, transition.toState})
-            if (state >= 1 && state <= stateCount)
-                diagram.states[static_cast<std::size_t>(state - 1)].named = true;
-        if (transition.fromState == transition.toState && transition.fromState >= 1 &&
-            transition.fromState <= stateCount)
-            selfNames[transition.fromState].push_back(untilNul(transition.rateName));
-    }
+    diagram.states.reserve(static_cast<std::size_t>(std::max(graph.stateCount(), 0)));
+    for (std::int32_t state = 1; state <= graph.stateCount(); ++state)
+        diagram.states.push_back(DiagramState{state, graph.isNamed(state)});
 
     for (const GraphLink& link : graph.links())
         for (const GraphDirection& direction : link.directions)
             diagram.arrows.push_back(DiagramArrow{direction.step.from, direction.step.to,
                                                   direction.factor, link.number});
+
+    // One loop per state, its names in file order written as parallel transitions are.
+    std::map<std::int32_t, std::vector<std::string_view>> selfNames;
+    for (std::size_t position : graph.selfTransitions())
+        selfNames[transitions[position].fromState].push_back(
+            untilNul(transitions[position].rateName));
     for (const auto& [state, names] : selfNames) {
         std::string label;
         if (names.size() == 1) {

@@ -37,7 +37,10 @@ struct MechanismDiagram {
     std::size_t linkCount = 0;
 };
 
-// The diagram of a numbered transition list over states 1..stateCount.
-MechanismDiagram mechanismDiagram(const TransitionList& transitions, std::int32_t stateCount);
+class MechanismGraph;
+
+// The diagram of a mechanism's graph; `transitions` is the list it was built from (the names of
+// its self-transitions).
+MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions);
 
 } // namespace lorimel

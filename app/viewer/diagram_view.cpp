@@ -31,8 +31,8 @@ void DiagramView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QSizeF size = renderer_->defaultSize();
     size.scale(QSizeF(width(), height()) * 0.96, Qt::KeepAspectRatio);
-    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2,
-                        size.width(), size.height());
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                        size.height());
     renderer_->render(&painter, target);
 }
 

@@ -71,7 +71,8 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
                                     : "No File Selected\nno transition names a state numbered 1 "
                                       "or more");
     const auto states = static_cast<std::int32_t>(viewed.workspace_.kineticMatrix.size());
-    viewed.diagram_ = mechanismDiagram(viewed.workspace_.transitionList, states);
+    viewed.diagram_ =
+        mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList);
 
     try {
         checkRunFitsMemory(viewed.workspace_, false);
@@ -88,15 +89,15 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
         viewed.patternsNote_ = std::string("too many patterns to list: ") + error.what();
     }
 
-    const TransitionGraph graph(viewed.workspace_.transitionList, states);
+    const MechanismGraph& graph = viewed.workspace_.mechanismGraph;
     try {
         for (std::int32_t state = 1; state <= states; ++state) {
             std::size_t index = 0;
             forEachInTree(graph, state, [&](const InTree& tree) {
                 if (viewed.trees_.size() == maxListed)
                     throw ListFull{};
-                viewed.trees_.push_back(HighlightedItem{treeText(state, index++, tree),
-                                                        treeHighlight(tree, state)});
+                viewed.trees_.push_back(
+                    HighlightedItem{treeText(state, index++, tree), treeHighlight(tree, state)});
             });
         }
     } catch (const ListFull&) {

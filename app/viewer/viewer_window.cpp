@@ -29,9 +29,9 @@ QString fromBytes(const std::string& text) {
 
 ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)),
-      diagramStack_(new QStackedWidget), diagramView_(new DiagramView),
-      diagramMessage_(new QLabel), sideTabs_(new QTabWidget), patternList_(new QListWidget),
-      treeList_(new QListWidget), status_(new QLabel) {
+      diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
+      sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
+      status_(new QLabel) {
     setWindowTitle(QStringLiteral("Lorimel Viewer"));
     diagramMessage_->setAlignment(Qt::AlignCenter);
     diagramMessage_->setWordWrap(true);
@@ -99,23 +99,23 @@ void ViewerWindow::reload() {
         viewed_ = std::move(loaded);
     } catch (const MechanismNotShown& error) {
         QString message = fromBytes(error.what()).replace(QLatin1Char('\n'), QStringLiteral(": "));
-        status_->setText(name + QStringLiteral(": ") + message +
-                         (viewed_ ? QStringLiteral(" (the last good version is shown)")
-                                  : QString()));
+        status_->setText(
+            name + QStringLiteral(": ") + message +
+            (viewed_ ? QStringLiteral(" (the last good version is shown)") : QString()));
         if (!viewed_)
             showMessage(fromBytes(error.what()));
         return;
     }
     setWindowTitle(name + QStringLiteral(" - Lorimel Viewer"));
-    status_->setText(
-        QStringLiteral("%1: %2 states, %3 links, %4 patterns, %5 trees listed")
-            .arg(name)
-            .arg(viewed_->diagram().states.size())
-            .arg(viewed_->diagram().linkCount)
-            .arg(viewed_->patternsNote().empty() ? QString::number(viewed_->patternCount())
-                                                 : fromBytes(viewed_->patternsNote()))
-            .arg(QString::number(viewed_->trees().size()) +
-                 (viewed_->treesCut() ? QStringLiteral("+") : QString())));
+    status_->setText(QStringLiteral("%1: %2 states, %3 links, %4 patterns, %5 trees listed")
+                         .arg(name)
+                         .arg(viewed_->diagram().states.size())
+                         .arg(viewed_->diagram().linkCount)
+                         .arg(viewed_->patternsNote().empty()
+                                  ? QString::number(viewed_->patternCount())
+                                  : fromBytes(viewed_->patternsNote()))
+                         .arg(QString::number(viewed_->trees().size()) +
+                              (viewed_->treesCut() ? QStringLiteral("+") : QString())));
     fillLists();
 }
 
