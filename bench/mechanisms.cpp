@@ -23,9 +23,9 @@ public:
     std::string take() { return std::move(text_); }
 
 private:
-    void line(int from, int to) {
+    void line(int from, int to, const std::string& species = {}) {
         text_ += std::to_string(from) + ' ' + std::to_string(to) + " k" + std::to_string(++lines_) +
-                 '\n';
+                 (species.empty() ? "" : "*" + species) + '\n';
     }
     std::string text_;
     int lines_ = 0;

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "app/diagram/diagram_format.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -65,8 +67,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "times the concentrations of A and B. With --verify, check it "
                        "numerically instead."),
         QStringLiteral("STEP"));
+    const QCommandLineOption diagramOption(
+        QStringLiteral("diagram"),
+        QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
+                       "circles, each transition an arrow with its rate-constant name."),
+        QStringLiteral("OUT"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
-                       verifyOption, rateLawOption});
+                       verifyOption, rateLawOption, diagramOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -117,6 +124,18 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(QStringLiteral("--directed derives the script without patterns; it does "
                                     "not go with --show count or --show patterns"),
                      parser);
+    if (parser.isSet(diagramOption)) {
+        if (parser.isSet(showOption) || options.outputPath || options.verify || options.directed ||
+            options.rateLawStep)
+            return usage(QStringLiteral("--diagram draws the mechanism; it goes with no other "
+                                        "option"),
+                         parser);
+        options.diagramPath = parser.value(diagramOption);
+        if (!diagramFormatOfPath(options.diagramPath->toStdString()))
+            return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
+                             .arg(*options.diagramPath),
+                         parser);
+    }
     return {std::move(options), QString(), 0};
 }
 

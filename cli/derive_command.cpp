@@ -25,7 +25,8 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
-    if ((needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep) &&
+    if ((needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep ||
+         options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
     if (options.rateLawStep)
@@ -33,6 +34,8 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
+    if (options.diagramPath)
+        return diagramCommand(options, *mechanism, err);
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
     if (options.outputPath)
