@@ -9,21 +9,25 @@ namespace lorimel::cli {
 
 namespace {
 
-// Prints the script as it is made, byte for byte as the window holds it. The first write that
-// fails raises std::system_error, which stops the work.
-class OutputSink : public ScriptSink {
+// Prints the script as it is made, byte for byte as the window holds it. A write that fails
+// raises std::system_error with its errno, which stops the work.
+class OutputSink : public ByteSink {
 public:
     explicit OutputSink(std::FILE* out) : out_(out) {}
     void write(std::string_view block) override {
         if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            throw std::system_error(errno, std::generic_category());
+            fail();
     }
+    // Hands on what the stream still holds.
     void finish() {
         if (std::fflush(out_) != 0)
-            throw std::system_error(errno, std::generic_category());
+            fail();
     }
 
 private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
     std::FILE* out_;
 };
 
