@@ -14,12 +14,18 @@ public:
         line(b, a);
     }
     void oneWay(int from, int to) { line(from, to); }
+    // A step whose forward direction binds `forward` and whose reverse binds `reverse` (either
+    // may be empty): the rate field carries the species, k3*B.
+    void stepWith(int a, int b, const std::string& forward, const std::string& reverse) {
+        line(a, b, forward);
+        line(b, a, reverse);
+    }
     std::string take() { return std::move(text_); }
 
 private:
-    void line(int from, int to) {
+    void line(int from, int to, const std::string& species = {}) {
         text_ += std::to_string(from) + ' ' + std::to_string(to) + " k" + std::to_string(++lines_) +
-                 '\n';
+                 (species.empty() ? "" : "*" + species) + '\n';
     }
     std::string text_;
     int lines_ = 0;
@@ -110,6 +116,38 @@ std::string cycleMechanism(int states, bool bothWays) {
             text.oneWay(state, next);
     }
     return text.take();
+}
+
+std::string randomTerTerRateMechanism() {
+    // As randomTerTerMechanism, with A, B, C bound on the binding cube's bits 1, 2, 4 and P, Q,
+    // R released along the release cube's (their rebinding carries them).
+    auto binding = [](int corner) { return corner + 1; };
+    auto release = [](int corner) { return corner == 0 ? 1 : corner + 8; };
+    auto substrate = [](int bit) { return std::string(bit == 1 ? "A" : bit == 2 ? "B" : "C"); };
+    auto product = [](int bit) { return std::string(bit == 1 ? "P" : bit == 2 ? "Q" : "R"); };
+    MechanismText text;
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if ((corner & bit) == 0)
+                text.stepWith(binding(corner), binding(corner | bit), substrate(bit), {});
+        }
+    }
+    text.step(binding(7), release(7));
+    for (int corner = 7; corner > 0; --corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if ((corner & bit) != 0)
+                text.stepWith(release(corner), release(corner & ~bit), {}, product(bit));
+        }
+    }
+    return text.take();
+}
+
+std::vector<NamedMechanism> rateLawMechanisms() {
+    std::vector<NamedMechanism> mechanisms;
+    mechanisms.push_back({"orderedbibi-rate", "1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n"
+                                              "4 3 k6*P\n4 1 k7\n1 4 k8*Q\n"});
+    mechanisms.push_back({"terter15-rate", randomTerTerRateMechanism()});
+    return mechanisms;
 }
 
 std::vector<NamedMechanism> benchMechanisms() {

@@ -26,6 +26,10 @@ std::string oneWayLadderMechanism(int rungs);
 // A cycle of n states, 1 -> 2 -> ... -> n -> 1, each step one way or both ways.
 std::string cycleMechanism(int states, bool bothWays);
 
+// The random ter-ter mechanism with every binding carrying its species (k1*A; P, Q and R on the
+// reverse of their release), for the rate law.
+std::string randomTerTerRateMechanism();
+
 struct NamedMechanism {
     std::string_view name;
     std::string text;
@@ -35,5 +39,9 @@ struct NamedMechanism {
 // ladder12, cube, terter15, and those with one-way steps: terter15_oneway, oneway_ladder15,
 // cycle1000_oneway; and cycle1000 (both ways).
 std::vector<NamedMechanism> benchMechanisms();
+
+// The mechanisms with concentrations the rate-law benchmarks run on: orderedbibi-rate,
+// terter15-rate.
+std::vector<NamedMechanism> rateLawMechanisms();
 
 } // namespace lorimel::bench
