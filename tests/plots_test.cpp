@@ -76,8 +76,7 @@ Line lineThrough(const PlotSeries& series) {
 
 TEST(Plots, PingPongGivesParallelDoubleReciprocalLines) {
     const Mechanism mechanism(pingPong);
-    const PlotData data =
-        plotData(mechanism.velocity("3:4"), initialVelocityFamily(12));
+    const PlotData data = plotData(mechanism.velocity("3:4"), initialVelocityFamily(12));
     EXPECT_EQ(data.xTitle, "1/[A]");
     EXPECT_EQ(data.yTitle, "1/v");
     ASSERT_EQ(data.series.size(), 5u);
@@ -120,8 +119,7 @@ TEST(Plots, VelocityFollowsTheTextbookFormOnEveryStepOfThePath) {
         ASSERT_EQ(data.series.front().points.size(), 50u);
         const double sign = std::string_view(step) == "2:1,1:3" ? -2 : 1;
         for (const auto& [s, v] : data.series.front().points)
-            EXPECT_NEAR(v, sign * k1 * k2 * k3 * s / (k3 * (km1 + k2) + k1 * (k2 + k3) * s),
-                        1e-12)
+            EXPECT_NEAR(v, sign * k1 * k2 * k3 * s / (k3 * (km1 + k2) + k1 * (k2 + k3) * s), 1e-12)
                 << step;
     }
 }
@@ -133,19 +131,18 @@ TEST(Plots, ValuesFileReadsNamesAndRefusesWhatIsNotAValue) {
         const char* text;
         const char* message;
     };
-    for (const Case& c : {Case{"k1 = 1\nk2\n", "line 2: \"k2\" is not NAME = VALUE"},
-                          Case{"k1 = x\n", "line 1: the value of k1 is not a number: \"x\""},
-                          Case{"k1 = 1 2\n", "is not a number: \"1 2\""},
-                          Case{"k1 =\n", "is not a number: \"\""},
-                          Case{"k1 = inf\n", "is not a number"},
-                          Case{"k1 = -1\n", "line 1: the value of k1 is negative"},
-                          Case{"k1 = 1\nk1 = 2\n", "line 2: k1 is given twice"}}) {
+    for (const Case& c :
+         {Case{"k1 = 1\nk2\n", "line 2: \"k2\" is not NAME = VALUE"},
+          Case{"k1 = x\n", "line 1: the value of k1 is not a number: \"x\""},
+          Case{"k1 = 1 2\n", "is not a number: \"1 2\""}, Case{"k1 =\n", "is not a number: \"\""},
+          Case{"k1 = inf\n", "is not a number"},
+          Case{"k1 = -1\n", "line 1: the value of k1 is negative"},
+          Case{"k1 = 1\nk1 = 2\n", "line 2: k1 is given twice"}}) {
         try {
             parsePlotValues(c.text);
             ADD_FAILURE() << c.text;
         } catch (const PlotError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }
@@ -174,8 +171,7 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
             plotData(mechanism.velocity("4:1"), request);
             ADD_FAILURE() << c.message;
         } catch (const PlotError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
     const Mechanism plain("1 2 k1\n2 1 k2\n");

@@ -28,7 +28,7 @@ struct PlotRequest {
 };
 
 struct PlotSeries {
-    std::string label; // "[B] = 2", or "v" for a single curve
+    std::string label;                             // "[B] = 2", or "v" for a single curve
     std::vector<std::pair<double, double>> points; // (x, y) as plotted
 };
 
