@@ -25,9 +25,12 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
-    if ((needsRun(options.shown) || options.outputPath || options.verify || options.diagramPath) &&
+    if ((needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep ||
+         options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
+    if (options.rateLawStep)
+        return rateLawCommand(options, *mechanism, out, err);
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
