@@ -34,8 +34,8 @@ constexpr int valueColumn = 1;
 PlotPanel::PlotPanel(QWidget* parent)
     : QWidget(parent), kind_(new QComboBox), step_(new QLineEdit), varied_(new QComboBox),
       range_(new QLineEdit(QStringLiteral("0.1:10"))), family_(new QComboBox),
-      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))),
-      table_(new QTableWidget(0, 2)), message_(new QLabel), chartView_(new QChartView) {
+      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), table_(new QTableWidget(0, 2)),
+      message_(new QLabel), chartView_(new QChartView) {
     kind_->addItem(QStringLiteral("v against a concentration"));
     kind_->addItem(QStringLiteral("1/v against 1/concentration"));
     step_->setToolTip(QStringLiteral("The step whose net flux is v: FROM:TO, or several joined "
@@ -157,14 +157,14 @@ void PlotPanel::replot() {
         // The swept species take their values from the plot, not from the table.
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
-        const SteadyStateVelocity velocity(
-            graph_, transitions_, parseVelocitySteps(step_->text().toStdString(), graph_));
+        const SteadyStateVelocity velocity(graph_, transitions_,
+                                           parseVelocitySteps(step_->text().toStdString(), graph_));
         const PlotData plotted = plotData(velocity, request);
         QChart* old = chartView_->chart();
         chartView_->setChart(
             makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
-                                    text(plotted.yTitle) + QStringLiteral(" against ") +
-                                    text(plotted.xTitle)));
+                                       text(plotted.yTitle) + QStringLiteral(" against ") +
+                                       text(plotted.xTitle)));
         delete old;
         message_->clear();
     } catch (const std::invalid_argument& error) {
