@@ -10,18 +10,11 @@ namespace lorimel::cli {
 
 namespace {
 
+// Writes a panel text's bytes, as they would be copied out of the window. Raises
+// std::system_error when the output cannot take them.
 void writeBytes(std::FILE* out, std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
         throw std::system_error(errno, std::generic_category());
-}
-
-// Writes a panel text the way it would be copied out of the window: each character as the byte
-// of its code, a block at a time, so that a large text is not copied whole. Raises
-// std::system_error when the output cannot take it.
-void writeText(std::FILE* out, std::wstring_view text) {
-    constexpr std::size_t blockSize = 1 << 16;
-    for (std::size_t start = 0; start < text.size(); start += blockSize)
-        writeBytes(out, textBytes(text.substr(start, blockSize)));
 }
 
 } // namespace
@@ -32,16 +25,16 @@ int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
     try {
         switch (options.shown) {
         case ShownText::Input:
-            writeText(out, opened.input);
+            writeBytes(out, opened.input);
             break;
         case ShownText::Links:
-            writeText(out, opened.links);
+            writeBytes(out, opened.links);
             break;
         case ShownText::Kinetic:
-            writeText(out, opened.kinetic);
+            writeBytes(out, opened.kinetic);
             break;
         case ShownText::Count:
-            writeText(out, runMechanismCount(mechanism.workspace));
+            writeBytes(out, runMechanismCount(mechanism.workspace));
             break;
         case ShownText::Patterns: {
             // Printed as it is made: the text of millions of patterns is many times their list.

@@ -35,7 +35,8 @@ long double longestTermOf(const MechanismGraph& graph) {
 
 std::size_t termsPerPieceWithin(std::size_t most, long double longestTerm) {
     const long double fits = share() / (piecesInFlight(mostThreads) * 2 * longestTerm);
-    return static_cast<std::size_t>(std::clamp<long double>(fits, 1, static_cast<long double>(most)));
+    return static_cast<std::size_t>(
+        std::clamp<long double>(fits, 1, static_cast<long double>(most)));
 }
 
 unsigned threadsWithinBudget(unsigned threads, long double longestTerm) {

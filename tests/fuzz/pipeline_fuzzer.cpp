@@ -6,6 +6,7 @@
 // socket, a FIFO, links, a device when run as root), all in a temporary folder of the fuzzer's
 // own. Any crash, sanitizer report or broken invariant is a finding.
 #include "app/script_file_encoding.h"
+#include "app/window_text.h"
 #include "model/input_file.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
@@ -15,6 +16,7 @@
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
 #include "session/panel_texts.h"
+#include "session/saved_script_bytes.h"
 #include "session/script_file_sink.h"
 
 #include <algorithm>
@@ -116,13 +118,14 @@ enum class Target {
 // Saves `script` onto a target of the kind that `choice` picks and checks that a file is
 // replaced only whole, a FIFO or device is written into, anything else refused unchanged, and no
 // temporary file stays.
-void saveOnto(std::uint8_t choice, std::string_view nameBytes, const std::wstring& script) {
+void saveOnto(std::uint8_t choice, std::string_view nameBytes, const std::string& script) {
     const std::string& folder = scratchFolder();
     const auto target = static_cast<Target>(choice % static_cast<unsigned>(Target::Count));
     const std::string name =
         nameFrom(nameBytes, target == Target::LongName ? 255 : 1 + choice / 16);
     const std::string path = folder + '/' + name;
-    const std::string saved = lorimel::encodeScriptFile(script);
+    std::string saved;
+    lorimel::appendSavedBytes(saved, script);
     switch (target) {
     case Target::Existing:
     case Target::LongName:
@@ -172,9 +175,8 @@ void saveOnto(std::uint8_t choice, std::string_view nameBytes, const std::wstrin
     try {
         lorimel::ScriptFileSink sink(path);
         constexpr std::size_t blockSize = 4096;
-        const std::string bytes = lorimel::textBytes(script);
-        for (std::size_t start = 0; start < bytes.size(); start += blockSize)
-            sink.write(std::string_view(bytes).substr(start, blockSize));
+        for (std::size_t start = 0; start < script.size(); start += blockSize)
+            sink.write(std::string_view(script).substr(start, blockSize));
         if (target != Target::Abandoned)
             sink.commit();
     } catch (const lorimel::OutputFileRefused&) {
@@ -250,14 +252,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunTexts ran = runMechanism(workspace);
     if (workspace.linkMatrix.size() >= 2)
         require(workspace.patternGenerator.patterns() == mergePatterns(workspace.linkMatrix));
-    require(ran.script.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
-    require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, L"\r\n") == 0);
-    const std::string saved = encodeScriptFile(ran.script);
+    require(ran.script.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
+    require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, "\r\n") == 0);
+    const std::string saved = encodeScriptFile(widenBytes(ran.script));
     require(saved.size() == ran.script.size() + static_cast<std::size_t>(std::count(
-                                                    ran.script.begin(), ran.script.end(), L'\n')));
+                                                    ran.script.begin(), ran.script.end(), '\n')));
 
-    const std::wstring directed = directedScript(workspace);
-    require(directed.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
+    const std::string directed = directedScript(workspace);
+    require(directed.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     readWithin(input, size - size % 3);
