@@ -3,7 +3,7 @@
 #include "diagram_svg.h"
 
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
 #include "app/viewer/plot_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
@@ -184,9 +184,8 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     request.familyValues = {0.5, 1, 4};
     request.values = {{"k1", 1}, {"k2", 1}, {"k3", 5}, {"k4", 1}, {"k5", 1},
                       {"k6", 1}, {"k7", 1}, {"k8", 1}, {"P", 0},  {"Q", 0}};
-    const PlotData expected = plotData(SteadyStateVelocity(graph, viewed.workspace().transitionList,
-                                                           parseVelocitySteps("4:1", graph)),
-                                       request);
+    const PlotData expected =
+        plotData(*plottedVelocity(graph, viewed.workspace().transitionList, "4:1"), request);
     const QList<QAbstractSeries*> series = panel->chartView()->chart()->series();
     ASSERT_EQ(series.size(), 3);
     for (qsizetype i = 0; i < series.size(); ++i) {
@@ -271,6 +270,10 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
         {plot + QStringList{QStringLiteral("--range"), QStringLiteral("3"), out, path("x.svg"),
                             mechanism},
          2, "is not MIN:MAX"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), QStringLiteral("--step"),
+          QStringLiteral("9:1"), out, path("x.svg"), mechanism},
+         2,
+         "lorimel-view: "},
         {plot + QStringList{valuesOption, badValues, out, path("x.svg"), mechanism}, 1,
          "values file line 2: the value of k2 is not a number"},
         {plot + QStringList{out, path("x.svg"), mechanism}, 1, "no value for k1, k2"},

@@ -87,10 +87,11 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
             const double x = low + (high - low) * i / (request.points - 1);
             c[varied] = reciprocal ? 1 / x : x;
             const double v = velocity.velocity(k, c);
-            if (reciprocal && !(std::isfinite(v) && v != 0))
+            if (!std::isfinite(v) || (reciprocal && v == 0))
                 throw PlotError("v is " + number(v) + " at [" + request.varied +
                                 "] = " + number(c[varied]) + (family ? ", " + series.label : "") +
-                                ": the double-reciprocal plot cannot show it");
+                                (std::isfinite(v) ? ": the double-reciprocal plot cannot show it"
+                                                  : ": the mechanism has no steady state there"));
             series.points.emplace_back(x, reciprocal ? 1 / v : v);
         }
         data.series.push_back(std::move(series));

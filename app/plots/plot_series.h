@@ -41,8 +41,8 @@ struct PlotData {
 // The curves of the plot. Points are evenly spaced along the plotted axis (in [A], or in 1/[A]
 // for the double-reciprocal plot, so that its straight lines are evenly sampled). Raises
 // PlotError for a name that the mechanism does not have, a value missing, a range that is not
-// 0 < from < to, a family of the varied species itself, and a double-reciprocal point where v
-// is 0 or has no steady state.
+// 0 < from < to, a family of the varied species itself, a point where v has no value (no
+// unique steady state) and a double-reciprocal point where v is 0.
 PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request);
 
 } // namespace lorimel

@@ -2,7 +2,8 @@
 
 #include "app/plots/plot_arguments.h"
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
+#include "model/rate_field.h"
 #include "plot_chart.h"
 
 #include <QChart>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace lorimel {
 
@@ -34,8 +36,8 @@ constexpr int valueColumn = 1;
 PlotPanel::PlotPanel(QWidget* parent)
     : QWidget(parent), kind_(new QComboBox), step_(new QLineEdit), varied_(new QComboBox),
       range_(new QLineEdit(QStringLiteral("0.1:10"))), family_(new QComboBox),
-      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))),
-      table_(new QTableWidget(0, 2)), message_(new QLabel), chartView_(new QChartView) {
+      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), table_(new QTableWidget(0, 2)),
+      message_(new QLabel), chartView_(new QChartView) {
     kind_->addItem(QStringLiteral("v against a concentration"));
     kind_->addItem(QStringLiteral("1/v against 1/concentration"));
     step_->setToolTip(QStringLiteral("The step whose net flux is v: FROM:TO, or several joined "
@@ -82,10 +84,10 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     std::vector<std::string> constants;
     std::vector<std::string> species;
     try {
-        const SteadyStateVelocity velocity(graph_, transitions_, {});
-        constants = velocity.constantNames();
-        species = velocity.speciesNames();
-    } catch (const VelocityInputError& error) {
+        const RateVariables variables = readRateVariables(transitions_);
+        constants = variables.constants;
+        species = variables.species;
+    } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     }
     if (step_->text().isEmpty() && !transitions_.empty())
@@ -157,18 +159,21 @@ void PlotPanel::replot() {
         // The swept species take their values from the plot, not from the table.
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
-        const SteadyStateVelocity velocity(
-            graph_, transitions_, parseVelocitySteps(step_->text().toStdString(), graph_));
-        const PlotData plotted = plotData(velocity, request);
+        const std::unique_ptr<VelocityFunction> velocity =
+            plottedVelocity(graph_, transitions_, step_->text().toStdString());
+        const PlotData plotted = plotData(*velocity, request);
         QChart* old = chartView_->chart();
         chartView_->setChart(
             makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
-                                    text(plotted.yTitle) + QStringLiteral(" against ") +
-                                    text(plotted.xTitle)));
+                                       text(plotted.yTitle) + QStringLiteral(" against ") +
+                                       text(plotted.xTitle)));
         delete old;
         message_->clear();
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
+    } catch (const std::bad_alloc& error) {
+        message_->setText(QStringLiteral("Not Enough Memory for the rate law: ") +
+                          text(error.what()));
     }
 }
 
