@@ -108,6 +108,9 @@ TEST(Plots, OrderedBiBiGivesLinesThatMeetLeftOfTheVerticalAxis) {
             ASSERT_GT(std::abs(p.slope - q.slope), 1e-6 * std::abs(p.slope));
             const double meet = (q.intercept - p.intercept) / (p.slope - q.slope);
             EXPECT_LT(meet, 0) << data.series[a].label << " and " << data.series[b].label;
+            // The dashed continuations follow the same lines.
+            const auto& [x, y] = data.series[a].continuation.front();
+            EXPECT_NEAR(y, p.intercept + p.slope * x, 1e-9 * std::abs(p.intercept));
         }
     }
 }
@@ -168,6 +171,7 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
         {[](PlotRequest& r) { r.from = 0; }, "not 0 < from < to"},
         {[](PlotRequest& r) { r.to = 0.1; }, "not 0 < from < to"},
         {[](PlotRequest& r) { r.points = 1; }, "2 to 10000 points"},
+        {[](PlotRequest& r) { r.extendLeft = -1; }, "continuation of the lines"},
         {[](PlotRequest& r) { r.values.erase("k3"); }, "no value for k3"},
         {[](PlotRequest& r) { r.values["k9"] = 1; }, "\"k9\" is neither"},
         {[](PlotRequest& r) { r.values["k3"] = 0; }, "v is 0 at [A] = 20, [B] = 0.25"},

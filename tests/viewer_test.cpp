@@ -186,8 +186,13 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
                       {"k6", 1}, {"k7", 1}, {"k8", 1}, {"P", 0},  {"Q", 0}};
     const PlotData expected =
         plotData(*plottedVelocity(graph, viewed.workspace().transitionList, "4:1"), request);
-    const QList<QAbstractSeries*> series = panel->chartView()->chart()->series();
+    // The named series are the data; the dashed continuations and the axis line have no name.
+    QList<QAbstractSeries*> series;
+    for (QAbstractSeries* one : panel->chartView()->chart()->series())
+        if (!one->name().isEmpty())
+            series.push_back(one);
     ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3 + 3 + 1);
     for (qsizetype i = 0; i < series.size(); ++i) {
         auto* line = qobject_cast<QLineSeries*>(series[i]);
         ASSERT_NE(line, nullptr);
@@ -202,7 +207,7 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     // What cannot be plotted is said, and the last chart stays.
     panel->rangeEdit()->setText(QStringLiteral("5:1"));
     EXPECT_TRUE(panel->message().contains(QStringLiteral("not 0 < MIN < MAX")));
-    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3);
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 7);
     panel->rangeEdit()->setText(QStringLiteral("0.1:10"));
 
     window.pages()->setCurrentWidget(panel);

@@ -22,6 +22,9 @@ struct PlotRequest {
     double from = 0.1;
     double to = 10;
     int points = 50;
+    // The double-reciprocal lines continued to the left of their first point, by this fraction
+    // of the plotted width, so that where they would meet shows (0: not continued).
+    double extendLeft = 0.5;
     std::string familySpecies; // empty: a single curve
     std::vector<double> familyValues;
     PlotValues values;
@@ -30,6 +33,9 @@ struct PlotRequest {
 struct PlotSeries {
     std::string label;                             // "[B] = 2", or "v" for a single curve
     std::vector<std::pair<double, double>> points; // (x, y) as plotted
+    // The straight continuation of a double-reciprocal line: from its first point, along the
+    // slope between its first two, to the left. Not data: drawn dashed.
+    std::vector<std::pair<double, double>> continuation;
 };
 
 struct PlotData {

@@ -28,8 +28,8 @@ std::unique_ptr<VelocityFunction> plottedVelocity(const MechanismGraph& graph,
                                                   std::string_view selection) {
     RateVariables variables = readRateVariables(transitions);
     StepSelection steps = selectSteps(selection, graph, transitions, variables);
-    return std::make_unique<RateLawVelocity>(transitions, graph.stateCount(),
-                                             std::move(variables), std::move(steps));
+    return std::make_unique<RateLawVelocity>(transitions, graph.stateCount(), std::move(variables),
+                                             std::move(steps));
 }
 
 } // namespace lorimel

@@ -18,9 +18,7 @@ public:
     RateLawVelocity(const TransitionList& transitions, std::int32_t stateCount,
                     RateVariables variables, StepSelection selection);
 
-    const std::vector<std::string>& constantNames() const override {
-        return variables_.constants;
-    }
+    const std::vector<std::string>& constantNames() const override { return variables_.constants; }
     const std::vector<std::string>& speciesNames() const override { return variables_.species; }
     double velocity(std::span<const double> constants,
                     std::span<const double> concentrations) const override;

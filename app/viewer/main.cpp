@@ -59,6 +59,11 @@ struct PlotOptions {
                               QStringLiteral("One curve for each value of a second species: "
                                              "B=0.5,1,2,5."),
                               QStringLiteral("SPECIES=VALUES")};
+    QCommandLineOption extend{QStringLiteral("extend"),
+                              QStringLiteral("How far the double-reciprocal lines go on, dashed, "
+                                             "to the left of the data: a fraction of its width "
+                                             "(default 0.5, 0 for none)."),
+                              QStringLiteral("F")};
     QCommandLineOption points{QStringLiteral("points"),
                               QStringLiteral("Points per curve (default 50)."),
                               QStringLiteral("N")};
@@ -92,6 +97,12 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
         if (parser.isSet(options.family))
             std::tie(request.familySpecies, request.familyValues) =
                 parsePlotFamily(parser.value(options.family).toStdString());
+        if (parser.isSet(options.extend)) {
+            bool ok = false;
+            request.extendLeft = parser.value(options.extend).toDouble(&ok);
+            if (!ok)
+                throw PlotError("--extend takes a number");
+        }
         if (parser.isSet(options.points)) {
             bool ok = false;
             request.points = parser.value(options.points).toInt(&ok);
@@ -175,7 +186,7 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const PlotOptions plotOptions;
     parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
-                       plotOptions.vary, plotOptions.range, plotOptions.family,
+                       plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
                        plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
     if (!parser.parse(QApplication::arguments()))
