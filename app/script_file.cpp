@@ -1,8 +1,8 @@
 #include "script_file.h"
 
 #include "script_file_encoding.h"
-#include "session/panel_texts.h"
 #include "session/script_file_sink.h"
+#include "window_text.h"
 
 #include <QString>
 

@@ -11,10 +11,9 @@ namespace lorimel::cli {
 
 namespace {
 
-// Writes a panel text the way it would be copied out of the window: each character as the byte
-// of its code. Returns false when the output cannot take it.
-bool writeText(std::FILE* out, std::wstring_view text) {
-    const std::string bytes = textBytes(text);
+// Writes a panel text's bytes, as they would be copied out of the window. Returns false when the
+// output cannot take them.
+bool writeText(std::FILE* out, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
@@ -22,7 +21,7 @@ bool writeText(std::FILE* out, std::wstring_view text) {
 
 int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                 std::FILE* err) {
-    std::wstring ran;
+    std::string ran;
     try {
         if (options.shown == ShownText::Count)
             ran = runMechanismCount(mechanism.workspace);
@@ -32,10 +31,10 @@ int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
         return notEnoughMemory(mechanism, error, err);
     }
     const OpenTexts& opened = mechanism.texts;
-    const std::wstring& text = options.shown == ShownText::Input     ? opened.input
-                               : options.shown == ShownText::Links   ? opened.links
-                               : options.shown == ShownText::Kinetic ? opened.kinetic
-                                                                     : ran;
+    const std::string& text = options.shown == ShownText::Input     ? opened.input
+                              : options.shown == ShownText::Links   ? opened.links
+                              : options.shown == ShownText::Kinetic ? opened.kinetic
+                                                                    : ran;
     if (!writeText(out, text)) {
         report(err,
                std::string("lorimel-cli: cannot write the output: ") + std::strerror(errno) + "\n");

@@ -93,9 +93,8 @@ RunTexts runMechanism(Workspace& workspace) {
                    {}};
     const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
                                     generator.patterns());
-    std::wostringstream script;
+    StringSink script(texts.script);
     builder.writeScript(script);
-    texts.script = std::move(script).str();
     workspace.patternGenerator = std::move(generator);
     return texts;
 }
@@ -109,7 +108,7 @@ RunTexts runMechanismPatterns(Workspace& workspace) {
     return texts;
 }
 
-std::wstring runMechanismCount(Workspace& workspace) {
+std::string runMechanismCount(Workspace& workspace) {
     PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
     return countText(workspace.patternGenerator.patternCount());

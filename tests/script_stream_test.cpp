@@ -1,6 +1,7 @@
 // The script as lorimel-cli streams it, against the text the window gets, and the ordered
 // work behind it.
 #include "app/script_file_encoding.h"
+#include "app/window_text.h"
 #include "cli/derive_command.h"
 #include "expressions/ordered_work.h"
 #include "model/mechanism_reader.h"
@@ -24,13 +25,6 @@ namespace {
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string narrow(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text)
-        bytes.push_back(static_cast<char>(c));
-    return bytes;
 }
 
 struct StreamCase {
@@ -75,7 +69,7 @@ protected:
     }
 
     // The script the window's Run shows for the mechanism.
-    std::wstring windowScript() const {
+    std::string windowScript() const {
         Workspace workspace;
         openMechanism(workspace, splitMechanismLines(GetParam().mechanism));
         return runMechanism(workspace).script;
@@ -97,7 +91,7 @@ TEST_P(ScriptStream, PrintsTheWindowsScript) {
         printed.push_back(static_cast<char>(c));
     std::fclose(out);
     std::fclose(err);
-    EXPECT_EQ(printed, narrow(windowScript()));
+    EXPECT_EQ(printed, windowScript());
 }
 
 TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
@@ -105,7 +99,7 @@ TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
     options.mechanismPath = QString::fromStdString(mechanismPath);
     options.outputPath = QString::fromStdString(outputPath);
     ASSERT_EQ(cli::deriveCommand(options, stdout, stderr), cli::exitSuccess);
-    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(windowScript()));
+    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(widenBytes(windowScript())));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // generator is checked against the literal merge algorithm. Any crash, sanitizer report or
 // broken invariant is a finding.
 #include "app/script_file_encoding.h"
+#include "app/window_text.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
@@ -56,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunTexts ran = runMechanism(workspace);
     if (workspace.linkMatrix.size() >= 2)
         require(workspace.patternGenerator.patterns() == mergePatterns(workspace.linkMatrix));
-    require(ran.script.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
-    require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, L"\r\n") == 0);
-    const std::string saved = encodeScriptFile(ran.script);
+    require(ran.script.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
+    require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, "\r\n") == 0);
+    const std::string saved = encodeScriptFile(widenBytes(ran.script));
     require(saved.size() == ran.script.size() + static_cast<std::size_t>(std::count(
-                                                    ran.script.begin(), ran.script.end(), L'\n')));
+                                                    ran.script.begin(), ran.script.end(), '\n')));
 
-    const std::wstring directed = directedScript(workspace);
-    require(directed.rfind(L"function [E F D] = Expression(K)\r\n", 0) == 0);
+    const std::string directed = directedScript(workspace);
+    require(directed.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
     return 0;
 }
