@@ -2,6 +2,7 @@
 
 #include "session/mechanism_session.h"
 #include "window_operations.h"
+#include "window_text.h"
 
 #include <new>
 
@@ -20,9 +21,9 @@ void runCommand(WindowOperations& window, Workspace& workspace) {
         window.showError(notEnoughMemoryMessage);
         return;
     }
-    window.setText(ControlId::PatternListLabel, texts.count);
-    window.setText(ControlId::PatternPanel, texts.patterns);
-    window.setText(ControlId::EquationsPanel, texts.script);
+    window.setText(ControlId::PatternListLabel, widenBytes(texts.count));
+    window.setText(ControlId::PatternPanel, widenBytes(texts.patterns));
+    window.setText(ControlId::EquationsPanel, widenBytes(texts.script));
 }
 
 } // namespace lorimel

@@ -22,6 +22,11 @@ struct CliOptions {
     bool directed = false;
     // --verify: check the script numerically instead of printing it.
     bool verify = false;
+    // --rate-law STEP: the velocity of STEP (FROM:TO, FROM:TO,FROM:TO or a species) as the
+    // function RateLaw(K, C) instead of the script.
+    std::optional<QString> rateLawStep;
+    // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
+    std::optional<QString> diagramPath;
     // --format and the shapes: the language and shape of the script.
     OutputForm form;
 };

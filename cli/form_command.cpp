@@ -1,5 +1,6 @@
 #include "form_command.h"
 
+#include "argument_bytes.h"
 #include "derive_command.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/latex_printer.h"
@@ -12,12 +13,11 @@
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
-
-#include <QFileInfo>
-#include <QString>
+#include "support/quoted.h"
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -95,44 +95,52 @@ std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& wo
            std::to_string(terms) + "; --format python or sympy writes them for further work\n";
 }
 
-// Where the data shape puts its term matrix: beside the script, with the extension .terms,
-// where the script looks for it.
-QString termsPathOf(const QString& scriptPath) {
-    const QFileInfo info(scriptPath);
-    return info.path() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".terms");
+// Where the data shape puts its term matrix: beside the script, with the extension .terms
+// in place of the script's own, where the script looks for it.
+std::string termsPathOf(const std::string& scriptPath) {
+    const std::size_t name = scriptPath.rfind('/') + 1; // 0 without a folder
+    const std::size_t dot = scriptPath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > name;
+    return (hasExtension ? scriptPath.substr(0, dot) : scriptPath) + ".terms";
 }
 
-int cannotWrite(std::FILE* err, const QString& path) {
-    report(err, "Invalid Output File\nlorimel-cli: cannot write \"" + local(path) + "\"\n");
+int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
+    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
+                    reason + "\n");
     return exitFailure;
+}
+
+// Opens the file, writes it with `write` and replaces the target, or says why not: the old
+// file stays as it was on any failure.
+int writeFile(const std::string& path, std::FILE* err,
+              const std::function<void(PlainFileSink&)>& write) {
+    try {
+        PlainFileSink file(path);
+        write(file);
+        file.commit();
+    } catch (const OutputFileRefused& refused) {
+        return invalidOutputFile(err, path, refused.what());
+    } catch (const std::system_error& error) {
+        return invalidOutputFile(err, path, error.code().message());
+    }
+    return exitSuccess;
 }
 
 int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
               std::FILE* err) {
-    const QString scriptPath = *options.outputPath;
-    const QString termsPath = termsPathOf(scriptPath);
-    PlainFileSink terms(termsPath);
-    PlainFileSink script(scriptPath);
-    if (!terms.open())
-        return cannotWrite(err, termsPath);
-    if (!script.open())
-        return cannotWrite(err, scriptPath);
+    // The term matrix first: the script needs its counts.
+    const std::string scriptPath = argumentBytes(*options.outputPath);
     const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
-    try {
+    const int written = writeFile(termsPathOf(scriptPath), err, [&](PlainFileSink& terms) {
         writeTerms(options, workspace, terms, matrix);
+    });
+    if (written != exitSuccess)
+        return written;
+    return writeFile(scriptPath, err, [&](PlainFileSink& script) {
         ScriptWriter writer(script);
         printer.writeDataScript(writer, matrix.layout());
         writer.flush();
-    } catch (...) {
-        terms.cancel();
-        script.cancel();
-        throw;
-    }
-    if (!terms.commit())
-        return cannotWrite(err, termsPath);
-    if (!script.commit())
-        return cannotWrite(err, scriptPath);
-    return exitSuccess;
+    });
 }
 
 int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {
@@ -153,23 +161,15 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
         else
             writeTerms(options, workspace, sink, *printer);
     };
-    if (options.outputPath) {
-        PlainFileSink file(*options.outputPath);
-        if (!file.open())
-            return cannotWrite(err, *options.outputPath);
-        try {
-            writeTo(file);
-        } catch (...) {
-            file.cancel();
-            throw;
-        }
-        if (!file.commit())
-            return cannotWrite(err, *options.outputPath);
-        return exitSuccess;
-    }
+    if (options.outputPath)
+        return writeFile(argumentBytes(*options.outputPath), err, writeTo);
     StreamSink sink(out);
-    writeTo(sink);
-    sink.finish();
+    try {
+        writeTo(sink);
+        sink.finish();
+    } catch (const std::system_error& error) {
+        return reportUnwritableOutput(err, error.code().value());
+    }
     return exitSuccess;
 }
 
@@ -190,15 +190,6 @@ int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
         return writeForm(options, workspace, out, err);
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
-    } catch (const std::system_error& error) {
-        // A write failed: the work stopped there, and a file keeps its old bytes.
-        if (options.outputPath) {
-            report(err, "Invalid Output File\nlorimel-cli: " + std::string(error.what()) + "\n");
-        } else {
-            report(err, std::string("lorimel-cli: cannot write the output: ") +
-                            std::strerror(error.code().value()) + "\n");
-        }
-        return exitFailure;
     }
 }
 

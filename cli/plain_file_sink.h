@@ -1,31 +1,25 @@
 #pragma once
 
 #include "expressions/byte_sink.h"
+#include "session/output_file.h"
 
-#include <QSaveFile>
-
-class QString;
+#include <string>
+#include <utility>
 
 namespace lorimel::cli {
 
 // Saves bytes as they are written, unchanged (the new forms end their lines with LF alone, and
-// the term matrix is binary). The bytes go to a temporary file beside the target, which
-// replaces the target only on commit: on any failure the old file stays as it was. A write that
-// fails raises std::system_error with its errno.
+// the term matrix is binary), into an OutputFile: the target is replaced only on commit, and on
+// any failure the old file stays as it was. Opening and writing raise as OutputFile does.
 class PlainFileSink : public ByteSink {
 public:
-    explicit PlainFileSink(const QString& path);
+    explicit PlainFileSink(std::string path) : file_(std::move(path)) {}
 
-    bool open();
-    void write(std::string_view block) override;
-    // Replaces the target once every byte is written; false if any write failed.
-    bool commit();
-    // Drops what was written, leaving the target as it was.
-    void cancel();
+    void write(std::string_view bytes) override { file_.write(bytes); }
+    void commit() { file_.commit(); }
 
 private:
-    QSaveFile file_;
-    bool failed_ = false;
+    OutputFile file_;
 };
 
 } // namespace lorimel::cli

@@ -9,6 +9,7 @@
 #include "expressions/printers/matlab_printer.h"
 #include "expressions/printers/python_printer.h"
 #include "expressions/printers/sympy_printer.h"
+#include "expressions/reference/literal_directed_terms.h"
 #include "model/text_bytes.h"
 #include "model/workspace.h"
 #include "random_mechanisms.h"
@@ -129,7 +130,7 @@ std::vector<long double> treeSums(const Opened& opened, const std::vector<long d
         }
     }
     std::vector<long double> sums;
-    for (const std::vector<Term>& terms : builder.stateTerms()) {
+    for (const std::vector<Term>& terms : literalDirectedTerms(builder.graph())) {
         long double sum = 0;
         for (const Term& term : terms) {
             long double product = 1;
