@@ -2,6 +2,9 @@
 
 #include "commands.h"
 #include "resources/resources.h"
+#include "run_notice.h"
+#include "script_file_encoding.h"
+#include "text_panel.h"
 #include "window_layout.h"
 
 #include <QApplication>
@@ -10,7 +13,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace lorimel {
@@ -38,17 +40,12 @@ protected:
     }
 };
 
-QPlainTextEdit* makePanel(QWidget* parent) {
-    auto* panel = new QPlainTextEdit(parent);
-    panel->setReadOnly(true);
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    panel->setUndoRedoEnabled(false);
+TextPanel* makePanel(QWidget* parent) {
+    auto* panel = new TextPanel(parent);
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
     panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    panel->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The selection stays shown, in its usual colours, when the panel loses the focus.
     QPalette colours = panel->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -57,7 +54,7 @@ QPlainTextEdit* makePanel(QWidget* parent) {
     return panel;
 }
 
-// Panels break lines at "\r\n"; the widget wants a plain line feed.
+// Labels and buttons break lines at "\r\n"; the widgets want a plain line feed.
 QString displayText(std::wstring_view text) {
     QString shown = fromWide(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -136,7 +133,9 @@ void MainWindow::createControls(QWidget* canvas) {
         widget->setProperty("controlId", static_cast<int>(row.id));
         widget->setGeometry(row.left, row.top, row.width, row.height);
         controls_.emplace(row.id, widget);
-        texts_.emplace(row.id, std::wstring(row.text));
+        // A panel holds its text itself, once.
+        if (row.kind != ControlKind::Panel)
+            texts_.emplace(row.id, std::wstring(row.text));
     }
 }
 
@@ -228,18 +227,58 @@ QWidget* MainWindow::control(ControlId id) const {
 
 void MainWindow::setText(ControlId id, std::wstring_view text) {
     QWidget* widget = controls_.at(id);
+    if (auto* panel = qobject_cast<TextPanel*>(widget)) {
+        panel->setBytes(textBytes(text));
+        return;
+    }
     std::wstring& kept = texts_[id];
     kept.assign(text);
-    if (auto* panel = qobject_cast<QPlainTextEdit*>(widget))
-        panel->setPlainText(displayText(kept));
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(displayText(kept));
     else if (auto* button = qobject_cast<QPushButton*>(widget))
         button->setText(displayText(kept));
 }
 
 std::wstring MainWindow::text(ControlId id) const {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id))) {
+        const std::string& bytes = panel->bytes();
+        std::wstring text(bytes.size(), L'\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+        return text;
+    }
     return texts_.at(id);
+}
+
+void MainWindow::setPanelBytes(ControlId id, std::string bytes) {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        panel->setBytes(std::move(bytes));
+    else
+        WindowOperations::setPanelBytes(id, std::move(bytes));
+}
+
+std::string MainWindow::panelBytes(ControlId id) const {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        return panel->bytes();
+    return WindowOperations::panelBytes(id);
+}
+
+void MainWindow::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The window does not answer while a Run computes: the cursor must reach the screen
+        // before it starts.
+        QGuiApplication::sync();
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool MainWindow::showRunNotice(const RunNotice& notice) {
+    return dialogs_.showRunNotice && dialogs_.showRunNotice(notice, this);
 }
 
 void MainWindow::showError(std::wstring_view message) {

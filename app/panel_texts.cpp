@@ -3,6 +3,7 @@
 #include "model/text_bytes.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace lorimel {
 
@@ -80,6 +81,23 @@ std::wstring patternText(std::int32_t patternCount, const PatternList& patterns)
             text += L' ';
         }
         text += lineEnd;
+    }
+    return text;
+}
+
+std::string patternBytes(std::int32_t patternCount, const PatternList& patterns) {
+    std::string text;
+    const auto shown =
+        std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
+    if (shown > 0)
+        text.reserve(shown * (patterns[0].size() * 3 + 2));
+    char digits[16];
+    for (std::size_t index = 0; index < shown; ++index) {
+        for (std::int32_t link : patterns[index]) {
+            char* end = std::to_chars(digits, digits + sizeof digits, link).ptr;
+            text.append(digits, static_cast<std::size_t>(end - digits)).push_back(' ');
+        }
+        text += "\r\n";
     }
     return text;
 }

@@ -23,5 +23,7 @@ std::wstring linkText(const LinkMatrix& linkMatrix);
 std::wstring kineticText(const KineticMatrix& kineticMatrix);
 std::wstring countText(std::int32_t patternCount);
 std::wstring patternText(std::int32_t patternCount, const PatternList& patterns);
+// The pattern text as bytes, each character as the byte of its code.
+std::string patternBytes(std::int32_t patternCount, const PatternList& patterns);
 
 } // namespace lorimel

@@ -20,4 +20,14 @@ bool writeScriptFile(const QString& path, std::wstring_view text) {
     return file.commit();
 }
 
+bool writeScriptBytes(const QString& path, std::string_view bytes) {
+    ScriptFileSink file(path);
+    if (!file.open())
+        return false;
+    constexpr std::size_t blockSize = 1 << 16;
+    for (std::size_t start = 0; start < bytes.size(); start += blockSize)
+        file.write(bytes.substr(start, blockSize));
+    return file.commit();
+}
+
 } // namespace lorimel

@@ -1,0 +1,19 @@
+#include "window_operations.h"
+
+#include "script_file_encoding.h"
+
+namespace lorimel {
+
+void WindowOperations::setPanelBytes(ControlId control, std::string bytes) {
+    std::wstring text(bytes.size(), L'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    bytes = std::string();
+    setText(control, text);
+}
+
+std::string WindowOperations::panelBytes(ControlId control) const {
+    return textBytes(text(control));
+}
+
+} // namespace lorimel
