@@ -18,27 +18,34 @@ std::int32_t PanelLayout::advanceAt(std::size_t offset, std::int64_t x) const {
     return stop - static_cast<std::int32_t>(x % stop);
 }
 
-// Where the row from `start` wraps: the start of the next row, or the text's size.
+// Where the row from `start` wraps: the start of the next row, or the text's size. This runs
+// over every byte of the text, so its loop only adds up advances; spaces, tabs and line feeds
+// are told apart by one test.
 std::size_t PanelLayout::wrapEnd(std::size_t start) const {
     const std::size_t size = text_.size();
-    const char* bytes = text_.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    const std::int32_t* advance = metrics_.advance.data();
     const std::int64_t width = metrics_.width;
+    const std::size_t limit = std::min(size, start + maxRowBytes);
     std::int64_t x = 0;
     std::size_t lastBreak = npos;
-    for (std::size_t i = start; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n')
-            return i + 1;
-        if (i - start >= maxRowBytes)
-            return lastBreak != npos ? lastBreak : i;
-        const std::int32_t w = c == '\t' ? advanceAt(i, x) : metrics_.advance[c];
-        if (w > 0 && x + w > width && i > start) {
+    std::size_t i = start;
+    for (; i < limit; ++i) {
+        const unsigned char c = bytes[i];
+        std::int64_t w = advance[c];
+        if (c <= ' ') {
+            if (c == '\n')
+                return i + 1;
+            if (c == '\t')
+                w = advanceAt(i, x);
+        }
+        if (x + w > width && w > 0 && i > start) {
             if (c == ' ') {
                 // The spaces hang at the end of the row, and so does the line break after them.
                 std::size_t end = i;
                 while (end < size && bytes[end] == ' ')
                     ++end;
-                if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
+                if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n')
                     ++end;
                 if (end < size && bytes[end] == '\n')
                     ++end;
@@ -50,6 +57,8 @@ std::size_t PanelLayout::wrapEnd(std::size_t start) const {
         if (c == ' ' || c == '\t')
             lastBreak = i + 1;
     }
+    if (i < size)
+        return lastBreak != npos ? lastBreak : i; // maxRowBytes reached
     return size;
 }
 

@@ -32,8 +32,8 @@ RunNoticeBox::RunNoticeBox(const RunNotice& notice, QWidget* owner)
     rows->addWidget(text);
     auto* buttons = new QDialogButtonBox(this);
     if (notice.incomplete()) {
-        complete_ =
-            buttons->addButton(fromBytes(completeEquationsButtonText), QDialogButtonBox::AcceptRole);
+        complete_ = buttons->addButton(fromBytes(completeEquationsButtonText),
+                                       QDialogButtonBox::AcceptRole);
         complete_->setDefault(true);
     }
     close_ = buttons->addButton(QDialogButtonBox::Close);

@@ -268,7 +268,8 @@ void TextPanel::keyPressEvent(QKeyEvent* event) {
             goalX_ = xOf(position_);
         const auto step = kind == Line ? std::size_t{1} : static_cast<std::size_t>(rowsShown());
         const std::size_t last = layout_.rowCount() - 1;
-        const std::size_t to = direction > 0 ? std::min(row + step, last) : row - std::min(row, step);
+        const std::size_t to =
+            direction > 0 ? std::min(row + step, last) : row - std::min(row, step);
         if (kind == Page) {
             QScrollBar* bar = verticalScrollBar();
             bar->setValue(direction > 0 ? bar->value() + bar->pageStep()
@@ -371,7 +372,8 @@ void TextPanel::paintEvent(QPaintEvent*) {
                 painter.fillRect(QRectF(left, top, static_cast<double>(x - runX) / 64, height),
                                  highlight);
             painter.setPen(runSelected ? selectedColour : textColour);
-            painter.drawText(QPointF(left, top + ascent), latin1(text.substr(runStart, to - runStart)));
+            painter.drawText(QPointF(left, top + ascent),
+                             latin1(text.substr(runStart, to - runStart)));
         };
         for (std::size_t i = start; i < end; ++i) {
             const auto c = static_cast<unsigned char>(text[i]);

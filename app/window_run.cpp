@@ -21,8 +21,9 @@ long double meanDigits(std::int32_t largest) {
     long double digits = 0;
     std::int64_t low = 1;
     for (int width = 1; low <= largest; ++width, low *= 10)
-        digits += static_cast<long double>(std::min<std::int64_t>(largest, low * 10 - 1) - low + 1) *
-                  width;
+        digits +=
+            static_cast<long double>(std::min<std::int64_t>(largest, low * 10 - 1) - low + 1) *
+            width;
     return largest > 0 ? digits / largest : 1;
 }
 
@@ -49,7 +50,12 @@ RunMemoryEstimate estimateFor(const Workspace& workspace, long double patterns) 
     // Each link number and its space, and the line's "\r\n".
     estimate.patternText = patterns * (links * (meanDigits(largestLink) + 1) + 2);
     // A term per state: its factors joined by "*", and " + " before the next term.
-    estimate.script = patterns * n * (links * (meanFactor + 1) - 1 + 3);
+    const long double termBytes = links * (meanFactor + 1) - 1 + 3;
+    estimate.script = patterns * n * termBytes;
+    const ExpressionBuilder::WriterLoad load = ExpressionBuilder::writerLoad(
+        static_cast<std::size_t>(std::min<long double>(patterns, 1e18L)), states);
+    estimate.writer = static_cast<long double>(load.pieces) *
+                      static_cast<long double>(load.patternsPerPiece) * termBytes;
     return estimate;
 }
 

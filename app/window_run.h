@@ -22,7 +22,10 @@ struct RunMemoryEstimate {
     long double patternList = 0;
     long double patternText = 0;
     long double script = 0;
-    long double total() const { return patternList + patternText + script; }
+    long double writer = 0; // the pieces of the script in the making
+    long double total() const { return patternList + patternText + script + writer + fixed; }
+    // What any Run takes besides: the generator's and the writer's tables, the heap's growth.
+    static constexpr long double fixed = 0.35L * (1 << 20);
 };
 std::optional<RunMemoryEstimate> estimateRunMemory(const Workspace& workspace);
 

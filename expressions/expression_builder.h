@@ -47,6 +47,15 @@ public:
     // 0, the default, takes as many as the machine has, up to eight.
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
+    // What writeScript holds at most at a time beside what it has handed to the sink: pieces
+    // of a numerator line, each of the terms of up to patternsPerPiece patterns.
+    struct WriterLoad {
+        std::size_t pieces;
+        std::size_t patternsPerPiece;
+    };
+    static WriterLoad writerLoad(std::size_t patterns, std::int32_t stateCount,
+                                 unsigned threadLimit = 0);
+
     // Writes the whole script to `sink`, state by state as its terms are made, without
     // holding them all.
     void writeScript(ScriptSink& sink) const;

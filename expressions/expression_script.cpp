@@ -177,6 +177,13 @@ void ExpressionBuilder::writeScript(std::wostream& out) const {
     writeScript(sink);
 }
 
+ExpressionBuilder::WriterLoad
+ExpressionBuilder::writerLoad(std::size_t patterns, std::int32_t stateCount, unsigned threadLimit) {
+    const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
+    const unsigned threads = threadsFor(n * patterns, threadLimit);
+    return {threads == 1 ? 1 : threads * textsPerWorker, std::min(patterns, patternsPerChunk)};
+}
+
 void ExpressionBuilder::writeScript(ScriptSink& sink) const {
     ScriptWriter script(sink);
     writeHeader(script, transitions_);
