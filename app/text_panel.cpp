@@ -95,6 +95,11 @@ void TextPanel::copy() const {
         QApplication::clipboard()->setText(latin1(plainBytes(selectedBytes())));
 }
 
+std::string_view TextPanel::rowText(std::size_t row) const {
+    const std::size_t start = layout_.rowStart(row);
+    return std::string_view(bytes_).substr(start, layout_.shownEnd(start) - start);
+}
+
 std::size_t TextPanel::firstShownRow() const {
     return static_cast<std::size_t>(std::max(verticalScrollBar()->value(), 0));
 }

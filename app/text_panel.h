@@ -45,6 +45,8 @@ public:
     void copy() const;
 
     std::size_t rowCount() const { return layout_.rowCount(); }
+    // The bytes a row shows, without its line break.
+    std::string_view rowText(std::size_t row) const;
     // The row shown at the top.
     std::size_t firstShownRow() const;
     // The rows that fit in the panel.

@@ -7,10 +7,10 @@
 // memory check estimated for it, the script's MB, the seconds of Select All and Copy of the
 // Equations panel, and the milliseconds of Ctrl+End in it (key to the panel painted). It draws
 // on Qt's offscreen platform unless QT_QPA_PLATFORM or a display says otherwise.
+#include "app/window_run.h"
 #include "app/control_id.h"
 #include "app/main_window.h"
 #include "app/text_panel.h"
-#include "app/window_run.h"
 #include "model/workspace.h"
 
 #include <QApplication>
@@ -59,8 +59,7 @@ int main(int argc, char* argv[]) {
     const QString file = QString::fromLocal8Bit(argv[1]);
     bool failed = false;
     lorimel::WindowDialogs dialogs{
-        [&file] { return std::optional<QString>(file); },
-        [] { return std::optional<QString>(); },
+        [&file] { return std::optional<QString>(file); }, [] { return std::optional<QString>(); },
         [&failed](const QString& message) {
             std::fprintf(stderr, "window-run: %s\n", message.toLocal8Bit().constData());
             failed = true;
@@ -111,8 +110,7 @@ int main(int argc, char* argv[]) {
     const double endMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     std::printf("%.3f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", runSeconds, peak, before,
-                peak - before,
-                estimate ? static_cast<double>(estimate->total()) / (1 << 20) : -1.0,
+                peak - before, estimate ? static_cast<double>(estimate->total()) / (1 << 20) : -1.0,
                 scriptMegabytes, copySeconds, endMilliseconds);
     return 0;
 }
