@@ -42,11 +42,15 @@ TEST(PanelLayoutTest, WrapsLinesWiderThanThePanel) {
         {"wraps at the last space that fits", "abc def ghi", 8, {"abc def ", "ghi"}},
         {"spaces at a wrap hang at the row's end", "abcd   efgh", 4, {"abcd   ", "efgh"}},
         {"a word wider than the panel breaks anywhere", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"the line break after hanging spaces stays on its row", "abcd \r\nef", 4,
-         {"abcd ", "ef"}},
+        {"the line break after hanging spaces stays on its row", "abcd \r\nef", 4, {"abcd ", "ef"}},
         {"a tab advances to its stop and may end a row", "a\tb\tc", 12, {"a\t", "b\tc"}},
         {"an empty line between two", "a\n\nb", 5, {"a", "", "b"}},
-        {"control characters take no room", "ab\x01\x02" "cd", 4, {"ab\x01\x02" "cd"}},
+        {"control characters take no room",
+         "ab\x01\x02"
+         "cd",
+         4,
+         {"ab\x01\x02"
+          "cd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

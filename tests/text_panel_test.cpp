@@ -67,8 +67,8 @@ TEST_F(TextPanelTest, WrapsALongLineWithinItsWidthAndShowsTheTextFromTheTop) {
         joined += shown;
         EXPECT_TRUE(shown.ends_with(' '));
         const std::string_view drawn = shown.substr(0, shown.find_last_not_of(' ') + 1);
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(drawn.data(),
-                                                                 static_cast<qsizetype>(drawn.size()))),
+        EXPECT_LE(metrics.horizontalAdvance(
+                      QString::fromLatin1(drawn.data(), static_cast<qsizetype>(drawn.size()))),
                   panel.viewport()->width() - 8 + 1);
     }
     EXPECT_EQ(joined, words);
