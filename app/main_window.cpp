@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace lorimel {
 
@@ -22,6 +24,9 @@ namespace {
 QString fromWide(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// How long a window manager may take to frame the window anew.
+constexpr int frameSettleMilliseconds = 100;
 
 // The client area below the menu bar: the window background and the divider line.
 class Canvas : public QWidget {
@@ -139,22 +144,42 @@ void MainWindow::createControls(QWidget* canvas) {
     }
 }
 
-// Qt sizes the area inside the frame; the frame's size is known once the window is shown.
+bool MainWindow::isEnlarged() const {
+    return isMaximized() || isFullScreen();
+}
+
+// The window has its fixed outer size unless it is maximised or full screen. Qt sizes the area
+// inside the frame, and the frame's size is known only once the window manager has framed the
+// window, so the inner size follows each move and resize until the outer size is right.
 void MainWindow::fitOuterSize() {
-    if (isMaximized() || isFullScreen())
+    if (isEnlarged() || isMinimized())
         return;
     const QRect inner = geometry();
     const QRect outer = frameGeometry();
     const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
     const QSize wanted(windowOuterWidth - frame.width(), windowOuterHeight - frame.height());
+    bool changed = true;
     if (minimumSize() != wanted || maximumSize() != wanted)
         setFixedSize(wanted);
+    else if (size() != wanted)
+        resize(wanted); // the window manager sized it otherwise: back to the fixed size
+    else
+        changed = false;
+    // The window manager may change the frame after this without moving or resizing the
+    // window (when it leaves full screen, say): look again once it has had time to.
+    if (changed)
+        QTimer::singleShot(frameSettleMilliseconds, this, [this] { fitOuterSize(); });
+    // A window manager offers to maximise only a window it may resize: the window itself
+    // keeps its one size, but tells the window manager it may grow.
+    if (QWindow* shown = windowHandle())
+        shown->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
+    case QEvent::Resize:
         fitOuterSize();
         break;
     case QEvent::WindowActivate:
@@ -170,7 +195,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // Maximised, the window may grow to the screen; the controls keep their places.
-        if (isMaximized() || isFullScreen()) {
+        if (isEnlarged()) {
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {

@@ -51,6 +51,7 @@ private:
     void createMenu();
     void createControls(QWidget* canvas);
     void fitOuterSize();
+    bool isEnlarged() const;
 
     Workspace& workspace_;
     WindowDialogs dialogs_;

@@ -47,10 +47,8 @@ protected:
     }
 
     WindowDialogs fakeDialogs() {
-        return {[this] { return nextAnswer(inputPaths); },
-                [] { return std::optional<QString>(); },
-                [this](const QString& message) { errors.push_back(message); },
-                [](QWidget*) {},
+        return {[this] { return nextAnswer(inputPaths); }, [] { return std::optional<QString>(); },
+                [this](const QString& message) { errors.push_back(message); }, [](QWidget*) {},
                 [this](const RunNotice& notice, QWidget* owner) {
                     notices.push_back(notice);
                     EXPECT_EQ(owner, &window);
@@ -126,9 +124,9 @@ TEST(RunNoticeTextTest, SaysWhichStepsAreOneWayAndWhichNamesCannotRun) {
     notice.nameProblems = {{"k-1", "it holds '-'", "km1"}};
     EXPECT_EQ(runNoticeTitle(notice), "Incomplete Equations");
     const std::string text = runNoticeText(notice);
-    for (const char* part : {"These steps are listed one way only:\n  3 -> 1 k3\n  4 -> 2 (a+b)\n",
-                             "incomplete", "Show Complete Equations",
-                             "  \"k-1\": it holds '-'; try km1\n"})
+    for (const char* part :
+         {"These steps are listed one way only:\n  3 -> 1 k3\n  4 -> 2 (a+b)\n", "incomplete",
+          "Show Complete Equations", "  \"k-1\": it holds '-'; try km1\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 
     notice.oneWaySteps.clear();
