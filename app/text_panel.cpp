@@ -162,6 +162,17 @@ void TextPanel::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+// The cursor shows only while the panel has the focus; the selection stays either way.
+void TextPanel::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TextPanel::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 std::int64_t TextPanel::xOf(std::size_t offset) const {
     const std::size_t start = layout_.rowStart(layout_.rowOf(offset));
     std::int64_t x = 0;

@@ -1,4 +1,6 @@
+#include "app/main_window.h"
 #include "app/text_panel.h"
+#include "model/workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,23 @@ TEST_F(TextPanelTest, TypingChangesNothingAndTheKeyGoesOn) {
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
     QApplication::sendEvent(&panel, &typed);
     EXPECT_FALSE(typed.isAccepted());
+}
+
+TEST(PanelInWindowTest, TabInAPanelMovesNothingAndItsSelectionOutlivesTheFocus) {
+    Workspace workspace;
+    MainWindow window(workspace, WindowDialogs{});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* equations = qobject_cast<TextPanel*>(window.control(ControlId::EquationsPanel));
+    ASSERT_NE(equations, nullptr);
+    window.setText(ControlId::EquationsPanel, L"E(1) = a;\r\n");
+    equations->setFocus();
+    QTest::keyClick(equations, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(equations, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), equations);
+    window.control(ControlId::InputPanel)->setFocus();
+    EXPECT_EQ(equations->selectedBytes(), "E(1) = a;\r\n");
+    EXPECT_EQ(window.text(ControlId::EquationsPanel), L"E(1) = a;\r\n");
 }
 
 } // namespace

@@ -53,9 +53,10 @@ TEST_F(WindowManagerTest, MaximisingFillsTheScreenWithTheControlsInPlace) {
     ASSERT_TRUE(waitForState(Qt::WindowMaximized));
     const QRect screen = window.screen()->availableGeometry();
     // Within the width of the border a window manager may leave off or hang off the screen.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::abs(window.frameGeometry().width() - screen.width()) <= 2; }))
-        << window.frameGeometry().width() << " of " << screen.width();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(window.frameGeometry().width() - screen.width()) <= 2;
+    })) << window.frameGeometry().width()
+        << " of " << screen.width();
     EXPECT_GT(window.frameGeometry().height(), screen.height() - 10);
     expectControlsInPlace();
     // The divider keeps its length however tall the window is.
@@ -66,8 +67,8 @@ TEST_F(WindowManagerTest, MaximisingFillsTheScreenWithTheControlsInPlace) {
 
     window.showNormal();
     ASSERT_TRUE(waitForState(Qt::WindowNoState));
-    EXPECT_TRUE(waitForOuterSize()) << window.frameGeometry().width() << " x "
-                                    << window.frameGeometry().height();
+    EXPECT_TRUE(waitForOuterSize())
+        << window.frameGeometry().width() << " x " << window.frameGeometry().height();
     expectControlsInPlace();
 }
 
@@ -104,8 +105,8 @@ TEST_F(WindowManagerTest, LeavingFullScreenOrMaximisedGivesBackTheWholeOuterSize
 TEST_F(WindowManagerTest, AResizeByTheWindowManagerSnapsBack) {
     window.windowHandle()->resize(900, 700);
     QTest::qWait(200);
-    EXPECT_TRUE(waitForOuterSize()) << window.frameGeometry().width() << " x "
-                                    << window.frameGeometry().height();
+    EXPECT_TRUE(waitForOuterSize())
+        << window.frameGeometry().width() << " x " << window.frameGeometry().height();
 }
 
 } // namespace
