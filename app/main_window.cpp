@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "resources/resources.h"
 #include "run_notice.h"
-#include "script_file_encoding.h"
+#include "session/panel_texts.h"
 #include "text_panel.h"
 #include "window_layout.h"
 

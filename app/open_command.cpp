@@ -1,9 +1,9 @@
 #include "commands.h"
 
 #include "input_file_label.h"
-#include "mechanism_session.h"
 #include "model/mechanism_reader.h"
-#include "panel_texts.h"
+#include "session/mechanism_session.h"
+#include "session/panel_texts.h"
 #include "window_operations.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "mechanism_session.h"
 #include "run_notice.h"
+#include "session/mechanism_session.h"
 #include "window_operations.h"
 #include "window_run.h"
 

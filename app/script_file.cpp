@@ -1,7 +1,8 @@
 #include "script_file.h"
 
 #include "script_file_encoding.h"
-#include "script_file_sink.h"
+#include "session/panel_texts.h"
+#include "session/script_file_sink.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "window_operations.h"
 
-#include "script_file_encoding.h"
+#include "session/panel_texts.h"
 
 namespace lorimel {
 

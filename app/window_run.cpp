@@ -1,12 +1,12 @@
 #include "window_run.h"
 
-#include "directed_session.h"
 #include "expressions/expression_builder.h"
 #include "expressions/transition_graph.h"
 #include "model/memory_budget.h"
-#include "panel_texts.h"
 #include "patterns/pattern_view.h"
 #include "patterns/spanning_tree_count.h"
+#include "session/directed_session.h"
+#include "session/panel_texts.h"
 #include "string_sink.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "bench/mechanisms.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/literal_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
@@ -74,7 +75,7 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
     for (auto _ : state) {
         PatternGenerator generator;
         generator.generate(matrices.linkMatrix);
-        const ExpressionBuilder builder(transitions, generator.patterns(), stateCount(transitions));
+        const LiteralTerms builder(transitions, generator.patterns(), stateCount(transitions));
         terms = termCount(builder.stateTerms(builder.statePatterns()));
         benchmark::DoNotOptimize(terms);
     }

@@ -1,24 +1,30 @@
-#include "verify_command.h"
+#include "mode_commands.h"
 
 #include "derive_command.h"
 #include "expressions/verification/script_verification.h"
+#include "session/directed_session.h"
+#include "session/panel_texts.h"
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace lorimel::cli {
 
-int verifyCommand(const Workspace& workspace, const std::wstring& script, bool directed,
-                  std::FILE* out, std::FILE* err) {
+int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                  std::FILE* err) {
+    Workspace& workspace = mechanism.workspace;
+    std::wstring script;
+    try {
+        script = options.directed ? directedScript(workspace) : runMechanism(workspace).script;
+    } catch (const std::bad_alloc& error) {
+        return notEnoughMemory(mechanism, error, err);
+    }
     // The script's characters are the bytes of its names and fixed ASCII pieces.
-    std::string bytes;
-    bytes.reserve(script.size());
-    for (wchar_t c : script)
-        bytes.push_back(static_cast<char>(static_cast<unsigned char>(c)));
-
-    const VerificationReport report = verifyScript(
-        bytes, workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()));
-    const std::string text = verificationText(report, directed);
+    const VerificationReport report =
+        verifyScript(textBytes(script), workspace.transitionList,
+                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const std::string text = verificationText(report, options.directed);
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         std::fprintf(err, "lorimel-cli: cannot write the output: %s\n", std::strerror(errno));
         return exitFailure;

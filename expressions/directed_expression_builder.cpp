@@ -121,6 +121,10 @@ void DirectedExpressionBuilder::writeScript(ScriptSink& sink) const {
     writeExpressionScript(sink, transitions_, stateTerms());
 }
 
+void DirectedExpressionBuilder::writeScript(ScriptSink& sink, const ScriptPrinter& printer) const {
+    writeExpressionScript(sink, transitions_, stateTerms(), printer);
+}
+
 void DirectedExpressionBuilder::writeScript(std::wostream& out) const {
     WideStreamSink sink(out);
     writeScript(sink);

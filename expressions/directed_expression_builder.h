@@ -29,6 +29,8 @@ public:
     StateTerms stateTerms() const;
 
     void writeScript(ScriptSink& sink) const;
+    // The same in the language and shape of `printer`.
+    void writeScript(ScriptSink& sink, const ScriptPrinter& printer) const;
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;

@@ -16,6 +16,8 @@
 
 namespace lorimel {
 
+class ScriptPrinter;
+
 // The factors of one product: for each link of a pattern, the rate constant of the direction
 // that leads toward the state. A direction listed on several lines is one factor, the sum of its
 // names, "(a+b)". The texts are owned by the ExpressionBuilder that made the Term.
@@ -24,24 +26,12 @@ using Term = std::vector<std::string_view>;
 // One entry per state 1..n: the Terms of that state, in pattern order.
 using StateTerms = std::vector<std::vector<Term>>;
 
-// One entry per state 1..n: positions in the PatternList of the patterns that reach the state,
-// each pattern once, in PatternList order.
-using StatePatternLists = std::vector<std::vector<std::size_t>>;
-
 // Turns the patterns of one Run into the product terms of every state and writes them as the
 // script `Expression(K)`. Holds references to its inputs, which must outlive it.
 class ExpressionBuilder {
 public:
     ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
                       std::int32_t stateCount);
-
-    // For each state t, the patterns with a link whose transitions include one into t.
-    StatePatternLists statePatterns() const;
-
-    // For each state, one Term per pattern of its list that forms a complete tree into the
-    // state (one factor per link, every factor leading toward it). A pattern that one-way steps
-    // keep from being directed so gives no Term for that state.
-    StateTerms stateTerms(const StatePatternLists& lists) const;
 
     // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
     // 0, the default, takes as many as the machine has, up to eight.
@@ -59,17 +49,15 @@ public:
     // Writes the whole script to `sink`, state by state as its terms are made, without
     // holding them all.
     void writeScript(ScriptSink& sink) const;
+    // The same in the language and shape of `printer`.
+    void writeScript(ScriptSink& sink, const ScriptPrinter& printer) const;
     // Writes the whole script to `out`.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;
 
-    // The candidate links of a pattern for state t: the transitions of its links in both
-    // directions, each direction once, without those that leave t.
-    EdgeList collectCandidates(PatternView pattern, std::int32_t target) const;
-
-    // For each link number, its directions between states of the mechanism, as
-    // collectCandidates finds them, for a TreeDirector.
+    // For each link number, its directions between states of the mechanism, for a
+    // TreeDirector.
     const LinkDirections& linkDirections() const { return directionsOfLink_; }
 
 private:
@@ -89,7 +77,7 @@ private:
     std::vector<std::vector<std::size_t>> transitionsOfLink_;
     // For each direction between two different states, the factor text.
     std::unordered_map<std::uint64_t, std::string> factorOfDirection_;
-    // For each link number, its directions, as collectCandidates finds them.
+    // For each link number, its directions.
     LinkDirections directionsOfLink_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "model/text_bytes.h"
 #include "ordered_work.h"
+#include "printers/matlab_printer.h"
+#include "script_writer.h"
 
 #include <algorithm>
 #include <ostream>
@@ -13,49 +15,6 @@
 namespace lorimel {
 
 namespace {
-
-// Collects the script's bytes and hands them to the sink in large blocks.
-class ScriptWriter {
-public:
-    explicit ScriptWriter(ScriptSink& sink) : sink_(sink) { buffer_.reserve(blockSize * 2); }
-    ScriptWriter(const ScriptWriter&) = delete;
-    ScriptWriter& operator=(const ScriptWriter&) = delete;
-
-    ScriptWriter& operator<<(std::string_view text) {
-        if (text.size() >= blockSize) {
-            // A large piece goes to the sink as it is, without a copy.
-            flush();
-            sink_.write(text);
-            return *this;
-        }
-        buffer_ += text;
-        if (buffer_.size() >= blockSize)
-            flush();
-        return *this;
-    }
-    ScriptWriter& operator<<(std::size_t number) {
-        char digits[24];
-        std::size_t length = 0;
-        do {
-            digits[length++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (length > 0)
-            buffer_.push_back(digits[--length]);
-        return *this;
-    }
-
-    void flush() {
-        if (!buffer_.empty())
-            sink_.write(buffer_);
-        buffer_.clear();
-    }
-
-private:
-    static constexpr std::size_t blockSize = 1 << 16;
-    ScriptSink& sink_;
-    std::string buffer_;
-};
 
 // Patterns per piece of a numerator line that one thread makes at a time.
 constexpr std::size_t patternsPerChunk = 4096;
@@ -69,56 +28,6 @@ unsigned threadsFor(std::size_t pairs, unsigned limit) {
     return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
 }
 
-void writeHeader(ScriptWriter& script, const TransitionList& transitions) {
-    script << "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n";
-    for (std::size_t position = 0; position < transitions.size(); ++position)
-        script << untilNul(transitions[position].rateName) << " = K(" << position + 1 << ")\r\n";
-    script << "\r\n%% numerator \r\n ";
-}
-
-// Appends " + " and the product of one Term's factors. The text grows once per term and the
-// factors, a few characters each, are copied byte by byte: this runs for every term.
-void appendTerm(std::string& text, const Term& term) {
-    // The tree of a one-state mechanism has no factors: its product is 1.
-    if (term.empty()) {
-        text += " + 1";
-        return;
-    }
-    std::size_t length = 3 + term.size() - 1;
-    for (std::string_view factor : term)
-        length += factor.size();
-    const std::size_t start = text.size();
-    text.resize(start + length);
-    char* out = text.data() + start;
-    *out++ = ' ';
-    *out++ = '+';
-    *out++ = ' ';
-    for (std::size_t f = 0; f < term.size(); ++f) {
-        if (f > 0)
-            *out++ = '*';
-        out = std::copy(term[f].begin(), term[f].end(), out);
-    }
-}
-
-// One numerator line from its terms as appendTerm writes them, " + " first.
-void writeNumerator(ScriptWriter& script, std::size_t state, std::string_view terms) {
-    script << "E(" << state << ") = ";
-    // A state that no tree leads into has the numerator 0, which keeps the line valid.
-    script << (terms.empty() ? std::string_view("0") : terms.substr(3)) << ";\r\n";
-}
-
-void writeDenominatorAndFractions(ScriptWriter& script, std::size_t n) {
-    script << "\r\n%% denominator\r\n D = ";
-    if (n == 0)
-        script << "0";
-    for (std::size_t state = 1; state <= n; ++state)
-        script << "E(" << state << (state < n ? ") + " : ")");
-    script << ";\r\n\r\n%% fractions \r\n ";
-    for (std::size_t state = 1; state <= n; ++state)
-        script << "F(" << state << ") = "
-               << "E(" << state << ")/D; \r\n";
-}
-
 } // namespace
 
 void WideStreamSink::write(std::string_view block) {
@@ -130,16 +39,28 @@ void WideStreamSink::write(std::string_view block) {
 
 void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
                            const StateTerms& terms) {
+    writeExpressionScript(sink, transitions, terms, MatlabPrinter());
+}
+
+void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
+                           const StateTerms& terms, const ScriptPrinter& printer) {
     ScriptWriter script(sink);
-    writeHeader(script, transitions);
-    std::string line;
+    printer.writeHeader(script, transitions, terms.size());
+    std::string piece;
     for (std::size_t state = 1; state <= terms.size(); ++state) {
-        line.clear();
-        for (const Term& term : terms[state - 1])
-            appendTerm(line, term);
-        writeNumerator(script, state, line);
+        printer.writeNumeratorStart(script, state);
+        piece.clear();
+        const std::vector<Term>& stateTerms = terms[state - 1];
+        for (std::size_t index = 0; index < stateTerms.size(); ++index)
+            printer.appendTerm(piece, stateTerms[index], state, index);
+        if (!stateTerms.empty()) {
+            printer.writePieceStart(script, state, true);
+            script << piece;
+            printer.writePieceEnd(script, state);
+        }
+        printer.writeNumeratorEnd(script, state, !stateTerms.empty());
     }
-    writeDenominatorAndFractions(script, terms.size());
+    printer.writeDenominatorAndFractions(script, terms.size());
     script.flush();
 }
 
@@ -185,13 +106,16 @@ ExpressionBuilder::writerLoad(std::size_t patterns, std::int32_t stateCount, uns
 }
 
 void ExpressionBuilder::writeScript(ScriptSink& sink) const {
-    ScriptWriter script(sink);
-    writeHeader(script, transitions_);
+    writeScript(sink, MatlabPrinter());
+}
 
-    // The numerator lines are made in pieces of patternsPerChunk patterns of one state, on
-    // several threads for large runs, and written in their order. A piece writes " + " before
-    // each of its terms; the first of a line drops it.
+void ExpressionBuilder::writeScript(ScriptSink& sink, const ScriptPrinter& printer) const {
+    ScriptWriter script(sink);
     const auto n = static_cast<std::size_t>(std::max(stateCount_, 0));
+    printer.writeHeader(script, transitions_, n);
+
+    // The numerators are made in pieces of patternsPerChunk patterns of one state, on several
+    // threads for large runs, and written in their order.
     const std::vector<char> repeated = repeatedPatterns();
     const std::size_t chunksPerState =
         std::max<std::size_t>(1, (patterns_.size() + patternsPerChunk - 1) / patternsPerChunk);
@@ -207,6 +131,7 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
         const std::size_t first = item % chunksPerState * patternsPerChunk;
         const std::size_t last = std::min(patterns_.size(), first + patternsPerChunk);
         TreeDirector& director = workers[worker].director;
+        std::size_t terms = 0;
         for (std::size_t index = first; index < last; ++index) {
             const PatternView pattern = patterns_[index];
             // A repeated pattern stands once in a state's list; the tree with no links leads
@@ -216,7 +141,7 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
             const Term* term = director.termOf(pattern, target);
             if (term == nullptr)
                 continue;
-            appendTerm(text, *term);
+            printer.appendTerm(text, *term, static_cast<std::size_t>(target), terms++);
         }
     };
     std::size_t item = 0;
@@ -227,20 +152,21 @@ void ExpressionBuilder::writeScript(ScriptSink& sink) const {
         const bool lastChunk = item % chunksPerState + 1 == chunksPerState;
         ++item;
         if (firstChunk) {
-            script << "E(" << state << ") = ";
+            printer.writeNumeratorStart(script, state);
             termWritten = false;
         }
         if (!text.empty()) {
-            script << (termWritten ? text : text.substr(3));
+            printer.writePieceStart(script, state, !termWritten);
+            script << text;
+            printer.writePieceEnd(script, state);
             termWritten = true;
         }
         if (lastChunk)
-            // A state that no tree leads into has the numerator 0, which keeps the line valid.
-            script << (termWritten ? ";\r\n" : "0;\r\n");
+            printer.writeNumeratorEnd(script, state, termWritten);
     };
     produceInOrder(n * chunksPerState, threads, produce, consume);
 
-    writeDenominatorAndFractions(script, n);
+    printer.writeDenominatorAndFractions(script, n);
     script.flush();
 }
 

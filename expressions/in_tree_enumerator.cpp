@@ -1,5 +1,8 @@
 #include "in_tree_enumerator.h"
 
+#include "support/laplacian_determinant.h"
+#include "support/union_find.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -54,10 +57,7 @@ public:
             links_.push_back(usable);
         }
         choice_.assign(links_.size(), Choice::Open);
-        unionParent_.resize(stateCount_);
-        for (std::size_t state = 0; state < stateCount_; ++state)
-            unionParent_[state] = state;
-        unionSize_.assign(stateCount_, 1);
+        joined_ = UnionFind(stateCount_);
         linksAt_.resize(stateCount_);
         component_.resize(stateCount_);
         parentLink_.resize(stateCount_);
@@ -115,7 +115,7 @@ public:
                     std::binary_search(first, first + static_cast<std::ptrdiff_t>(treeSize), next);
                 const SearchLink& link = links_[next];
                 // A link between two states that taken links already join closes a loop.
-                frame.withLink = join(link.lower, link.upper);
+                frame.withLink = joined_.join(link.lower, link.upper);
                 if (frame.withLink) {
                     choice_[next] = Choice::Taken;
                     taken_.push_back(next);
@@ -154,30 +154,8 @@ private:
         return direction == nullptr ? 1 : 0;
     }
 
-    // Union-find over the taken links, by size and without path compression, so that the last
-    // union can be undone.
-    std::size_t root(std::size_t state) const {
-        while (unionParent_[state] != state)
-            state = unionParent_[state];
-        return state;
-    }
-    bool join(std::size_t a, std::size_t b) {
-        a = root(a);
-        b = root(b);
-        if (a == b)
-            return false;
-        if (unionSize_[a] < unionSize_[b])
-            std::swap(a, b);
-        unionParent_[b] = a;
-        unionSize_[a] += unionSize_[b];
-        unions_.push_back(b);
-        return true;
-    }
     void undoTake() {
-        const std::size_t child = unions_.back();
-        unions_.pop_back();
-        unionSize_[unionParent_[child]] -= unionSize_[child];
-        unionParent_[child] = child;
+        joined_.undo();
         choice_[taken_.back()] = Choice::Open;
         taken_.pop_back();
     }
@@ -315,9 +293,7 @@ private:
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
     std::vector<Choice> choice_;
     std::vector<std::size_t> taken_; // in the order taken, which is ascending
-    std::vector<std::size_t> unionParent_;
-    std::vector<std::size_t> unionSize_;
-    std::vector<std::size_t> unions_;
+    UnionFind joined_;               // the states that the taken links join
 
     // Scratch of completable().
     std::vector<std::vector<std::size_t>> linksAt_;
@@ -351,41 +327,18 @@ long double countInTrees(const TransitionGraph& graph, std::int32_t target) {
     auto index = [&](std::int32_t state) {
         return static_cast<std::size_t>(state < target ? state - 1 : state - 2);
     };
-    const auto size = static_cast<std::size_t>(n - 1);
-    std::vector<std::vector<long double>> laplacian(size, std::vector<long double>(size, 0.0L));
+    SquareMatrix laplacian(static_cast<std::size_t>(n - 1));
     for (const GraphLink& link : graph.links()) {
         for (const GraphDirection& direction : link.directions) {
             if (direction.step.from == target)
                 continue;
             const std::size_t row = index(direction.step.from);
-            laplacian[row][row] += 1.0L;
+            laplacian.at(row, row) += 1.0L;
             if (direction.step.to != target)
-                laplacian[row][index(direction.step.to)] -= 1.0L;
+                laplacian.at(row, index(direction.step.to)) -= 1.0L;
         }
     }
-    long double determinant = 1.0L;
-    for (std::size_t column = 0; column < size; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < size; ++row) {
-            if (std::fabs(laplacian[row][column]) > std::fabs(laplacian[pivot][column]))
-                pivot = row;
-        }
-        if (laplacian[pivot][column] == 0.0L)
-            return 0;
-        if (pivot != column) {
-            std::swap(laplacian[pivot], laplacian[column]);
-            determinant = -determinant;
-        }
-        determinant *= laplacian[column][column];
-        for (std::size_t row = column + 1; row < size; ++row) {
-            const long double factor = laplacian[row][column] / laplacian[column][column];
-            if (factor == 0.0L)
-                continue;
-            for (std::size_t k = column; k < size; ++k)
-                laplacian[row][k] -= factor * laplacian[column][k];
-        }
-    }
-    return std::max(determinant, 0.0L);
+    return laplacianDeterminant(std::move(laplacian));
 }
 
 } // namespace lorimel

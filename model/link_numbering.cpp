@@ -1,5 +1,7 @@
 #include "link_numbering.h"
 
+#include "support/magnitude.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -8,11 +10,6 @@
 namespace lorimel {
 
 namespace {
-
-std::uint32_t magnitude(std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    return value < 0 ? 0u - bits : bits;
-}
 
 // The pair of a transition with the state of smaller magnitude first.
 std::pair<std::int32_t, std::int32_t> linkPair(const Transition& transition) {

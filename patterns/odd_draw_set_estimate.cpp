@@ -1,41 +1,14 @@
 #include "odd_draw_set_estimate.h"
 
+#include "support/laplacian_determinant.h"
+#include "support/union_find.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <utility>
 
 namespace lorimel {
-
-namespace {
-
-// Joins the vertices of a graph and tells whether all of them are one component.
-class Components {
-public:
-    explicit Components(std::size_t vertices) : parent_(vertices), count_(vertices) {
-        std::iota(parent_.begin(), parent_.end(), std::size_t{0});
-    }
-    void join(std::size_t a, std::size_t b) {
-        a = root(a);
-        b = root(b);
-        if (a != b) {
-            parent_[a] = b;
-            --count_;
-        }
-    }
-    bool connected() const { return count_ <= 1; }
-
-private:
-    std::size_t root(std::size_t vertex) {
-        while (parent_[vertex] != vertex)
-            vertex = parent_[vertex] = parent_[parent_[vertex]];
-        return vertex;
-    }
-    std::vector<std::size_t> parent_;
-    std::size_t count_;
-};
-
-} // namespace
 
 std::optional<long double> estimateOddDrawSets(const std::vector<RowLinkList>& rows) {
     const std::size_t size = rows.size();
@@ -72,38 +45,23 @@ std::optional<long double> estimateOddDrawSets(const std::vector<RowLinkList>& r
 
     // A graph in pieces has no spanning tree; an exact 0 spares the elimination a pivot that
     // rounding leaves a little off zero.
-    Components components(size + 1);
+    UnionFind components(size + 1);
     for (const auto& [a, b] : edges)
         components.join(a, b);
-    if (!components.connected())
+    if (components.sets() > 1)
         return 0.0L;
 
-    // The Laplacian without the extra vertex's row and column; it is positive definite for a
-    // connected graph, so elimination without pivoting is stable and its pivots multiply to the
-    // determinant.
-    std::vector<long double> laplacian(size * size, 0.0L);
-    auto at = [&](std::size_t i, std::size_t j) -> long double& { return laplacian[i * size + j]; };
+    // The Laplacian without the extra vertex's row and column.
+    SquareMatrix laplacian(size);
     for (const auto& [a, b] : edges) {
-        at(a, a) += 1;
+        laplacian.at(a, a) += 1;
         if (b < size) {
-            at(b, b) += 1;
-            at(a, b) -= 1;
-            at(b, a) -= 1;
+            laplacian.at(b, b) += 1;
+            laplacian.at(a, b) -= 1;
+            laplacian.at(b, a) -= 1;
         }
     }
-    long double determinant = 1;
-    for (std::size_t pivot = 0; pivot < size; ++pivot) {
-        const long double value = at(pivot, pivot);
-        determinant *= value;
-        for (std::size_t row = pivot + 1; row < size; ++row) {
-            const long double factor = at(row, pivot) / value;
-            if (factor == 0)
-                continue;
-            for (std::size_t column = pivot + 1; column < size; ++column)
-                at(row, column) -= factor * at(pivot, column);
-        }
-    }
-    return determinant;
+    return laplacianDeterminant(std::move(laplacian));
 }
 
 } // namespace lorimel

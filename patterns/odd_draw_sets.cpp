@@ -335,8 +335,9 @@ LinkWidth linkWidth(const std::vector<RowLinkList>& rows) {
     return width;
 }
 
-template <std::size_t FixedWords> PatternList listBases(const std::vector<RowLinkList>& rows) {
-    const std::optional<long double> expected = estimateOddDrawSets(rows);
+template <std::size_t FixedWords>
+PatternList listBases(const std::vector<RowLinkList>& rows, std::optional<long double> known) {
+    const std::optional<long double> expected = known ? known : estimateOddDrawSets(rows);
     switch (linkWidth(rows)) {
     case LinkWidth::oneByte:
         return BasisSearch<FixedWords, StoredLink<LinkWidth::oneByte>>(rows).run(expected);
@@ -350,12 +351,12 @@ template <std::size_t FixedWords> PatternList listBases(const std::vector<RowLin
 
 } // namespace
 
-PatternList oddDrawSets(const std::vector<RowLinkList>& rows) {
+PatternList oddDrawSets(const std::vector<RowLinkList>& rows, std::optional<long double> setCount) {
     if (rows.empty())
         return {};
     if (rows.size() <= wordBits)
-        return listBases<1>(rows);
-    return listBases<0>(rows);
+        return listBases<1>(rows, setCount);
+    return listBases<0>(rows, setCount);
 }
 
 std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows) {

@@ -2,6 +2,7 @@
 
 #include "pattern.h"
 
+#include <optional>
 #include <vector>
 
 namespace lorimel {
@@ -15,9 +16,11 @@ namespace lorimel {
 // taken mod 2 is nonsingular over GF(2). The sets are therefore the bases of the binary matroid
 // of the links' column vectors, which a depth-first search lists without ever building a set
 // it drops. The list is allocated once, at the size estimateOddDrawSets gives, or else at the
-// size a first, counting search finds. Raises MemoryBudgetExceeded (std::bad_alloc) before the
-// list outgrows the memory budget.
-PatternList oddDrawSets(const std::vector<RowLinkList>& rows);
+// size a first, counting search finds; `setCount`, where the caller knows it, takes the place of
+// that estimate. Raises MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory
+// budget.
+PatternList oddDrawSets(const std::vector<RowLinkList>& rows,
+                        std::optional<long double> setCount = std::nullopt);
 
 // How many sets oddDrawSets lists, found by the same search without making the list.
 std::size_t countOddDrawSets(const std::vector<RowLinkList>& rows);

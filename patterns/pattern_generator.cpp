@@ -2,16 +2,11 @@
 
 #include "merge_patterns.h"
 #include "odd_draw_sets.h"
+#include "support/magnitude.h"
 
 namespace lorimel {
 
 namespace {
-
-std::int32_t magnitude(std::int32_t value) {
-    // Link numbers are never INT32_MIN; going through unsigned keeps even that one defined.
-    auto bits = static_cast<std::uint32_t>(value);
-    return static_cast<std::int32_t>(value < 0 ? 0u - bits : bits);
-}
 
 // Up to 64 rows the search of oddDrawSets works on single machine words. Beyond, its
 // elimination at every node grows with the cube of the rows while such mechanisms have either
@@ -30,7 +25,7 @@ std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix) {
         RowLinkList row;
         for (std::int32_t entry : linkMatrix[state]) {
             if (entry != 0)
-                row.push_back(magnitude(entry));
+                row.push_back(static_cast<std::int32_t>(magnitude(entry)));
         }
         rows.push_back(std::move(row));
     }
@@ -45,7 +40,8 @@ PatternList seedPatterns(const RowLinkList& row) {
     return seeds;
 }
 
-void PatternGenerator::generate(const LinkMatrix& linkMatrix) {
+void PatternGenerator::generate(const LinkMatrix& linkMatrix,
+                                std::optional<long double> patternCount) {
     PatternList result;
     if (linkMatrix.size() == 1) {
         result.push_back(PatternView());
@@ -56,7 +52,7 @@ void PatternGenerator::generate(const LinkMatrix& linkMatrix) {
         if (rows.size() == 1)
             result = seedPatterns(rows.front());
         else if (rows.size() <= searchedRows)
-            result = oddDrawSets(rows);
+            result = oddDrawSets(rows, patternCount);
         else
             result = mergePatterns(linkMatrix);
     }

@@ -4,6 +4,7 @@
 #include "pattern.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lorimel {
@@ -19,8 +20,10 @@ public:
     // stand. From three states on the sets are listed by oddDrawSets, in time that grows with
     // the patterns it returns, and past 65 states by mergePatterns. Raises
     // MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory budget; the
-    // previous results then stay.
-    void generate(const LinkMatrix& linkMatrix);
+    // previous results then stay. `patternCount`, where the caller has counted the patterns
+    // (countSpanningTrees), spares the search its own count.
+    void generate(const LinkMatrix& linkMatrix,
+                  std::optional<long double> patternCount = std::nullopt);
 
     std::int32_t patternCount() const { return patternCount_; }
     const PatternList& patterns() const { return patterns_; }

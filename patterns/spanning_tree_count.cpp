@@ -1,5 +1,7 @@
 #include "spanning_tree_count.h"
 
+#include "support/magnitude.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,11 +15,6 @@ namespace {
 
 // Counting costs O(n^3) per prime; beyond this many states it is no longer a quick check.
 constexpr std::size_t countableStates = 200;
-
-std::uint32_t magnitude(std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    return value < 0 ? 0u - bits : bits;
-}
 
 // A non-negative integer of any size, in base 2^32, least significant limb first.
 class Natural {

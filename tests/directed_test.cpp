@@ -1,7 +1,5 @@
 // The directed route: the state graph, the in-trees into each state, the order of their factors
 // and the script, which equals the pattern route's wherever every step is listed both ways.
-#include "app/directed_session.h"
-#include "app/mechanism_session.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/in_tree_enumerator.h"
 #include "model/link_numbering.h"
@@ -9,6 +7,8 @@
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
 #include "random_mechanisms.h"
+#include "session/directed_session.h"
+#include "session/mechanism_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "case_name.h"
 #include "expressions/direct_toward_state.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/literal_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/transition_parser.h"
@@ -26,6 +27,10 @@ struct Derivation {
     ExpressionBuilder builder() const {
         return ExpressionBuilder(transitions, generator.patterns(),
                                  static_cast<std::int32_t>(linkMatrix.size()));
+    }
+    LiteralTerms literal() const {
+        return LiteralTerms(transitions, generator.patterns(),
+                            static_cast<std::int32_t>(linkMatrix.size()));
     }
     std::wstring script() const {
         std::wostringstream out;
@@ -89,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"NoCandidates", {}, 1, {}}),
     CaseName());
 
-TEST(ExpressionBuilder, CollectsAndDirectsTheWorkedExample) {
+TEST(LiteralTerms, CollectsAndDirectsTheWorkedExample) {
     const Derivation cycle(threeStateCycle);
-    const ExpressionBuilder builder = cycle.builder();
+    const LiteralTerms builder = cycle.literal();
     EXPECT_EQ(builder.collectCandidates(Pattern{1, 3}, 1), (EdgeList{{2, 1}, {2, 3}, {3, 2}}));
     EXPECT_EQ(builder.collectCandidates(Pattern{1, 2}, 2), (EdgeList{{1, 2}, {3, 1}, {1, 3}}));
 
@@ -104,7 +109,7 @@ TEST(ExpressionBuilder, CollectsAndDirectsTheWorkedExample) {
                      {{"k-3", "k-1"}, {"k2", "k1"}, {"k-3", "k2"}}}));
 }
 
-TEST(ExpressionBuilder, StatePatternsListEachPatternOnceAndOnlyWhereItLeads) {
+TEST(LiteralTerms, StatePatternsListEachPatternOnceAndOnlyWhereItLeads) {
     const TransitionList transitions = [] {
         TransitionList list = parseTransitions({"1 2 k1", "2 1 k2", "1 3 k3"});
         numberLinks(list);
@@ -113,11 +118,11 @@ TEST(ExpressionBuilder, StatePatternsListEachPatternOnceAndOnlyWhereItLeads) {
     // Pattern [1] twice (as a two-state row can give it); no transition enters state 1 through
     // link 2.
     const PatternList patterns{{1}, {1}, {2}};
-    const ExpressionBuilder builder(transitions, patterns, 3);
+    const LiteralTerms builder(transitions, patterns, 3);
     EXPECT_EQ(builder.statePatterns(), (StatePatternLists{{0}, {0}, {2}}));
 
     const PatternList none;
-    EXPECT_EQ(ExpressionBuilder(transitions, none, 3).statePatterns(), StatePatternLists(3));
+    EXPECT_EQ(LiteralTerms(transitions, none, 3).statePatterns(), StatePatternLists(3));
 }
 
 struct ScriptCase {

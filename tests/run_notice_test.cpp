@@ -1,10 +1,10 @@
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/mechanism_session.h"
 #include "app/run_notice.h"
 #include "app/run_notice_box.h"
 #include "app/text_panel.h"
 #include "model/workspace.h"
+#include "session/mechanism_session.h"
 
 #include "answer_queue.h"
 

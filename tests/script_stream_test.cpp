@@ -1,10 +1,10 @@
 // The script as lorimel-cli streams it, against the text the window gets, and the ordered
 // work behind it.
-#include "app/mechanism_session.h"
 #include "app/script_file_encoding.h"
 #include "cli/derive_command.h"
 #include "expressions/ordered_work.h"
 #include "model/mechanism_reader.h"
+#include "session/mechanism_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/mechanism_session.h"
-#include "app/panel_texts.h"
 #include "app/script_file_encoding.h"
+#include "session/mechanism_session.h"
+#include "session/panel_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // the StateTerms the script is made of, on many random mechanisms.
 #include "expressions/direct_toward_state.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/literal_terms.h"
 #include "expressions/tree_director.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
@@ -159,7 +160,7 @@ std::wstring scriptNumerator(const ExpressionBuilder& builder) {
 // tells rightly whether that is a whole tree.
 testing::AssertionResult directsAsTheLiteralProcedure(const TransitionList& transitions,
                                                       const PatternList& patterns, std::int32_t n) {
-    const ExpressionBuilder builder(transitions, patterns, n);
+    const LiteralTerms builder(transitions, patterns, n);
     TreeDirector director(builder.linkDirections(), n);
     for (const PatternView pattern : patterns) {
         for (std::int32_t target = 1; target <= n; ++target) {
@@ -251,8 +252,9 @@ TEST_P(TermsDifferential, ScriptWritesTheStateTerms) {
         if (!patterns.empty())
             patterns.push_back(patterns.front());
         const ExpressionBuilder builder(transitions, patterns, n);
+        const LiteralTerms literal(transitions, patterns, n);
         ASSERT_EQ(scriptNumerator(builder),
-                  numeratorLines(builder.stateTerms(builder.statePatterns())))
+                  numeratorLines(literal.stateTerms(literal.statePatterns())))
             << show(transitions, {}, 0);
     }
 }
@@ -286,8 +288,9 @@ TEST(TermsDifferential, ThreadedScriptWritesTheStateTerms) {
     generator.generate(buildMatrices(transitions).linkMatrix);
     ASSERT_EQ(generator.patternCount(), 10864);
     const ExpressionBuilder builder(transitions, generator.patterns(), 16);
+    const LiteralTerms literal(transitions, generator.patterns(), 16);
     EXPECT_EQ(scriptNumerator(builder),
-              numeratorLines(builder.stateTerms(builder.statePatterns())));
+              numeratorLines(literal.stateTerms(literal.statePatterns())));
 }
 
 } // namespace

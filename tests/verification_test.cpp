@@ -1,7 +1,5 @@
 // The numerical check of scripts: the reader of the scripts' language, the steady state of the
 // rate matrix, and the verdicts, down to a property test over random mechanisms.
-#include "app/directed_session.h"
-#include "app/mechanism_session.h"
 #include "expressions/transition_graph.h"
 #include "expressions/verification/script_evaluator.h"
 #include "expressions/verification/script_verification.h"
@@ -10,6 +8,8 @@
 #include "model/matrices.h"
 #include "model/transition_parser.h"
 #include "random_mechanisms.h"
+#include "session/directed_session.h"
+#include "session/mechanism_session.h"
 
 #include <gtest/gtest.h>
 

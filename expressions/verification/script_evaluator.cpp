@@ -1,6 +1,8 @@
 #include "script_evaluator.h"
 
 #include "model/memory_budget.h"
+#include "support/quoted.h"
+#include "support/script_operators.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,14 +12,13 @@ namespace lorimel {
 
 namespace {
 
-constexpr std::string_view operatorCharacters = "*+/()=;,[]%";
 constexpr std::size_t deepestNesting = 200;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 bool isOperator(char c) {
-    return operatorCharacters.find(c) != std::string_view::npos;
+    return isScriptOperator(c);
 }
 
 bool readNumber(std::string_view word, long double& value) {
@@ -38,13 +39,6 @@ bool readIndex(std::string_view word, std::size_t& index) {
 
 std::string valueCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " value" : " values");
-}
-
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
 }
 
 } // namespace

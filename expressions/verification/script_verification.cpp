@@ -4,6 +4,8 @@
 #include "model/text_bytes.h"
 #include "script_evaluator.h"
 #include "steady_state.h"
+#include "support/quoted.h"
+#include "support/script_operators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,6 @@
 namespace lorimel {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
 
 std::string number(long double value) {
     if (std::isnan(value))
@@ -46,7 +41,7 @@ std::string whyUnreadable(std::string_view name) {
     std::string why =
         "the rate-constant name " + quoted(name) + " cannot be read back from the script: ";
     auto syntax = std::find_if(name.begin(), name.end(), [](char c) {
-        return std::string_view(" \t\r\n*+/()=;,[]%").find(c) != std::string_view::npos;
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || isScriptOperator(c);
     });
     if (syntax == name.end())
         return why + "it reads as a number";

@@ -2,13 +2,13 @@
 // script and every panel text, encode the saved file, and write the directed script. The
 // generator is checked against the literal merge algorithm. Any crash, sanitizer report or
 // broken invariant is a finding.
-#include "app/directed_session.h"
-#include "app/mechanism_session.h"
 #include "app/script_file_encoding.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
 #include "patterns/merge_patterns.h"
+#include "session/directed_session.h"
+#include "session/mechanism_session.h"
 
 #include <algorithm>
 #include <cstdint>

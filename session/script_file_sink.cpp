@@ -1,6 +1,6 @@
 #include "script_file_sink.h"
 
-#include "script_file_encoding.h"
+#include "saved_script_bytes.h"
 
 #include <QString>
 

@@ -18,6 +18,9 @@ namespace lorimel {
 inline constexpr std::wstring_view patternListHeading = L"The Pattern List: ";
 
 std::wstring widenBytes(std::string_view bytes);
+// A panel text as bytes, each character as the byte of its code: the texts hold only codes 0 to
+// 255, as their parts are ASCII and model bytes; anything above is written as '?'.
+std::string textBytes(std::wstring_view text);
 std::wstring inputText(const std::vector<std::string>& lines);
 std::wstring linkText(const LinkMatrix& linkMatrix);
 std::wstring kineticText(const KineticMatrix& kineticMatrix);

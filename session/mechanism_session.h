@@ -3,6 +3,7 @@
 #include "expressions/script_sink.h"
 #include "model/workspace.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ bool hasModel(const Workspace& workspace);
 // Where the number of patterns can be known before enumerating them (every step listed both
 // ways), refuses a Run whose patterns, and the script too when `holdsScript`, would not fit the
 // memory budget: raises MemoryBudgetExceeded (a std::bad_alloc) saying how many patterns the
-// mechanism has.
-void checkRunFitsMemory(const Workspace& workspace, bool holdsScript);
+// mechanism has. Returns that number where it is known, for the generator, which then need not
+// count them again.
+std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool holdsScript);
 
 // Enumerates the patterns of the workspace's model, stores them as the generator's results and
 // builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
@@ -44,6 +46,10 @@ RunTexts runMechanism(Workspace& workspace);
 // Runs the pattern generator as runMechanism does and builds the count and pattern texts only;
 // the script stays empty. Same guarantee as runMechanism.
 RunTexts runMechanismPatterns(Workspace& workspace);
+
+// Runs the pattern generator as runMechanism does and builds the count text only (the Pattern
+// List label). Same guarantee as runMechanism.
+std::wstring runMechanismCount(Workspace& workspace);
 
 // Runs as runMechanism does, but hands the script to `sink` as it is made, without building
 // its text or the other two. The generator's results are stored before the script is written.

@@ -29,6 +29,14 @@ std::wstring widenBytes(std::string_view bytes) {
     return text;
 }
 
+std::string textBytes(std::wstring_view text) {
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(), [](wchar_t c) {
+        return static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c);
+    });
+    return bytes;
+}
+
 std::wstring inputText(const std::vector<std::string>& lines) {
     std::wstring text;
     for (const std::string& line : lines) {

@@ -53,10 +53,10 @@ void checkScriptFitsMemory(const Workspace& workspace, std::int32_t patternCount
 
 } // namespace
 
-void checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
+std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
     const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
     if (!count)
-        return;
+        return std::nullopt;
     const auto n = static_cast<long double>(workspace.linkMatrix.size());
     std::int32_t largestLink = 0;
     for (const Transition& transition : workspace.transitionList)
@@ -67,12 +67,24 @@ void checkRunFitsMemory(const Workspace& workspace, bool holdsScript) {
     checkMemoryBudget(count->approximate, bytesPerPattern,
                       "the mechanism has " + count->decimal +
                           " patterns, too many for this machine's memory");
+    return count->approximate;
 }
 
-RunTexts runMechanism(Workspace& workspace) {
-    checkRunFitsMemory(workspace, true);
+namespace {
+
+// The patterns of the workspace's model, once the memory check has passed; the trees are
+// counted once, by the check.
+PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript) {
+    const std::optional<long double> count = checkRunFitsMemory(workspace, holdsScript);
     PatternGenerator generator;
-    generator.generate(workspace.linkMatrix);
+    generator.generate(workspace.linkMatrix, count);
+    return generator;
+}
+
+} // namespace
+
+RunTexts runMechanism(Workspace& workspace) {
+    PatternGenerator generator = generatePatterns(workspace, true);
     checkScriptFitsMemory(workspace, generator.patternCount());
     RunTexts texts{countText(generator.patternCount()),
                    patternText(generator.patternCount(), generator.patterns()),
@@ -87,9 +99,7 @@ RunTexts runMechanism(Workspace& workspace) {
 }
 
 RunTexts runMechanismPatterns(Workspace& workspace) {
-    checkRunFitsMemory(workspace, false);
-    PatternGenerator generator;
-    generator.generate(workspace.linkMatrix);
+    PatternGenerator generator = generatePatterns(workspace, false);
     RunTexts texts{countText(generator.patternCount()),
                    patternText(generator.patternCount(), generator.patterns()),
                    {}};
@@ -97,10 +107,14 @@ RunTexts runMechanismPatterns(Workspace& workspace) {
     return texts;
 }
 
+std::wstring runMechanismCount(Workspace& workspace) {
+    PatternGenerator generator = generatePatterns(workspace, false);
+    workspace.patternGenerator = std::move(generator);
+    return countText(workspace.patternGenerator.patternCount());
+}
+
 void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
-    checkRunFitsMemory(workspace, false);
-    PatternGenerator generator;
-    generator.generate(workspace.linkMatrix);
+    PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
     const ExpressionBuilder builder(workspace.transitionList, workspace.patternGenerator.patterns(),
                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));

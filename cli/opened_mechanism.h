@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/workspace.h"
+#include "session/mechanism_session.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace lorimel::cli {
+
+// The mechanism a mode works on, opened as the window's Open opens it.
+struct OpenedMechanism {
+    std::string name; // the file's path, as the messages name it
+    Workspace workspace;
+    OpenTexts texts;
+};
+
+// Reads, parses and lays out the mechanism file. On a fault it says what is wrong on `err`
+// ("Invalid Input File" with the line, or the file that cannot be read) and returns nothing.
+std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err);
+
+// Whether the mechanism has a state to run on; says "No File Selected" on `err` when not.
+bool requireModel(const OpenedMechanism& mechanism, std::FILE* err);
+
+// Says "Not Enough Memory" with what was too large on `err`; returns exitFailure.
+int notEnoughMemory(const OpenedMechanism& mechanism, const std::bad_alloc& error, std::FILE* err);
+
+// Writes `text` to `err` at once.
+void report(std::FILE* err, const std::string& text);
+
+// A path or a message of Qt's in the local encoding.
+std::string local(const QString& text);
+
+} // namespace lorimel::cli

@@ -1,0 +1,23 @@
+#include "compact_script.h"
+
+#include "expressions/script_writer.h"
+
+#include <algorithm>
+
+namespace lorimel {
+
+CompactCounts writeCompactScript(ScriptSink& sink, const TransitionList& transitions,
+                                 std::int32_t stateCount, const ScriptPrinter& printer) {
+    ScriptWriter script(sink);
+    const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
+    printer.writeStatementsHeader(script, transitions, n);
+    const CompactCounts counts =
+        eliminateStates(transitions, stateCount, [&](const Assignment& assignment) {
+            printer.writeAssignment(script, assignment);
+        });
+    printer.writeStatementsFooter(script, n);
+    script.flush();
+    return counts;
+}
+
+} // namespace lorimel

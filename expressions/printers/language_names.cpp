@@ -1,0 +1,121 @@
+#include "language_names.h"
+
+#include "model/text_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
+namespace lorimel {
+
+namespace {
+
+// clang-format off
+constexpr auto pythonKeywords = std::to_array<std::string_view>({
+    "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
+    "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global", "if",
+    "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try",
+    "while", "with", "yield",
+});
+// clang-format on
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isIdentifierChar(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+bool isPythonKeyword(std::string_view name) {
+    return std::find(pythonKeywords.begin(), pythonKeywords.end(), name) != pythonKeywords.end();
+}
+
+// The names the output itself defines, which a rate constant of that name would overwrite.
+bool isOwnName(std::string_view name, OutputLanguage language) {
+    if (name == "K" || name == "E" || name == "D" || name == "F")
+        return true;
+    return language == OutputLanguage::Sympy && (name == "sympy" || name.starts_with('_'));
+}
+
+std::string pythonReason(std::string_view name, OutputLanguage language) {
+    if (name.empty())
+        return "the name is empty";
+    auto bad = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
+    if (bad != name.end()) {
+        const auto byte = static_cast<unsigned char>(*bad);
+        if (byte >= 0x21 && byte < 0x7F)
+            return std::string("it holds '") + *bad + "'";
+        return "it holds a byte that is not a letter, digit or underscore";
+    }
+    if (!isLetter(name.front()) && name.front() != '_')
+        return "it begins with a digit";
+    if (isPythonKeyword(name))
+        return "it is a keyword";
+    if (language == OutputLanguage::Sympy && (name == "sympy" || name.starts_with('_')))
+        return "the module's own names are sympy and those that begin with an underscore";
+    return "the script's own variables are K, E, D and F";
+}
+
+// k-1 becomes km1 and k+1 kp1; any other character that an identifier cannot hold becomes an
+// underscore; a leading k makes a name begin with a letter and keeps it clear of keywords and
+// of the output's own names.
+std::string pythonSpelling(std::string_view name, OutputLanguage language) {
+    std::string spelled;
+    for (char c : name)
+        spelled += c == '-' ? 'm' : c == '+' ? 'p' : isIdentifierChar(c) ? c : '_';
+    if (spelled.empty() || !isLetter(spelled.front()) || isPythonKeyword(spelled) ||
+        isOwnName(spelled, language))
+        spelled.insert(spelled.begin(), 'k');
+    return spelled;
+}
+
+} // namespace
+
+std::string_view clientName(OutputLanguage language) {
+    switch (language) {
+    case OutputLanguage::Matlab:
+        return "MATLAB and Octave";
+    case OutputLanguage::Python:
+        return "Python";
+    case OutputLanguage::Sympy:
+        return "SymPy";
+    case OutputLanguage::Latex:
+        break;
+    }
+    return "LaTeX";
+}
+
+bool isPythonIdentifier(std::string_view name) {
+    return !name.empty() && (isLetter(name.front()) || name.front() == '_') &&
+           std::all_of(name.begin(), name.end(), isIdentifierChar) && !isPythonKeyword(name);
+}
+
+std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,
+                                            OutputLanguage language) {
+    if (language == OutputLanguage::Matlab)
+        return scriptNameProblems(transitions);
+    std::vector<ScriptNameProblem> problems;
+    if (language == OutputLanguage::Latex)
+        return problems;
+
+    std::set<std::string, std::less<>> taken;
+    for (const Transition& transition : transitions)
+        taken.emplace(untilNul(transition.rateName));
+    std::set<std::string_view> reported;
+    for (const Transition& transition : transitions) {
+        const std::string_view name = untilNul(transition.rateName);
+        if ((isPythonIdentifier(name) && !isOwnName(name, language)) ||
+            !reported.insert(name).second)
+            continue;
+        const std::string base = pythonSpelling(name, language);
+        std::string suggestion = base;
+        // Keep clear of the file's other names and of earlier suggestions.
+        for (int copy = 2; taken.count(suggestion) != 0; ++copy)
+            suggestion = base + "_" + std::to_string(copy);
+        taken.insert(suggestion);
+        problems.push_back({std::string(name), pythonReason(name, language), suggestion});
+    }
+    return problems;
+}
+
+} // namespace lorimel

@@ -1,0 +1,173 @@
+#include "script_printer.h"
+
+#include <algorithm>
+
+namespace lorimel {
+
+namespace {
+
+// Where an expression stands, for its parentheses: a sum inside a product or a quotient, and
+// a product or a quotient as a divisor, need them.
+enum Context { topLevel = 0, inSum = 1, inProduct = 2, asDivisor = 3 };
+
+} // namespace
+
+void appendNumber(std::string& text, std::uint64_t number) {
+    char digits[24];
+    std::size_t length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (length > 0)
+        text.push_back(digits[--length]);
+}
+
+void ScriptPrinter::writeDataScript(ScriptWriter&, const TermMatrixLayout&) const {}
+
+void ScriptPrinter::writeNumeratorStart(ScriptWriter&, std::size_t) const {}
+
+void ScriptPrinter::writePieceEnd(ScriptWriter&, std::size_t) const {}
+
+void ScriptPrinter::appendBreak(std::string& text, std::size_t) const {
+    text += spelling_.termSeparator;
+}
+
+// The separator and the product of the factors. The text grows once per term and the factors,
+// a few characters each, are copied byte by byte: this runs for every term.
+void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t state,
+                               std::size_t index) const {
+    if (index > 0) {
+        if (spelling_.breakEvery != 0 && index % spelling_.breakEvery == 0)
+            appendBreak(text, state);
+        else
+            text += spelling_.termSeparator;
+    }
+    // The tree of a one-state mechanism has no factors: its product is 1.
+    if (term.empty()) {
+        text += '1';
+        return;
+    }
+    const std::string_view multiply = spelling_.multiply;
+    std::size_t length = multiply.size() * (term.size() - 1);
+    for (std::string_view factor : term)
+        length += factor.size();
+    const std::size_t start = text.size();
+    text.resize(start + length);
+    char* out = text.data() + start;
+    for (std::size_t f = 0; f < term.size(); ++f) {
+        if (f > 0)
+            out = std::copy(multiply.begin(), multiply.end(), out);
+        out = std::copy(term[f].begin(), term[f].end(), out);
+    }
+}
+
+void ScriptPrinter::appendIndexed(std::string& text, std::string_view array,
+                                  std::size_t index) const {
+    text += array;
+    text += spelling_.indexOpen;
+    appendNumber(text, index + static_cast<std::size_t>(spelling_.indexBase) - 1);
+    text += spelling_.indexClose;
+}
+
+void ScriptPrinter::appendVariable(std::string& text, const Variable& variable) const {
+    const auto first = static_cast<std::size_t>(variable.first);
+    switch (variable.kind) {
+    case Variable::Kind::Rate:
+        text += 'q';
+        appendNumber(text, first);
+        text += '_';
+        appendNumber(text, static_cast<std::size_t>(variable.second));
+        return;
+    case Variable::Kind::ExitSum:
+        text += 's';
+        appendNumber(text, first);
+        return;
+    case Variable::Kind::Numerator:
+        appendIndexed(text, "E", first);
+        return;
+    case Variable::Kind::Denominator:
+        text += 'D';
+        return;
+    case Variable::Kind::Fraction:
+        appendIndexed(text, "F", first);
+        return;
+    }
+}
+
+void ScriptPrinter::appendRateInput(std::string& text, std::int32_t line) const {
+    appendIndexed(text, "K", static_cast<std::size_t>(line));
+}
+
+void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, int context) const {
+    const auto& operands = expression.operands;
+    switch (expression.kind) {
+    case Expr::Kind::Integer:
+        if (expression.integer < 0)
+            text += '-';
+        appendNumber(text, static_cast<std::uint64_t>(expression.integer < 0 ? -expression.integer
+                                                                             : expression.integer));
+        return;
+    case Expr::Kind::RateInput:
+        appendRateInput(text, expression.line);
+        return;
+    case Expr::Kind::Reference:
+        appendVariable(text, expression.variable);
+        return;
+    case Expr::Kind::Sum: {
+        if (operands.size() == 1) {
+            appendExpression(text, operands.front(), context);
+            return;
+        }
+        const bool parenthesised = context >= inProduct;
+        if (parenthesised)
+            text += '(';
+        for (std::size_t k = 0; k < operands.size(); ++k) {
+            if (k > 0)
+                text += " + ";
+            appendExpression(text, operands[k], inSum);
+        }
+        if (parenthesised)
+            text += ')';
+        return;
+    }
+    case Expr::Kind::Product:
+    case Expr::Kind::Quotient: {
+        if (expression.kind == Expr::Kind::Product && operands.size() == 1) {
+            appendExpression(text, operands.front(), context);
+            return;
+        }
+        const bool parenthesised = context == asDivisor;
+        if (parenthesised)
+            text += '(';
+        for (std::size_t k = 0; k < operands.size(); ++k) {
+            if (k > 0)
+                text += expression.kind == Expr::Kind::Product ? spelling_.multiply
+                                                               : std::string_view("/");
+            const bool divisor = expression.kind == Expr::Kind::Quotient && k > 0;
+            appendExpression(text, operands[k], divisor ? asDivisor : inProduct);
+        }
+        if (parenthesised)
+            text += ')';
+        return;
+    }
+    }
+}
+
+std::string ScriptPrinter::expressionText(const Expr& expression) const {
+    std::string text;
+    appendExpression(text, expression, topLevel);
+    return text;
+}
+
+void ScriptPrinter::writeAssignment(ScriptWriter& out, const Assignment& assignment) const {
+    std::string text(spelling_.indent);
+    appendVariable(text, assignment.target);
+    text += " = ";
+    appendExpression(text, assignment.value, topLevel);
+    text += spelling_.statementEnd;
+    text += spelling_.lineEnd;
+    out << text;
+}
+
+} // namespace lorimel

@@ -1,0 +1,110 @@
+#include "sympy_printer.h"
+
+#include "model/text_bytes.h"
+
+#include <set>
+
+namespace lorimel {
+
+namespace {
+
+ScriptPrinter::Spelling sympySpelling() {
+    ScriptPrinter::Spelling spelling;
+    spelling.termSeparator = ", ";
+    spelling.breakEvery = SympyPrinter::termsPerPart;
+    spelling.indexOpen = "[";
+    spelling.indexClose = "]";
+    spelling.indexBase = 0;
+    return spelling;
+}
+
+void writeSymbols(ScriptWriter& out, const TransitionList& transitions) {
+    out << "import sympy\n\n";
+    std::set<std::string_view> defined;
+    for (const Transition& transition : transitions) {
+        const std::string_view name = untilNul(transition.rateName);
+        if (defined.insert(name).second)
+            out << name << " = sympy.Symbol(" << pythonStringLiteral(name) << ")\n";
+    }
+    out << "K = [";
+    for (std::size_t position = 0; position < transitions.size(); ++position)
+        out << (position > 0 ? ", " : "") << untilNul(transitions[position].rateName);
+    out << "]\n";
+}
+
+} // namespace
+
+std::string pythonStringLiteral(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string literal = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            literal += '\\';
+            literal += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            literal += c;
+        } else {
+            literal += "\\x";
+            literal += hex[byte >> 4];
+            literal += hex[byte & 0xF];
+        }
+    }
+    literal += '"';
+    return literal;
+}
+
+SympyPrinter::SympyPrinter() : ScriptPrinter(sympySpelling()) {}
+
+void SympyPrinter::writeHeader(ScriptWriter& out, const TransitionList& transitions,
+                               std::size_t) const {
+    out << "\"\"\"Steady-state rate equations written by lorimel-cli as SymPy expressions: E[i] "
+           "is the sum of the\ntree products of state i + 1, D their sum, F[i] = E[i] / "
+           "D.\"\"\"\n";
+    writeSymbols(out, transitions);
+    out << "E = []\n";
+}
+
+void SympyPrinter::writeNumeratorStart(ScriptWriter& out, std::size_t) const {
+    out << "_parts = []\n";
+}
+
+void SympyPrinter::writePieceStart(ScriptWriter& out, std::size_t, bool) const {
+    out << "_parts.append(sympy.Add(";
+}
+
+void SympyPrinter::appendBreak(std::string& text, std::size_t) const {
+    text += "))\n_parts.append(sympy.Add(";
+}
+
+void SympyPrinter::writePieceEnd(ScriptWriter& out, std::size_t) const {
+    out << "))\n";
+}
+
+void SympyPrinter::writeNumeratorEnd(ScriptWriter& out, std::size_t, bool) const {
+    out << "E.append(sympy.Add(*_parts))\n";
+}
+
+void SympyPrinter::writeDenominatorAndFractions(ScriptWriter& out, std::size_t) const {
+    out << "del _parts\nD = sympy.Add(*E)\nF = [e / D for e in E]\n";
+}
+
+void SympyPrinter::writeStatementsHeader(ScriptWriter& out, const TransitionList& transitions,
+                                         std::size_t stateCount) const {
+    out << "\"\"\"Steady-state rate equations written by lorimel-cli as SymPy expressions, by "
+           "eliminating states\none at a time: _q<i>_<j> is the working rate from state i to "
+           "state j, _s<k> the exit sum of\nstate k. sympy.cancel(E[i]) gives the polynomial "
+           "of the expanded form.\"\"\"\n";
+    writeSymbols(out, transitions);
+    out << "E = [sympy.Integer(0)] * " << stateCount << "\nF = [sympy.Integer(0)] * " << stateCount
+        << "\n";
+}
+
+void SympyPrinter::appendVariable(std::string& text, const Variable& variable) const {
+    // The working values stay clear of the rate-constant names.
+    if (variable.kind == Variable::Kind::Rate || variable.kind == Variable::Kind::ExitSum)
+        text += '_';
+    ScriptPrinter::appendVariable(text, variable);
+}
+
+} // namespace lorimel

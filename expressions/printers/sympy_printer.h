@@ -1,0 +1,39 @@
+#pragma once
+
+#include "script_printer.h"
+
+namespace lorimel {
+
+// A Python module for SymPy: a Symbol for every distinct rate-constant name (named as in the
+// file), the list K of the symbol of every line, and the expressions E (a list), D and F (a
+// list). Numerators are built as sympy.Add of parts of at most termsPerPart terms, which keeps
+// each statement within what Python's compiler takes and the building linear in the terms. The
+// module's own names besides E, D, F, K and sympy begin with an underscore.
+class SympyPrinter : public ScriptPrinter {
+public:
+    static constexpr std::size_t termsPerPart = 1000;
+
+    SympyPrinter();
+
+    void writeHeader(ScriptWriter& out, const TransitionList& transitions,
+                     std::size_t stateCount) const override;
+    void writeNumeratorStart(ScriptWriter& out, std::size_t state) const override;
+    void writePieceStart(ScriptWriter& out, std::size_t state, bool first) const override;
+    void writePieceEnd(ScriptWriter& out, std::size_t state) const override;
+    void writeNumeratorEnd(ScriptWriter& out, std::size_t state, bool anyTerm) const override;
+    void writeDenominatorAndFractions(ScriptWriter& out, std::size_t stateCount) const override;
+
+    void writeStatementsHeader(ScriptWriter& out, const TransitionList& transitions,
+                               std::size_t stateCount) const override;
+    void writeStatementsFooter(ScriptWriter&, std::size_t) const override {}
+
+protected:
+    void appendBreak(std::string& text, std::size_t state) const override;
+    void appendVariable(std::string& text, const Variable& variable) const override;
+};
+
+// `text` as a Python string literal in double quotes: backslashes, quotes and bytes outside
+// printable ASCII escaped.
+std::string pythonStringLiteral(std::string_view text);
+
+} // namespace lorimel

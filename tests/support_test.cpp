@@ -1,0 +1,99 @@
+// The small shared helpers of support/.
+#include "support/laplacian_determinant.h"
+#include "support/magnitude.h"
+#include "support/quoted.h"
+#include "support/script_operators.h"
+#include "support/union_find.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace lorimel {
+namespace {
+
+TEST(Magnitude, IsDefinedForEveryValue) {
+    EXPECT_EQ(magnitude(0), 0u);
+    EXPECT_EQ(magnitude(7), 7u);
+    EXPECT_EQ(magnitude(-7), 7u);
+    EXPECT_EQ(magnitude(std::numeric_limits<std::int32_t>::max()), 2147483647u);
+    EXPECT_EQ(magnitude(std::numeric_limits<std::int32_t>::min()), 2147483648u);
+}
+
+TEST(Quoted, KeepsEveryByte) {
+    EXPECT_EQ(quoted(""), "\"\"");
+    EXPECT_EQ(quoted("k-1"), "\"k-1\"");
+    EXPECT_EQ(quoted(std::string_view("a\0\"b", 4)), std::string("\"a\0\"b\"", 6));
+}
+
+TEST(ScriptOperators, AreTheScriptsPunctuation) {
+    for (char c : std::string_view("*+/()=;,[]%"))
+        EXPECT_TRUE(isScriptOperator(c)) << c;
+    for (char c : std::string_view("k1_-.^ \t'"))
+        EXPECT_FALSE(isScriptOperator(c)) << c;
+    EXPECT_FALSE(isScriptOperator('\0'));
+}
+
+TEST(UnionFind, JoinsCountsAndUndoesInReverse) {
+    UnionFind sets(5);
+    EXPECT_EQ(sets.sets(), 5u);
+    EXPECT_TRUE(sets.join(0, 1));
+    EXPECT_TRUE(sets.join(2, 3));
+    EXPECT_TRUE(sets.join(1, 3));
+    EXPECT_FALSE(sets.join(0, 2)); // one set already: nothing to undo for it
+    EXPECT_EQ(sets.sets(), 2u);
+    EXPECT_EQ(sets.find(0), sets.find(3));
+    sets.undo();
+    EXPECT_NE(sets.find(0), sets.find(3));
+    EXPECT_EQ(sets.find(2), sets.find(3));
+    sets.undo();
+    sets.undo();
+    EXPECT_EQ(sets.sets(), 5u);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(sets.find(k), k);
+}
+
+// The reduced Laplacian of a graph: its degrees on the diagonal, -1 for each edge.
+SquareMatrix reducedLaplacian(std::size_t vertices,
+                              const std::vector<std::pair<std::size_t, std::size_t>>& edges) {
+    // The last vertex's row and column are left out.
+    SquareMatrix matrix(vertices - 1);
+    for (const auto& [a, b] : edges) {
+        for (std::size_t v : {a, b}) {
+            if (v < vertices - 1)
+                matrix.at(v, v) += 1;
+        }
+        if (a < vertices - 1 && b < vertices - 1) {
+            matrix.at(a, b) -= 1;
+            matrix.at(b, a) -= 1;
+        }
+    }
+    return matrix;
+}
+
+TEST(LaplacianDeterminant, CountsSpanningTrees) {
+    // K4 has 4^2 trees; a 4-cycle 4; a path 1; two pieces none.
+    EXPECT_EQ(
+        laplacianDeterminant(reducedLaplacian(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}})),
+        16.0L);
+    // Elimination rounds: a count is exact only to some 1e-15 of its size.
+    EXPECT_NEAR(static_cast<double>(
+                    laplacianDeterminant(reducedLaplacian(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}))),
+                4.0, 1e-12);
+    EXPECT_EQ(laplacianDeterminant(reducedLaplacian(3, {{0, 1}, {1, 2}})), 1.0L);
+    EXPECT_EQ(laplacianDeterminant(reducedLaplacian(4, {{0, 1}, {2, 3}})), 0.0L);
+    EXPECT_EQ(laplacianDeterminant(SquareMatrix(0)), 1.0L);
+}
+
+TEST(LaplacianDeterminant, PivotsPastAZeroOnTheDiagonal) {
+    SquareMatrix matrix(2);
+    matrix.at(0, 1) = 2;
+    matrix.at(1, 0) = -3;
+    EXPECT_EQ(laplacianDeterminant(matrix), 6.0L);
+    matrix.at(1, 0) = 3; // a negative determinant is no count
+    EXPECT_EQ(laplacianDeterminant(matrix), 0.0L);
+}
+
+} // namespace
+} // namespace lorimel
