@@ -367,7 +367,8 @@ void TextPanel::paintEvent(QPaintEvent*) {
     const QColor highlight = colours.color(QPalette::Highlight);
     const int height = lineHeight();
     const int ascent = QFontMetrics(shown).ascent();
-    const auto [selectedFrom, selectedTo] = std::minmax(anchor_, position_);
+    const std::size_t selectedFrom = std::min(anchor_, position_);
+    const std::size_t selectedTo = std::max(anchor_, position_);
     auto selected = [&](std::size_t i) { return i >= selectedFrom && i < selectedTo; };
     const std::string_view text = bytes_;
 
