@@ -16,6 +16,8 @@ namespace lorimel {
 
 namespace {
 
+constexpr long double writerThreadBytes = 0.25L * (1 << 20);
+
 // The mean number of decimal digits of the numbers 1..largest.
 long double meanDigits(std::int32_t largest) {
     long double digits = 0;
@@ -51,11 +53,22 @@ RunMemoryEstimate estimateFor(const Workspace& workspace, long double patterns) 
     estimate.patternText = patterns * (links * (meanDigits(largestLink) + 1) + 2);
     // A term per state: its factors joined by "*", and " + " before the next term.
     const long double termBytes = links * (meanFactor + 1) - 1 + 3;
-    estimate.script = patterns * n * termBytes;
+    // Around the terms: "name = K(i)" for each line of the file, and for each state the start
+    // and end of its numerator, its place in D and its fraction.
+    long double frame = 100;
+    const long double lineDigits =
+        meanDigits(static_cast<std::int32_t>(workspace.transitionList.size()));
+    for (const Transition& transition : workspace.transitionList)
+        frame += static_cast<long double>(transition.rateName.size()) + 9 + lineDigits;
+    frame += n * (40 + 3 * meanDigits(states));
+    estimate.script = patterns * n * termBytes + frame;
     const ExpressionBuilder::WriterLoad load = ExpressionBuilder::writerLoad(
         static_cast<std::size_t>(std::min<long double>(patterns, 1e18L)), states);
     estimate.writer = static_cast<long double>(load.pieces) *
                       static_cast<long double>(load.patternsPerPiece) * termBytes;
+    // Each further thread's heap and stack.
+    if (load.threads > 1)
+        estimate.writer += static_cast<long double>(load.threads) * writerThreadBytes;
     return estimate;
 }
 
@@ -68,19 +81,21 @@ std::optional<RunMemoryEstimate> estimateRunMemory(const Workspace& workspace) {
     return estimateFor(workspace, count->approximate);
 }
 
-void checkWindowRunFitsMemory(const Workspace& workspace) {
+std::optional<long double> checkWindowRunFitsMemory(const Workspace& workspace) {
     const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
     if (!count)
-        return;
+        return std::nullopt;
     checkMemoryBudget(1, estimateFor(workspace, count->approximate).total(),
                       "the mechanism has " + count->decimal +
                           " patterns, too many for this machine's memory");
+    return count->approximate;
 }
 
 RunBytes runMechanismBytes(Workspace& workspace) {
-    checkWindowRunFitsMemory(workspace);
+    const std::optional<long double> count = checkWindowRunFitsMemory(workspace);
     PatternGenerator generator;
-    generator.generate(workspace.linkMatrix);
+    // The trees are counted once, by the check.
+    generator.generate(workspace.linkMatrix, count);
     const long double patterns = static_cast<long double>(generator.patternCount());
     const RunMemoryEstimate estimate = estimateFor(workspace, patterns);
     checkMemoryBudget(1, estimate.patternText + estimate.script,

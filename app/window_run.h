@@ -22,16 +22,17 @@ struct RunMemoryEstimate {
     long double patternList = 0;
     long double patternText = 0;
     long double script = 0;
-    long double writer = 0; // the pieces of the script in the making
+    long double writer = 0; // the pieces of the script in the making, and the writer's threads
     long double total() const { return patternList + patternText + script + writer + fixed; }
     // What any Run takes besides: the generator's and the writer's tables, the heap's growth.
-    static constexpr long double fixed = 0.35L * (1 << 20);
+    static constexpr long double fixed = 0.3L * (1 << 20);
 };
 std::optional<RunMemoryEstimate> estimateRunMemory(const Workspace& workspace);
 
 // Refuses a Run whose estimate does not fit the memory budget: raises MemoryBudgetExceeded (a
-// std::bad_alloc) saying how many patterns the mechanism has.
-void checkWindowRunFitsMemory(const Workspace& workspace);
+// std::bad_alloc) saying how many patterns the mechanism has. Returns that number where it is
+// known.
+std::optional<long double> checkWindowRunFitsMemory(const Workspace& workspace);
 
 // Enumerates the patterns of the workspace's model, stores them as the generator's results and
 // builds what the window shows, the script straight from the writer as bytes. Requires a model

@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     equations->viewport()->repaint();
     const double endMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
-    std::printf("%.3f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", runSeconds, peak, before,
+    std::printf("%.3f %.1f %.1f %.2f %.2f %.1f %.3f %.1f\n", runSeconds, peak, before,
                 peak - before, estimate ? static_cast<double>(estimate->total()) / (1 << 20) : -1.0,
                 scriptMegabytes, copySeconds, endMilliseconds);
     return 0;

@@ -40,6 +40,7 @@ public:
     // What writeScript holds at most at a time beside what it has handed to the sink: pieces
     // of a numerator line, each of the terms of up to patternsPerPiece patterns.
     struct WriterLoad {
+        unsigned threads;
         std::size_t pieces;
         std::size_t patternsPerPiece;
     };

@@ -102,7 +102,8 @@ ExpressionBuilder::WriterLoad
 ExpressionBuilder::writerLoad(std::size_t patterns, std::int32_t stateCount, unsigned threadLimit) {
     const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
     const unsigned threads = threadsFor(n * patterns, threadLimit);
-    return {threads == 1 ? 1 : threads * textsPerWorker, std::min(patterns, patternsPerChunk)};
+    return {threads, threads == 1 ? 1 : threads * textsPerWorker,
+            std::min(patterns, patternsPerChunk)};
 }
 
 void ExpressionBuilder::writeScript(ScriptSink& sink) const {
