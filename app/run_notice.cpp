@@ -1,14 +1,10 @@
 #include "run_notice.h"
 
-#include "expressions/transition_graph.h"
-
 namespace lorimel {
 
 RunNotice runNotice(const Workspace& workspace) {
     RunNotice notice;
-    const TransitionGraph graph(workspace.transitionList,
-                                static_cast<std::int32_t>(workspace.linkMatrix.size()));
-    for (const GraphDirection* step : graph.oneWayDirections())
+    for (const GraphDirection* step : workspace.mechanismGraph.oneWayDirections())
         notice.oneWaySteps.push_back(std::to_string(step->step.from) + " -> " +
                                      std::to_string(step->step.to) + " " + step->factor);
     notice.nameProblems = scriptNameProblems(workspace.transitionList);

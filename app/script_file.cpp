@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <system_error>
 
 namespace lorimel {
 
@@ -14,10 +15,15 @@ bool writeScriptFile(const QString& path, std::wstring_view text) {
     ScriptFileSink file(path);
     if (!file.open())
         return false;
-    // A block at a time, so that a large script is not copied whole.
-    constexpr std::size_t blockSize = 1 << 16;
-    for (std::size_t start = 0; start < text.size(); start += blockSize)
-        file.write(textBytes(text.substr(start, blockSize)));
+    try {
+        // A block at a time, so that a large script is not copied whole.
+        constexpr std::size_t blockSize = 1 << 16;
+        for (std::size_t start = 0; start < text.size(); start += blockSize)
+            file.write(textBytes(text.substr(start, blockSize)));
+    } catch (const std::system_error&) {
+        file.cancel();
+        return false;
+    }
     return file.commit();
 }
 

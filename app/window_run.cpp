@@ -1,13 +1,12 @@
 #include "window_run.h"
 
+#include "expressions/byte_sink.h"
 #include "expressions/expression_builder.h"
-#include "expressions/transition_graph.h"
 #include "model/memory_budget.h"
 #include "patterns/pattern_view.h"
 #include "patterns/spanning_tree_count.h"
 #include "session/directed_session.h"
 #include "session/panel_texts.h"
-#include "string_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,7 @@ long double meanDigits(std::int32_t largest) {
 // mean sizes of the link numbers and the factors.
 RunMemoryEstimate estimateFor(const Workspace& workspace, long double patterns) {
     const auto states = static_cast<std::int32_t>(workspace.linkMatrix.size());
-    const TransitionGraph graph(workspace.transitionList, states);
+    const MechanismGraph& graph = workspace.mechanismGraph;
     long double factorBytes = 0;
     long double directions = 0;
     std::int32_t largestLink = 0;

@@ -38,12 +38,6 @@ std::shared_ptr<const Model> modelOf(const std::string& text) {
     return model;
 }
 
-class CountingSink : public ScriptSink {
-public:
-    void write(std::string_view block) override { bytes += block.size(); }
-    std::size_t bytes = 0;
-};
-
 void generate(benchmark::State& state, const std::shared_ptr<const Model>& model) {
     for (auto _ : state) {
         PatternGenerator generator;
@@ -67,7 +61,7 @@ void writeScript(benchmark::State& state, const std::shared_ptr<const Model>& mo
     for (auto _ : state) {
         CountingSink sink;
         builder.writeScript(sink);
-        bytes = sink.bytes;
+        bytes = static_cast<std::size_t>(sink.count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
     state.counters["patterns"] = static_cast<double>(model->patterns.size());

@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 int main(int argc, char* argv[]) {
-    const auto mechanisms = lorimel::bench::benchMechanisms();
+    auto mechanisms = lorimel::bench::benchMechanisms();
+    for (auto& mechanism : lorimel::bench::rateLawMechanisms())
+        mechanisms.push_back(std::move(mechanism));
     if (argc != 2) {
         for (const auto& mechanism : mechanisms)
             std::printf("%.*s\n", static_cast<int>(mechanism.name.size()), mechanism.name.data());

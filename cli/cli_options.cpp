@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "app/diagram/diagram_format.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -56,8 +58,22 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Evaluate the script for random rate constants, compare every fraction "
                        "F with the steady state of the rate matrix and report; exit 0 when all "
                        "match."));
-    parser.addOptions(
-        {helpOption, versionOption, showOption, outputOption, directedOption, verifyOption});
+    const QCommandLineOption rateLawOption(
+        QStringLiteral("rate-law"),
+        QStringLiteral("Print the steady-state velocity as the MATLAB function [v N D] = "
+                       "RateLaw(K, C) in coefficient form: the net flux of the step FROM:TO, "
+                       "the sum of several (FROM:TO,FROM:TO), or the net rate of formation of "
+                       "a species (its name). A rate field k1*A*B is the rate constant k1 "
+                       "times the concentrations of A and B. With --verify, check it "
+                       "numerically instead."),
+        QStringLiteral("STEP"));
+    const QCommandLineOption diagramOption(
+        QStringLiteral("diagram"),
+        QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
+                       "circles, each transition an arrow with its rate-constant name."),
+        QStringLiteral("OUT"));
+    parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
+                       verifyOption, rateLawOption, diagramOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -95,11 +111,31 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(QStringLiteral("--verify prints a report; it does not go with --show or "
                                     "--output"),
                      parser);
+    if (parser.isSet(rateLawOption)) {
+        if (parser.isSet(showOption) || parser.isSet(outputOption) || options.directed)
+            return usage(QStringLiteral("--rate-law prints the rate law (complete for any "
+                                        "mechanism); it does not go with --show, --output or "
+                                        "--directed"),
+                         parser);
+        options.rateLawStep = parser.value(rateLawOption);
+    }
     if (options.directed &&
         (options.shown == ShownText::Count || options.shown == ShownText::Patterns))
         return usage(QStringLiteral("--directed derives the script without patterns; it does "
                                     "not go with --show count or --show patterns"),
                      parser);
+    if (parser.isSet(diagramOption)) {
+        if (parser.isSet(showOption) || options.outputPath || options.verify || options.directed ||
+            options.rateLawStep)
+            return usage(QStringLiteral("--diagram draws the mechanism; it goes with no other "
+                                        "option"),
+                         parser);
+        options.diagramPath = parser.value(diagramOption);
+        if (!diagramFormatOfPath(options.diagramPath->toStdString()))
+            return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
+                             .arg(*options.diagramPath),
+                         parser);
+    }
     return {std::move(options), QString(), 0};
 }
 

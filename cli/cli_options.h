@@ -20,6 +20,11 @@ struct CliOptions {
     bool directed = false;
     // --verify: check the script numerically instead of printing it.
     bool verify = false;
+    // --rate-law STEP: the velocity of STEP (FROM:TO, FROM:TO,FROM:TO or a species) as the
+    // function RateLaw(K, C) instead of the script.
+    std::optional<QString> rateLawStep;
+    // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
+    std::optional<QString> diagramPath;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

@@ -14,7 +14,7 @@ bool needsRun(ShownText shown) {
 
 } // namespace
 
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink) {
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink) {
     if (options.directed)
         writeDirectedScript(workspace, sink);
     else
@@ -25,12 +25,17 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
-    if ((needsRun(options.shown) || options.outputPath || options.verify) &&
+    if ((needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep ||
+         options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
+    if (options.rateLawStep)
+        return rateLawCommand(options, *mechanism, out, err);
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
+    if (options.diagramPath)
+        return diagramCommand(options, *mechanism, err);
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
     if (options.outputPath)

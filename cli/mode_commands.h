@@ -26,7 +26,16 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                   std::FILE* err);
 
+// --rate-law STEP: the rate law as RateLaw(K, C) on `out`, or with --verify its numerical check.
+// A malformed rate field is "Invalid Input File" with its line (exit 1); a STEP that does not fit
+// the mechanism is a usage error (exit 2); nothing is written on `out` then.
+int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                   std::FILE* err);
+// --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the
+// format of its extension, replacing OUT only once the whole file is written.
+int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
+
 // The script of the chosen route, handed to `sink` as it is made.
-void writeChosenScript(const CliOptions& options, Workspace& workspace, ScriptSink& sink);
+void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
 
 } // namespace lorimel::cli

@@ -4,6 +4,7 @@
 #include "session/script_file_sink.h"
 
 #include <new>
+#include <system_error>
 
 namespace lorimel::cli {
 
@@ -20,6 +21,11 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
     } catch (const std::bad_alloc& error) {
         saved.cancel();
         return notEnoughMemory(mechanism, error, err);
+    } catch (const std::system_error&) {
+        // The write failed (a full disk): the work stopped there; the old file stays.
+        saved.cancel();
+        report(err, cannotWrite);
+        return exitFailure;
     }
     if (!saved.commit()) {
         report(err, cannotWrite);

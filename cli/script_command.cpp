@@ -5,35 +5,32 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace lorimel::cli {
 
 namespace {
 
-// Prints the script as it is made, byte for byte as the window holds it.
-class OutputSink : public ScriptSink {
+// Prints the script as it is made, byte for byte as the window holds it. A write that fails
+// raises std::system_error with its errno, which stops the work.
+class OutputSink : public ByteSink {
 public:
     explicit OutputSink(std::FILE* out) : out_(out) {}
     void write(std::string_view block) override {
-        if (!failed_ && std::fwrite(block.data(), 1, block.size(), out_) != block.size()) {
-            failed_ = true;
-            error_ = errno;
-        }
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            fail();
     }
-    // Whether every byte reached the output.
-    bool finish() {
-        if (!failed_ && std::fflush(out_) != 0) {
-            failed_ = true;
-            error_ = errno;
-        }
-        return !failed_;
+    // Hands on what the stream still holds.
+    void finish() {
+        if (std::fflush(out_) != 0)
+            fail();
     }
-    int error() const { return error_; }
 
 private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
     std::FILE* out_;
-    bool failed_ = false;
-    int error_ = 0;
 };
 
 } // namespace
@@ -44,12 +41,12 @@ int scriptCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
     OutputSink sink(out);
     try {
         writeChosenScript(options, mechanism.workspace, sink);
+        sink.finish();
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
-    }
-    if (!sink.finish()) {
+    } catch (const std::system_error& error) {
         report(err, std::string("lorimel-cli: cannot write the output: ") +
-                        std::strerror(sink.error()) + "\n");
+                        std::strerror(error.code().value()) + "\n");
         return exitFailure;
     }
     return exitSuccess;

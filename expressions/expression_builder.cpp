@@ -1,67 +1,135 @@
 #include "expression_builder.h"
 
-#include "model/text_bytes.h"
+#include "expression_script.h"
+#include "ordered_work.h"
+#include "printers/matlab_printer.h"
+#include "tree_director.h"
 
 #include <algorithm>
+#include <ostream>
+#include <set>
+#include <sstream>
 
 namespace lorimel {
 
-std::uint64_t ExpressionBuilder::directionKey(std::int32_t from, std::int32_t to) {
-    return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) | static_cast<std::uint32_t>(to);
+namespace {
+
+// Patterns per piece of a numerator line that one thread makes at a time.
+constexpr std::size_t patternsPerPiece = 4096;
+
+// The pattern route's terms: each piece directs patternsPerPiece patterns toward its state.
+class PatternTerms : public TermSource {
+public:
+    PatternTerms(const MechanismGraph& graph, const PatternList& patterns,
+                 const std::vector<char>& repeated)
+        : graph_(graph), patterns_(patterns), repeated_(repeated),
+          pieces_(std::max<std::size_t>(1, (patterns.size() + patternsPerPiece - 1) /
+                                               patternsPerPiece)) {}
+
+    std::size_t stateCount() const override {
+        return static_cast<std::size_t>(graph_.stateCount());
+    }
+    std::size_t pieceCount(std::size_t) const override { return pieces_; }
+    std::size_t workSize() const override { return stateCount() * patterns_.size(); }
+    void startWorkers(unsigned workers) override {
+        workers_.clear();
+        workers_.reserve(workers);
+        for (unsigned k = 0; k < workers; ++k)
+            workers_.push_back(Worker{TreeDirector(graph_.linkDirections(), graph_.stateCount())});
+    }
+    void writePiece(std::size_t state, std::size_t piece, unsigned worker,
+                    const ScriptPrinter& printer, std::string& text) override {
+        const auto target = static_cast<std::int32_t>(state);
+        const std::size_t first = piece * patternsPerPiece;
+        const std::size_t last = std::min(patterns_.size(), first + patternsPerPiece);
+        TreeDirector& director = workers_[worker].director;
+        const bool oneState = graph_.stateCount() == 1;
+        std::size_t terms = 0;
+        for (std::size_t index = first; index < last; ++index) {
+            const PatternView pattern = patterns_[index];
+            // A repeated pattern stands once in a state's list; the tree with no links leads
+            // only into the one state of a one-state mechanism.
+            if ((!repeated_.empty() && repeated_[index]) || (pattern.empty() && !oneState))
+                continue;
+            if (const Term* term = director.termOf(pattern, target))
+                printer.appendTerm(text, *term, state, terms++);
+        }
+    }
+
+private:
+    // Each thread's director on cache lines of its own: they are written all the time.
+    struct alignas(64) Worker {
+        TreeDirector director;
+    };
+
+    const MechanismGraph& graph_;
+    const PatternList& patterns_;
+    const std::vector<char>& repeated_;
+    std::size_t pieces_;
+    std::vector<Worker> workers_;
+};
+
+} // namespace
+
+ExpressionBuilder::WriterLoad
+ExpressionBuilder::writerLoad(std::size_t patterns, std::int32_t stateCount, unsigned threadLimit) {
+    const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
+    const unsigned threads = scriptThreads(n * patterns, threadLimit);
+    return {threads, threads == 1 ? 1 : threads * textsPerWorker,
+            std::min(patterns, patternsPerPiece)};
 }
 
 ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
                                      std::int32_t stateCount)
-    : transitions_(transitions), patterns_(patterns), stateCount_(stateCount) {
-    std::int32_t highestLink = 0;
-    for (const Transition& transition : transitions_)
-        highestLink = std::max(highestLink, transition.link);
-    transitionsOfLink_.resize(static_cast<std::size_t>(highestLink) + 1);
+    : ownGraph_(std::in_place, transitions, stateCount), graph_(*ownGraph_),
+      transitions_(transitions), patterns_(patterns) {}
 
-    // Names of the lines of each direction, in file order.
-    std::unordered_map<std::uint64_t, std::vector<std::string_view>> namesOfDirection;
-    for (std::size_t position = 0; position < transitions_.size(); ++position) {
-        const Transition& transition = transitions_[position];
-        if (transition.link > 0)
-            transitionsOfLink_[static_cast<std::size_t>(transition.link)].push_back(position);
-        if (isState(transition.fromState) && isState(transition.toState) &&
-            transition.fromState != transition.toState)
-            namesOfDirection[directionKey(transition.fromState, transition.toState)].push_back(
-                untilNul(transition.rateName));
-    }
-    for (const auto& [key, names] : namesOfDirection) {
-        std::string factor;
-        if (names.size() == 1) {
-            factor = names.front();
-        } else {
-            factor = "(";
-            for (std::size_t k = 0; k < names.size(); ++k) {
-                if (k > 0)
-                    factor += '+';
-                factor += names[k];
-            }
-            factor += ')';
-        }
-        factorOfDirection_.emplace(key, std::move(factor));
-    }
+ExpressionBuilder::ExpressionBuilder(const MechanismGraph& graph, const TransitionList& transitions,
+                                     const PatternList& patterns)
+    : graph_(graph), transitions_(transitions), patterns_(patterns) {}
 
-    directionsOfLink_.resize(transitionsOfLink_.size());
-    for (std::size_t link = 1; link < transitionsOfLink_.size(); ++link) {
-        auto& directions = directionsOfLink_[link];
-        for (std::size_t position : transitionsOfLink_[link]) {
-            const Transition& transition = transitions_[position];
-            const std::int32_t from = transition.fromState;
-            const std::int32_t to = transition.toState;
-            if (!isState(from) || !isState(to) ||
-                std::any_of(directions.begin(), directions.end(),
-                            [&](const LinkDirection& d) { return d.from == from && d.to == to; }))
-                continue;
-            // A transition from a state to itself is never chosen and has no factor.
-            const std::string_view factor =
-                from == to ? std::string_view() : factorOfDirection_.at(directionKey(from, to));
-            directions.push_back({from, to, factor});
-        }
+bool ExpressionBuilder::strictlyAscending() const {
+    for (std::size_t index = 1; index < patterns_.size(); ++index) {
+        if (!std::ranges::lexicographical_compare(patterns_[index - 1], patterns_[index]))
+            return false;
     }
+    return true;
+}
+
+std::vector<char> ExpressionBuilder::repeatedPatterns() const {
+    // Only the single-link patterns of a two-state mechanism can repeat; the lists of larger
+    // mechanisms are strictly ascending.
+    std::vector<char> repeated;
+    if (strictlyAscending())
+        return repeated;
+    repeated.resize(patterns_.size(), 0);
+    std::set<Pattern> seen;
+    for (std::size_t index = 0; index < patterns_.size(); ++index) {
+        const PatternView pattern = patterns_[index];
+        repeated[index] = seen.emplace(pattern.begin(), pattern.end()).second ? 0 : 1;
+    }
+    return repeated;
+}
+
+void ExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
+    const std::vector<char> repeated = repeatedPatterns();
+    PatternTerms terms(graph_, patterns_, repeated);
+    writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
+}
+
+void ExpressionBuilder::writeScript(ByteSink& sink) const {
+    writeScript(sink, MatlabPrinter());
+}
+
+void ExpressionBuilder::writeScript(std::wostream& out) const {
+    WideStreamSink sink(out);
+    writeScript(sink);
+}
+
+void ExpressionBuilder::writeScript(std::wostringstream& out) const {
+    out.str(std::wstring());
+    out.clear();
+    writeScript(static_cast<std::wostream&>(out));
 }
 
 } // namespace lorimel

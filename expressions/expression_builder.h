@@ -1,17 +1,14 @@
 #pragma once
 
-#include "direct_toward_state.h"
+#include "byte_sink.h"
+#include "model/mechanism_graph.h"
 #include "model/transition.h"
 #include "patterns/pattern.h"
-#include "script_sink.h"
-#include "tree_director.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lorimel {
@@ -20,7 +17,7 @@ class ScriptPrinter;
 
 // The factors of one product: for each link of a pattern, the rate constant of the direction
 // that leads toward the state. A direction listed on several lines is one factor, the sum of its
-// names, "(a+b)". The texts are owned by the ExpressionBuilder that made the Term.
+// names, "(a+b)". The texts are owned by the MechanismGraph the Term was made from.
 using Term = std::vector<std::string_view>;
 
 // One entry per state 1..n: the Terms of that state, in pattern order.
@@ -30,8 +27,12 @@ using StateTerms = std::vector<std::vector<Term>>;
 // script `Expression(K)`. Holds references to its inputs, which must outlive it.
 class ExpressionBuilder {
 public:
+    // Builds its own graph of the transitions.
     ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
                       std::int32_t stateCount);
+    // Reads the graph built at Open, which must be that of `transitions`.
+    ExpressionBuilder(const MechanismGraph& graph, const TransitionList& transitions,
+                      const PatternList& patterns);
 
     // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
     // 0, the default, takes as many as the machine has, up to eight.
@@ -48,18 +49,18 @@ public:
                                  unsigned threadLimit = 0);
 
     // Writes the whole script to `sink`, state by state as its terms are made, without
-    // holding them all.
-    void writeScript(ScriptSink& sink) const;
+    // holding them all. A failing sink's std::system_error stops the work and passes on.
+    void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
-    void writeScript(ScriptSink& sink, const ScriptPrinter& printer) const;
-    // Writes the whole script to `out`.
+    void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
+    // Writes the whole script to `out`: a thin adapter over the byte pipeline.
     void writeScript(std::wostream& out) const;
     // Empties the string stream and its error state first, so that it holds only the script.
     void writeScript(std::wostringstream& out) const;
 
     // For each link number, its directions between states of the mechanism, for a
     // TreeDirector.
-    const LinkDirections& linkDirections() const { return directionsOfLink_; }
+    const LinkDirections& linkDirections() const { return graph_.linkDirections(); }
 
 private:
     // Per pattern, whether an equal pattern stands before it; empty when none can.
@@ -67,19 +68,12 @@ private:
     // Whether each pattern comes after the one before it in lexicographic order, so that none
     // repeats.
     bool strictlyAscending() const;
-    static std::uint64_t directionKey(std::int32_t from, std::int32_t to);
-    bool isState(std::int32_t state) const { return state >= 1 && state <= stateCount_; }
 
+    std::optional<MechanismGraph> ownGraph_;
+    const MechanismGraph& graph_;
     const TransitionList& transitions_;
     const PatternList& patterns_;
-    std::int32_t stateCount_;
     unsigned threadLimit_ = 0;
-    // For each link number, the positions of its transitions in file order.
-    std::vector<std::vector<std::size_t>> transitionsOfLink_;
-    // For each direction between two different states, the factor text.
-    std::unordered_map<std::uint64_t, std::string> factorOfDirection_;
-    // For each link number, its directions.
-    LinkDirections directionsOfLink_;
 };
 
 } // namespace lorimel

@@ -1,20 +1,34 @@
 #pragma once
 
+#include "byte_sink.h"
 #include "expression_builder.h"
 #include "model/transition.h"
-#include "script_sink.h"
+#include "term_source.h"
 
 namespace lorimel {
 
 class ScriptPrinter;
 
-// Writes the script `Expression(K)`: one `name = K(i)` line per transition in list order, then
-// the numerator of every state from its Terms, the denominator and the fractions. A state with
-// no Term gets the numerator 0, and a Term without factors (the tree of a single state) is 1.
-void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
+// The one writer of the expression script, for both routes and every printer: the header with
+// one rate constant per line of `transitions`, the numerator of every state from the pieces of
+// `terms`, the denominator and the fractions. The pieces are made on up to `threadLimit`
+// threads (0: as many as the machine has, up to eight; 1: on the calling thread) when the work
+// is large, and written in order as they are done, holding only a few at a time. A sink's
+// failure (std::system_error) stops the work at once and passes on to the caller.
+void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSource& terms,
+                      const ScriptPrinter& printer, unsigned threadLimit = 0);
+
+// The threads writeTermsScript makes the pieces on for `work` (a TermSource's workSize).
+unsigned scriptThreads(std::size_t work, unsigned threadLimit = 0);
+
+// Writes the script `Expression(K)` from Terms already made for every state: one `name = K(i)`
+// line per transition in list order, then the numerator of every state from its Terms, the
+// denominator and the fractions. A state with no Term gets the numerator 0, and a Term without
+// factors (the tree of a single state) is 1.
+void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
                            const StateTerms& terms);
 // The same in the language and shape of `printer`.
-void writeExpressionScript(ScriptSink& sink, const TransitionList& transitions,
+void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
                            const StateTerms& terms, const ScriptPrinter& printer);
 
 } // namespace lorimel

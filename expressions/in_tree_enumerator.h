@@ -1,6 +1,7 @@
 #pragma once
 
-#include "transition_graph.h"
+#include "model/mechanism_graph.h"
+#include "patterns/pattern.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace lorimel {
 
 // One link of an in-tree, read in the direction that leads toward the tree's target.
 struct InTreeStep {
-    std::size_t link = 0; // position in TransitionGraph::links()
+    std::size_t link = 0; // position in MechanismGraph::links()
     const GraphDirection* direction = nullptr;
 };
 
@@ -24,12 +25,19 @@ using InTree = std::vector<InTreeStep>;
 // between two trees grows with the size of the graph only (include-or-exclude search over the
 // links in ascending order, entering a branch only when a tree lies in it), so the total time
 // grows with the number of trees found, not with the number of subsets of links.
-void forEachInTree(const TransitionGraph& graph, std::int32_t target,
+void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit);
+
+// The in-trees into `target` in the same order, each as the ascending positions + 1 of its links
+// in MechanismGraph::links() (a tree with no links for a graph of one state). Calls
+// `progress(trees found)` every few thousand trees, which may raise to stop the search (a memory
+// check). The same search as forEachInTree, with no call per tree.
+PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const std::function<void(std::size_t)>& progress = {});
 
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for
 // small counts, an estimate of the size of large ones.
-long double countInTrees(const TransitionGraph& graph, std::int32_t target);
+long double countInTrees(const MechanismGraph& graph, std::int32_t target);
 
 } // namespace lorimel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script_sink.h"
+#include "byte_sink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace lorimel {
 // Collects a script's bytes and hands them to the sink in large blocks.
 class ScriptWriter {
 public:
-    explicit ScriptWriter(ScriptSink& sink) : sink_(sink) { buffer_.reserve(blockSize * 2); }
+    explicit ScriptWriter(ByteSink& sink) : sink_(sink) { buffer_.reserve(blockSize * 2); }
     ScriptWriter(const ScriptWriter&) = delete;
     ScriptWriter& operator=(const ScriptWriter&) = delete;
 
@@ -53,7 +53,7 @@ public:
 
 private:
     static constexpr std::size_t blockSize = 1 << 16;
-    ScriptSink& sink_;
+    ByteSink& sink_;
     std::string buffer_;
     std::uint64_t written_ = 0;
 };

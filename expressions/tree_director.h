@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/mechanism_graph.h"
 #include "patterns/pattern.h"
 
 #include <cstdint>
@@ -7,17 +8,6 @@
 #include <vector>
 
 namespace lorimel {
-
-// A direction between two states of one link, with the factor it gives a Term.
-struct LinkDirection {
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    std::string_view factor; // empty for a transition from a state to itself
-};
-
-// For each link number, its directions between states 1..n, each once, in the order of their
-// first line in the file.
-using LinkDirections = std::vector<std::vector<LinkDirection>>;
 
 // Directs a pattern toward a state exactly as collectCandidates and directTowardState do,
 // in time proportional to the pattern's candidate links rather than to their square: the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "matrices.h"
+#include "mechanism_graph.h"
 #include "patterns/pattern_generator.h"
 #include "transition.h"
 
@@ -12,6 +13,8 @@ struct Workspace {
     TransitionList transitionList;
     LinkMatrix linkMatrix;
     KineticMatrix kineticMatrix;
+    // The graph of transitionList, built with it at Open and read by every route and writer.
+    MechanismGraph mechanismGraph;
     PatternGenerator patternGenerator;
 };
 

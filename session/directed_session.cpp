@@ -9,8 +9,7 @@ namespace lorimel {
 namespace {
 
 DirectedExpressionBuilder builderOf(const Workspace& workspace) {
-    return DirectedExpressionBuilder(workspace.transitionList,
-                                     static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    return DirectedExpressionBuilder(workspace.mechanismGraph, workspace.transitionList);
 }
 
 } // namespace
@@ -21,7 +20,7 @@ std::wstring directedScript(const Workspace& workspace) {
     return std::move(script).str();
 }
 
-void writeDirectedScript(const Workspace& workspace, ScriptSink& sink) {
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink) {
     builderOf(workspace).writeScript(sink);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/script_sink.h"
+#include "expressions/byte_sink.h"
 #include "model/workspace.h"
 
 #include <string>
@@ -13,6 +13,6 @@ namespace lorimel {
 std::wstring directedScript(const Workspace& workspace);
 
 // The same script, handed to `sink` as it is written.
-void writeDirectedScript(const Workspace& workspace, ScriptSink& sink);
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink);
 
 } // namespace lorimel

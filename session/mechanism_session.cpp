@@ -18,12 +18,14 @@ OpenTexts openMechanism(Workspace& workspace, const std::vector<std::string>& li
     TransitionList transitions = parseTransitions(lines);
     numberLinks(transitions);
     MechanismMatrices matrices = buildMatrices(transitions);
+    MechanismGraph graph(transitions, static_cast<std::int32_t>(matrices.kineticMatrix.size()));
     OpenTexts texts{inputText(lines), linkText(matrices.linkMatrix),
                     kineticText(matrices.kineticMatrix)};
     // Everything that can fail has run: the model is replaced as a whole or not at all.
     workspace.transitionList = std::move(transitions);
     workspace.linkMatrix = std::move(matrices.linkMatrix);
     workspace.kineticMatrix = std::move(matrices.kineticMatrix);
+    workspace.mechanismGraph = std::move(graph);
     return texts;
 }
 
@@ -89,8 +91,8 @@ RunTexts runMechanism(Workspace& workspace) {
     RunTexts texts{countText(generator.patternCount()),
                    patternText(generator.patternCount(), generator.patterns()),
                    {}};
-    const ExpressionBuilder builder(workspace.transitionList, generator.patterns(),
-                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
+                                    generator.patterns());
     std::wostringstream script;
     builder.writeScript(script);
     texts.script = std::move(script).str();
@@ -113,11 +115,11 @@ std::wstring runMechanismCount(Workspace& workspace) {
     return countText(workspace.patternGenerator.patternCount());
 }
 
-void runMechanismScript(Workspace& workspace, ScriptSink& sink) {
+void runMechanismScript(Workspace& workspace, ByteSink& sink) {
     PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
-    const ExpressionBuilder builder(workspace.transitionList, workspace.patternGenerator.patterns(),
-                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
+                                    workspace.patternGenerator.patterns());
     builder.writeScript(sink);
 }
 

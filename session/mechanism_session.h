@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/script_sink.h"
+#include "expressions/byte_sink.h"
 #include "model/workspace.h"
 
 #include <optional>
@@ -53,6 +53,6 @@ std::wstring runMechanismCount(Workspace& workspace);
 
 // Runs as runMechanism does, but hands the script to `sink` as it is made, without building
 // its text or the other two. The generator's results are stored before the script is written.
-void runMechanismScript(Workspace& workspace, ScriptSink& sink);
+void runMechanismScript(Workspace& workspace, ByteSink& sink);
 
 } // namespace lorimel

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cerrno>
+#include <system_error>
+
 namespace lorimel {
 
 ScriptFileSink::ScriptFileSink(const QString& path) : file_(path) {}
@@ -23,10 +26,13 @@ void ScriptFileSink::write(std::string_view block) {
     const char* data = bytes_.data();
     auto left = static_cast<qint64>(bytes_.size());
     while (left > 0) {
+        errno = 0;
         const qint64 written = file_.write(data, left);
         if (written <= 0) {
             failed_ = true;
-            return;
+            const int error = errno != 0 ? errno : EIO;
+            throw std::system_error(error, std::generic_category(),
+                                    "cannot write " + file_.fileName().toStdString());
         }
         data += written;
         left -= written;

@@ -1,7 +1,9 @@
 // The directed route: the state graph, the in-trees into each state, the order of their factors
 // and the script, which equals the pattern route's wherever every step is listed both ways.
 #include "expressions/directed_expression_builder.h"
+#include "expressions/expression_script.h"
 #include "expressions/in_tree_enumerator.h"
+#include "expressions/reference/literal_directed_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/memory_budget.h"
@@ -27,7 +29,7 @@ TransitionList numbered(const std::vector<std::string>& lines) {
 }
 
 // A tree as the link numbers of its directions, "2>1 3>2" (from>to, ascending link order).
-std::string treeText(const TransitionGraph& graph, const InTree& tree) {
+std::string treeText(const MechanismGraph& graph, const InTree& tree) {
     std::string text;
     for (const InTreeStep& step : tree) {
         text += text.empty() ? "" : " ";
@@ -40,7 +42,7 @@ std::string treeText(const TransitionGraph& graph, const InTree& tree) {
     return text;
 }
 
-std::vector<std::string> treesInto(const TransitionGraph& graph, std::int32_t target) {
+std::vector<std::string> treesInto(const MechanismGraph& graph, std::int32_t target) {
     std::vector<std::string> trees;
     forEachInTree(graph, target,
                   [&](const InTree& tree) { trees.push_back(treeText(graph, tree)); });
@@ -50,7 +52,7 @@ std::vector<std::string> treesInto(const TransitionGraph& graph, std::int32_t ta
 // Every in-tree into the target by brute force: each other state picks one of its directions,
 // and the choice is kept when following the picks from every state ends at the target. Sorted by
 // the trees' link numbers.
-std::vector<std::string> bruteForceTrees(const TransitionGraph& graph, std::int32_t target) {
+std::vector<std::string> bruteForceTrees(const MechanismGraph& graph, std::int32_t target) {
     const std::int32_t n = graph.stateCount();
     std::vector<std::vector<std::pair<std::size_t, const GraphDirection*>>> out(
         static_cast<std::size_t>(n) + 1);
@@ -102,12 +104,12 @@ std::vector<std::string> bruteForceTrees(const TransitionGraph& graph, std::int3
     return trees;
 }
 
-TEST(TransitionGraph, KeepsLinksBetweenStatesWithTheirFactors) {
+TEST(MechanismGraph, KeepsLinksBetweenStatesWithTheirFactors) {
     // Self-transitions and states below 1 take no part; the parallel lines of one direction
     // are one factor, names in file order.
     const TransitionList transitions =
         numbered({"2 1 b", "1 2 a", "2 2 x", "0 1 z", "2 1 c", "3 2 d"});
-    const TransitionGraph graph(transitions, 3);
+    const MechanismGraph graph(transitions, 3);
     ASSERT_EQ(graph.links().size(), 2u);
     const GraphLink& first = graph.links()[0];
     EXPECT_EQ(first.lowerState, 1);
@@ -129,7 +131,7 @@ TEST(InTrees, FollowTheDirectionsAndComeInLinkOrder) {
     // 3 2 k1, 2 1 k2, 1 2 k3: state 3 empties into the pair 1, 2, which the pattern route
     // misses entirely.
     const TransitionList transitions = numbered({"3 2 k1", "2 1 k2", "1 2 k3"});
-    const TransitionGraph graph(transitions, 3);
+    const MechanismGraph graph(transitions, 3);
     EXPECT_EQ(treesInto(graph, 1), (std::vector<std::string>{"2>1 3>2"}));
     EXPECT_EQ(treesInto(graph, 2), (std::vector<std::string>{"1>2 3>2"}));
     EXPECT_TRUE(treesInto(graph, 3).empty());
@@ -138,14 +140,14 @@ TEST(InTrees, FollowTheDirectionsAndComeInLinkOrder) {
     // [1 2], [1 3], [2 3] (links 1-2, 1-3, 2-3).
     const TransitionList cycle =
         numbered({"1 2 k1", "2 1 k-1", "2 3 k2", "3 2 k-2", "3 1 k3", "1 3 k-3"});
-    const TransitionGraph triangle(cycle, 3);
+    const MechanismGraph triangle(cycle, 3);
     EXPECT_EQ(treesInto(triangle, 1), (std::vector<std::string>{"2>1 3>1", "2>1 3>2", "3>1 2>3"}));
     EXPECT_EQ(treesInto(triangle, 3), (std::vector<std::string>{"2>1 1>3", "1>2 2>3", "1>3 2>3"}));
 }
 
 TEST(InTrees, SingleStateAndTargetsWithoutTrees) {
     const TransitionList one = numbered({"1 1 k"});
-    const TransitionGraph single(one, 1);
+    const MechanismGraph single(one, 1);
     EXPECT_EQ(treesInto(single, 1), (std::vector<std::string>{""}));
     EXPECT_EQ(countInTrees(single, 1), 1.0L);
     EXPECT_TRUE(treesInto(single, 2).empty());
@@ -153,7 +155,7 @@ TEST(InTrees, SingleStateAndTargetsWithoutTrees) {
 
     // State 2 is named by no line: no tree spans it.
     const TransitionList gap = numbered({"1 3 a", "3 1 b"});
-    const TransitionGraph graph(gap, 3);
+    const MechanismGraph graph(gap, 3);
     for (std::int32_t target = 1; target <= 3; ++target) {
         EXPECT_TRUE(treesInto(graph, target).empty());
         EXPECT_EQ(countInTrees(graph, target), 0.0L);
@@ -167,7 +169,7 @@ TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
         const TransitionList transitions =
             numbered(testing::randomMechanism(random, {6, bothWays, true}));
         const std::int32_t n = stateCount(transitions);
-        const TransitionGraph graph(transitions, n);
+        const MechanismGraph graph(transitions, n);
         for (std::int32_t target = 1; target <= n; ++target) {
             const std::vector<std::string> trees = treesInto(graph, target);
             ASSERT_EQ(trees, bruteForceTrees(graph, target)) << "round " << round;
@@ -177,7 +179,7 @@ TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
     }
 }
 
-std::string factorText(const TransitionGraph& graph, std::int32_t target, std::size_t tree = 0) {
+std::string factorText(const MechanismGraph& graph, std::int32_t target, std::size_t tree = 0) {
     std::vector<InTree> trees;
     forEachInTree(graph, target, [&](const InTree& t) { trees.push_back(t); });
     std::string text;
@@ -191,23 +193,23 @@ TEST(TreeFactorOrder, FollowsDirectTowardStateAndCompletesWhereItStops) {
     // (the triangle's state 2 and tree [2 3] give k-2, k-3).
     const TransitionList cycle =
         numbered({"1 2 k1", "2 1 k-1", "2 3 k2", "3 2 k-2", "3 1 k3", "1 3 k-3"});
-    const TransitionGraph triangle(cycle, 3);
+    const MechanismGraph triangle(cycle, 3);
     EXPECT_EQ(factorText(triangle, 2, 2), "k-2*k-3");
 
     // 1 2 k1, 2 3 k2, 3 2 k-2 into 3: after 2->3 no candidate leaves state 2, and 1->2 follows.
     const TransitionList chain = numbered({"1 2 k1", "2 3 k2", "3 2 k-2"});
-    EXPECT_EQ(factorText(TransitionGraph(chain, 3), 3), "k2*k1");
+    EXPECT_EQ(factorText(MechanismGraph(chain, 3), 3), "k2*k1");
 
     // A one-way chain 3 -> 2 -> 4 -> 1: directTowardState stops after 4->1; then each time the
     // first direction in link order whose to-state is attached, so 3->2 (link 2) waits for
     // 2->4 (link 3).
     const TransitionList oneWay = numbered({"3 2 b", "2 4 c", "4 1 d"});
-    EXPECT_EQ(factorText(TransitionGraph(oneWay, 4), 1), "d*c*b");
+    EXPECT_EQ(factorText(MechanismGraph(oneWay, 4), 1), "d*c*b");
 
     // Where the procedure goes on past a one-way link, its order stands: into 1, state 2 is
     // left by 2->3, which attaches 3 and 4; 5->4 then has no candidate leaving 4 before it.
     const TransitionList star = numbered({"2 1 a", "5 4 e", "4 2 d", "3 2 c", "2 3 x"});
-    EXPECT_EQ(factorText(TransitionGraph(star, 5), 1), "a*c*d*e");
+    EXPECT_EQ(factorText(MechanismGraph(star, 5), 1), "a*c*d*e");
 }
 
 std::wstring defaultScript(const std::vector<std::string>& lines) {
@@ -257,7 +259,91 @@ TEST(DirectedScript, RefusesTreesBeyondTheMemoryBudget) {
     }
     const TransitionList transitions = numbered(lines);
     const DirectedExpressionBuilder builder(transitions, 40);
-    EXPECT_THROW(builder.stateTerms(), MemoryBudgetExceeded);
+    CountingSink sink;
+    EXPECT_THROW(builder.writeScript(sink), MemoryBudgetExceeded);
+    EXPECT_THROW(literalDirectedTerms(builder.graph()), MemoryBudgetExceeded);
+}
+
+} // namespace
+} // namespace lorimel
+
+namespace lorimel {
+namespace {
+
+// The streamed directed script against the literal, materialised procedure (every in-tree from
+// forEachInTree, its factors by treeFactorOrder), written by the same writer.
+std::string literalDirectedScript(const TransitionList& transitions, std::int32_t n) {
+    std::string bytes;
+    StringSink sink(bytes);
+    writeExpressionScript(sink, transitions, literalDirectedTerms(MechanismGraph(transitions, n)));
+    return bytes;
+}
+
+std::string streamedDirectedScript(const TransitionList& transitions, std::int32_t n,
+                                   unsigned threads) {
+    std::string bytes;
+    StringSink sink(bytes);
+    DirectedExpressionBuilder builder(transitions, n);
+    builder.setThreadLimit(threads);
+    builder.writeScript(sink);
+    return bytes;
+}
+
+TEST(DirectedScript, StreamsWhatTheLiteralProcedureWrites) {
+    std::mt19937 random(1010);
+    for (int round = 0; round < 3000; ++round) {
+        const bool bothWays = round % 4 == 0;
+        const std::vector<std::string> lines =
+            testing::randomMechanism(random, {round % 10 == 0 ? 8 : 6, bothWays, round % 2 == 0});
+        const TransitionList transitions = numbered(lines);
+        std::int32_t n = 0;
+        for (const Transition& transition : transitions)
+            n = std::max({n, transition.fromState, transition.toState});
+        ASSERT_EQ(streamedDirectedScript(transitions, n, static_cast<unsigned>(1 + round % 3)),
+                  literalDirectedScript(transitions, n))
+            << "round " << round;
+    }
+}
+
+// Trees of many pieces on several threads, and long one-way trees whose directing stops early
+// (the fallback order) with more than 64 candidates.
+TEST(DirectedScript, StreamsLargeAndLongTreesAsTheLiteralProcedure) {
+    std::vector<std::string> ladder;
+    for (int rung = 0; rung < 8; ++rung) {
+        const int top = 2 * rung + 1;
+        ladder.push_back(std::to_string(top) + " " + std::to_string(top + 1) + " r" +
+                         std::to_string(rung)); // rungs one way, rails both ways
+        if (rung < 7) {
+            for (int rail : {top, top + 1}) {
+                ladder.push_back(std::to_string(rail) + " " + std::to_string(rail + 2) + " f" +
+                                 std::to_string(rail));
+                ladder.push_back(std::to_string(rail + 2) + " " + std::to_string(rail) + " b" +
+                                 std::to_string(rail));
+            }
+        }
+    }
+    const TransitionList oneWayLadder = numbered(ladder);
+    EXPECT_EQ(streamedDirectedScript(oneWayLadder, 16, 0), literalDirectedScript(oneWayLadder, 16));
+
+    std::mt19937 random(77);
+    for (int round = 0; round < 20; ++round) {
+        // A random tree of 70 states, most steps one way, and a few steps both ways on top.
+        std::vector<std::string> lines;
+        const int n = 70;
+        for (int state = 2; state <= n; ++state) {
+            const int other = std::uniform_int_distribution<int>(1, state - 1)(random);
+            const bool down = random() % 2 == 0;
+            lines.push_back(std::to_string(down ? state : other) + " " +
+                            std::to_string(down ? other : state) + " k" + std::to_string(state));
+            if (random() % 5 == 0)
+                lines.push_back(std::to_string(down ? other : state) + " " +
+                                std::to_string(down ? state : other) + " m" +
+                                std::to_string(state));
+        }
+        const TransitionList transitions = numbered(lines);
+        ASSERT_EQ(streamedDirectedScript(transitions, n, 0), literalDirectedScript(transitions, n))
+            << "round " << round;
+    }
 }
 
 } // namespace

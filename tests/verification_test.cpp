@@ -1,11 +1,11 @@
 // The numerical check of scripts: the reader of the scripts' language, the steady state of the
 // rate matrix, and the verdicts, down to a property test over random mechanisms.
-#include "expressions/transition_graph.h"
 #include "expressions/verification/script_evaluator.h"
 #include "expressions/verification/script_verification.h"
 #include "expressions/verification/steady_state.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
+#include "model/mechanism_graph.h"
 #include "model/transition_parser.h"
 #include "random_mechanisms.h"
 #include "session/directed_session.h"
@@ -292,7 +292,7 @@ TEST(Verification, ScriptsThatCannotBeEvaluated) {
 }
 
 bool everyStepBothWays(const TransitionList& transitions, std::int32_t n) {
-    return TransitionGraph(transitions, n).oneWayDirections().empty();
+    return MechanismGraph(transitions, n).oneWayDirections().empty();
 }
 
 // Verified, or several closed classes for which the script rightly gives no numerator.

@@ -6,7 +6,7 @@
 
 namespace lorimel {
 
-CompactCounts writeCompactScript(ScriptSink& sink, const TransitionList& transitions,
+CompactCounts writeCompactScript(ByteSink& sink, const TransitionList& transitions,
                                  std::int32_t stateCount, const ScriptPrinter& printer) {
     ScriptWriter script(sink);
     const auto n = static_cast<std::size_t>(std::max(stateCount, 0));

@@ -1,6 +1,6 @@
 #include "term_matrix.h"
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 #include "model/text_bytes.h"
 
 #include <stdexcept>
@@ -9,7 +9,7 @@ namespace lorimel {
 
 TermMatrixPrinter::TermMatrixPrinter(const TransitionList& transitions, std::int32_t stateCount)
     : ScriptPrinter(Spelling{}) {
-    const TransitionGraph graph(transitions, stateCount);
+    const MechanismGraph graph(transitions, stateCount);
     // A name on several lines takes the value of its last line; parallel lines add.
     std::unordered_map<std::string_view, std::int32_t> lastLine;
     for (std::size_t position = 0; position < transitions.size(); ++position)

@@ -1,6 +1,6 @@
 #include "script_verification.h"
 
-#include "expressions/transition_graph.h"
+#include "model/mechanism_graph.h"
 #include "model/text_bytes.h"
 #include "script_evaluator.h"
 #include "steady_state.h"
@@ -77,7 +77,7 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
     VerificationReport report;
     report.rateSets = settings.rateSets;
     report.tolerance = settings.tolerance;
-    const TransitionGraph graph(transitions, stateCount);
+    const MechanismGraph graph(transitions, stateCount);
     for (const GraphDirection* step : graph.oneWayDirections())
         report.oneWaySteps.push_back(std::to_string(step->step.from) + " -> " +
                                      std::to_string(step->step.to) + " " + step->factor);
@@ -136,7 +136,7 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
         for (std::size_t state = 0; state < n; ++state)
             report.numeratorsAllZero = report.numeratorsAllZero && e[state] == 0;
 
-        const SteadyState steady = steadyState(rateMatrix(transitions, stateCount, valueOfName));
+        const SteadyState steady = steadyState(rateMatrix(graph, transitions, valueOfName));
         if (steady.closedClasses.size() != 1) {
             report.closedClasses = steady.closedClasses;
             continue;

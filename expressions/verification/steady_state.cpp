@@ -64,22 +64,23 @@ std::vector<std::size_t> components(const std::vector<std::vector<std::size_t>>&
 
 } // namespace
 
-RateMatrix rateMatrix(const TransitionList& transitions, std::int32_t stateCount,
+RateMatrix rateMatrix(const MechanismGraph& graph, const TransitionList& transitions,
                       const std::map<std::string, long double, std::less<>>& valueOfName) {
-    const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
+    const auto n = static_cast<std::size_t>(graph.stateCount());
     checkMemoryBudget(static_cast<long double>(n) * static_cast<long double>(n),
                       sizeof(long double) * 2,
                       "the mechanism has too many states for a dense rate matrix");
     RateMatrix rates(n, std::vector<long double>(n, 0.0L));
-    for (const Transition& transition : transitions) {
-        const std::int32_t from = transition.fromState;
-        const std::int32_t to = transition.toState;
-        if (from < 1 || to < 1 || from > stateCount || to > stateCount || from == to)
-            continue;
-        auto value = valueOfName.find(untilNul(transition.rateName));
-        if (value != valueOfName.end())
-            rates[static_cast<std::size_t>(from - 1)][static_cast<std::size_t>(to - 1)] +=
-                value->second;
+    for (const GraphLink& link : graph.links()) {
+        for (const GraphDirection& direction : link.directions) {
+            long double& rate = rates[static_cast<std::size_t>(direction.step.from - 1)]
+                                     [static_cast<std::size_t>(direction.step.to - 1)];
+            for (std::size_t position : direction.transitions) {
+                auto value = valueOfName.find(untilNul(transitions[position].rateName));
+                if (value != valueOfName.end())
+                    rate += value->second;
+            }
+        }
     }
     return rates;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/mechanism_graph.h"
 #include "model/transition.h"
 
 #include <cstdint>
@@ -13,10 +14,10 @@ namespace lorimel {
 // the diagonal is not used.
 using RateMatrix = std::vector<std::vector<long double>>;
 
-// The rate matrix of a mechanism: each transition between two different states 1..n adds the
-// value of its rate-constant name (as the script writes it, up to a NUL byte). Transitions from
-// a state to itself and those with a state outside 1..n take no part.
-RateMatrix rateMatrix(const TransitionList& transitions, std::int32_t stateCount,
+// The rate matrix of a mechanism: each direction of the graph gets the sum of the values of the
+// rate-constant names of its transitions (as the script writes them, up to a NUL byte), in file
+// order. Transitions from a state to itself take no part.
+RateMatrix rateMatrix(const MechanismGraph& graph, const TransitionList& transitions,
                       const std::map<std::string, long double, std::less<>>& valueOfName);
 
 struct SteadyState {

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "model/directed_link.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace lorimel {
-
-// A transition of a pattern's link read in one direction.
-struct DirectedLink {
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-
-    friend bool operator==(const DirectedLink&, const DirectedLink&) = default;
-};
 
 // Directed links in an order that matters: entries are appended at the end and removed from the
 // middle, and the others keep their order.

@@ -1,0 +1,111 @@
+#include "mode_commands.h"
+
+#include "derive_command.h"
+#include "expressions/rate_law/matlab_rate_law.h"
+#include "expressions/rate_law/rate_law.h"
+#include "expressions/verification/rate_law_verification.h"
+#include "model/rate_field.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace lorimel::cli {
+
+namespace {
+
+constexpr int exitUsage = 2;
+
+// Prints the text as it is made. A write that fails raises std::system_error with its errno,
+// which stops the work.
+class OutputSink : public ByteSink {
+public:
+    explicit OutputSink(std::FILE* out) : out_(out) {}
+    void write(std::string_view block) override {
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            fail();
+    }
+    void finish() {
+        if (std::fflush(out_) != 0)
+            fail();
+    }
+
+private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
+    std::FILE* out_;
+};
+
+int cannotWrite(std::FILE* err, int error) {
+    report(err,
+           std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
+    return exitFailure;
+}
+
+} // namespace
+
+int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                   std::FILE* err) {
+    const Workspace& workspace = mechanism.workspace;
+    const TransitionList& transitions = workspace.transitionList;
+    const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
+
+    RateVariables variables;
+    try {
+        variables = readRateVariables(transitions);
+    } catch (const InvalidRateField& fault) {
+        report(err, "Invalid Input File\n" + mechanism.name + ":" +
+                        std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
+        return exitFailure;
+    }
+    StepSelection selection;
+    try {
+        selection = selectSteps(options.rateLawStep->toLocal8Bit().toStdString(),
+                                workspace.mechanismGraph, transitions, variables);
+    } catch (const StepSelectionError& error) {
+        report(err, std::string("lorimel-cli: --rate-law: ") + error.what() + "\n");
+        return exitUsage;
+    }
+
+    std::optional<RateLaw> law;
+    try {
+        law.emplace(transitions, stateCount, variables, selection);
+    } catch (const std::bad_alloc& error) {
+        return notEnoughMemory(mechanism, error, err);
+    } catch (const std::length_error& error) {
+        report(err, "Invalid Input File\n" + mechanism.name + ": " + error.what() + "\n");
+        return exitFailure;
+    }
+
+    if (options.verify) {
+        RateLawVerificationReport checked;
+        try {
+            checked =
+                verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(*law, transitions, sink); },
+                              transitions, stateCount, variables, selection);
+        } catch (const std::bad_alloc& error) {
+            return notEnoughMemory(mechanism, error, err);
+        }
+        const std::string text = rateLawVerificationText(checked);
+        if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
+            return cannotWrite(err, errno);
+        return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
+    }
+
+    OutputSink sink(out);
+    try {
+        writeMatlabRateLaw(*law, transitions, sink);
+        sink.finish();
+    } catch (const std::bad_alloc& error) {
+        return notEnoughMemory(mechanism, error, err);
+    } catch (const std::system_error& error) {
+        return cannotWrite(err, error.code().value());
+    }
+    return exitSuccess;
+}
+
+} // namespace lorimel::cli

@@ -1,0 +1,681 @@
+#include "rate_law.h"
+
+#include "flint_polynomials.h"
+#include "state_trees.h"
+
+#include "model/memory_budget.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace lorimel {
+
+bool canonicalNameLess(std::string_view a, std::string_view b) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            // Runs of digits compare as numbers: without leading zeros, the longer is larger.
+            std::size_t endA = i;
+            std::size_t endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            std::size_t startA = i;
+            std::size_t startB = j;
+            while (startA + 1 < endA && a[startA] == '0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == '0')
+                ++startB;
+            const std::string_view numberA = a.substr(startA, endA - startA);
+            const std::string_view numberB = b.substr(startB, endB - startB);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (numberA != numberB)
+                return numberA < numberB;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return i >= a.size();
+    // Equal as numbers (k01 and k1): byte order decides, so that distinct names never tie.
+    return a < b;
+}
+
+std::size_t CoefficientSum::totalTerms() const {
+    std::size_t total = 0;
+    for (const Group& group : groups_)
+        total += group.counts.size();
+    return total;
+}
+
+namespace {
+
+std::uint32_t readRank(const std::uint8_t* at, std::uint32_t bytes) {
+    return bytes == 1 ? at[0] : (std::uint32_t(at[0]) << 8) | at[1];
+}
+
+void writeRank(std::uint8_t* at, std::uint32_t rank, std::uint32_t bytes) {
+    if (bytes == 1) {
+        at[0] = std::uint8_t(rank);
+    } else {
+        // Big-endian, so that byte order is numeric order.
+        at[0] = std::uint8_t(rank >> 8);
+        at[1] = std::uint8_t(rank & 0xff);
+    }
+}
+
+long double power(long double base, std::uint32_t exponent) {
+    long double result = 1;
+    for (std::uint32_t i = 0; i < exponent; ++i)
+        result *= base;
+    return result;
+}
+
+} // namespace
+
+Polynomial CoefficientSum::coefficient(std::size_t i) const {
+    const Group& group = groups_[i];
+    const std::size_t width = std::size_t(factorsPerTerm_) * bytesPerFactor_;
+    Polynomial polynomial;
+    polynomial.reserve(group.counts.size());
+    for (std::size_t t = 0; t < group.counts.size(); ++t) {
+        PolynomialTerm term;
+        term.coefficient = group.counts[t];
+        const std::uint8_t* record = group.terms.data() + t * width;
+        for (std::uint32_t f = 0; f < factorsPerTerm_; ++f) {
+            const std::uint32_t rank = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+            if (!term.product.empty() && term.product.back().variable == rank)
+                ++term.product.back().power;
+            else
+                term.product.push_back({rank, 1});
+        }
+        polynomial.push_back(std::move(term));
+    }
+    return polynomial;
+}
+
+void CoefficientSum::termFactors(std::size_t i, std::size_t t,
+                                 std::vector<std::uint32_t>& factors) const {
+    const std::size_t width = std::size_t(factorsPerTerm_) * bytesPerFactor_;
+    const std::uint8_t* record = groups_[i].terms.data() + t * width;
+    factors.resize(factorsPerTerm_);
+    for (std::uint32_t f = 0; f < factorsPerTerm_; ++f)
+        factors[f] = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+}
+
+long double CoefficientSum::value(std::span<const long double> constants,
+                                  std::span<const long double> species) const {
+    const std::size_t width = std::size_t(factorsPerTerm_) * bytesPerFactor_;
+    long double sum = 0;
+    for (const Group& group : groups_) {
+        long double coefficient = 0;
+        for (std::size_t t = 0; t < group.counts.size(); ++t) {
+            long double product = static_cast<long double>(group.counts[t]);
+            const std::uint8_t* record = group.terms.data() + t * width;
+            for (std::uint32_t f = 0; f < factorsPerTerm_; ++f)
+                product *= constants[readRank(record + f * bytesPerFactor_, bytesPerFactor_)];
+            coefficient += product;
+        }
+        for (const VariablePower& factor : group.monomial)
+            coefficient *= power(species[factor.variable], factor.power);
+        sum += coefficient;
+    }
+    return sum;
+}
+
+// Gathers the terms of both sums tree by tree, on several threads, and puts them in canonical
+// order.
+class RateLawBuilder {
+public:
+    RateLawBuilder(RateLaw& law, const TransitionList& transitions, std::int32_t stateCount,
+                   const RateVariables& variables)
+        : law_(law), transitions_(transitions), stateCount_(stateCount), variables_(variables),
+          graph_(transitions, stateCount) {}
+
+    void build();
+
+private:
+    static constexpr std::size_t maxKeyWords = 8;
+    // A concentration monomial: the powers of the species packed into words, each species in a
+    // field wide enough for the largest power a term can give it, so that multiplying two
+    // monomials is adding their words.
+    using Key = std::array<std::uint64_t, maxKeyWords>;
+    struct KeyHash {
+        std::size_t words = 1;
+        std::size_t operator()(const Key& key) const {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (std::size_t w = 0; w < words; ++w)
+                h = (h ^ key[w]) * 0xff51afd7ed558ccdULL + (h >> 29);
+            return std::size_t(h ^ (h >> 32));
+        }
+    };
+    // One line's contribution to a direction: its rate constant and its concentrations.
+    struct Atom {
+        std::uint32_t rank = 0;
+        Key key{};
+    };
+    struct Field {
+        std::uint32_t word = 0;
+        std::uint32_t shift = 0;
+        std::uint32_t bits = 0;
+    };
+    // What one worker gathers: its own numbering of the monomials it meets, and for each the
+    // terms of both sums as fixed-width records of ranks (a numerator record ends with its sign).
+    struct Collector {
+        explicit Collector(std::size_t words) : idOfMonomial(16, KeyHash{words}) {}
+        std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial;
+        std::vector<Key> monomials;
+        std::vector<std::vector<std::uint8_t>> denominator;
+        std::vector<std::vector<std::uint8_t>> numerator;
+        std::vector<std::uint32_t> ranks;
+        std::uint32_t id(const Key& key);
+    };
+
+    void orderVariables();
+    void packSpecies();
+    void gatherAtoms();
+    void addTree(Collector& collector, std::int32_t target,
+                 std::span<const std::uint32_t> directions);
+    void addTerm(Collector& collector, std::int32_t target, const Key& key);
+    void merge(std::vector<Collector>& collectors);
+    void finish(CoefficientSum& sum, std::vector<std::vector<std::uint8_t>>& raw,
+                std::uint32_t factors, bool withSign);
+    std::vector<VariablePower> monomialOf(const Key& key) const;
+    static void add(Key& into, const Key& from) {
+        for (std::size_t w = 0; w < maxKeyWords; ++w)
+            into[w] += from[w];
+    }
+
+    RateLaw& law_;
+    const TransitionList& transitions_;
+    std::int32_t stateCount_;
+    const RateVariables& variables_;
+    MechanismGraph graph_;
+
+    std::vector<std::uint32_t> rankOfConstant_; // by RateVariables' constant index
+    std::vector<std::uint32_t> rankOfSpecies_;
+    std::vector<Field> fields_; // by canonical species
+    std::size_t keyWords_ = 1;
+    std::uint32_t bytesPerFactor_ = 1;
+
+    std::vector<std::vector<Atom>> atoms_; // by numbered direction
+    // For each state, the selected steps whose flux starts (or, reversed, ends) there: the
+    // numbered direction out of the state and the step's weight.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedFrom_;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedTo_;
+    std::atomic<std::uint64_t> termsSoFar_{0};
+
+    // The merged terms, by global monomial id.
+    std::vector<Key> monomials_;
+    std::vector<std::vector<std::uint8_t>> denominatorRaw_;
+    std::vector<std::vector<std::uint8_t>> numeratorRaw_;
+};
+
+void RateLawBuilder::orderVariables() {
+    const std::size_t constantCount = variables_.constants.size();
+    if (constantCount > 65536)
+        throw std::length_error("the rate law takes at most 65,536 distinct rate constants");
+    bytesPerFactor_ = constantCount <= 256 ? 1 : 2;
+
+    std::vector<std::uint32_t> order(constantCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return canonicalNameLess(variables_.constants[a], variables_.constants[b]);
+    });
+    rankOfConstant_.assign(constantCount, 0);
+    for (std::uint32_t r = 0; r < order.size(); ++r) {
+        rankOfConstant_[order[r]] = r;
+        law_.constants_.push_back({variables_.constants[order[r]], variables_.firstLine[order[r]]});
+    }
+    for (const RateVariables::Line& line : variables_.lines)
+        law_.constantOfLine_.push_back(rankOfConstant_[line.constant]);
+
+    std::vector<std::uint32_t> species(variables_.species.size());
+    std::iota(species.begin(), species.end(), 0);
+    std::sort(species.begin(), species.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return canonicalNameLess(variables_.species[a], variables_.species[b]);
+    });
+    rankOfSpecies_.assign(species.size(), 0);
+    for (std::uint32_t r = 0; r < species.size(); ++r) {
+        rankOfSpecies_[species[r]] = r;
+        law_.species_.push_back({variables_.species[species[r]], species[r]});
+    }
+    for (std::uint32_t j = 0; j < species.size(); ++j)
+        law_.speciesOfConcentration_.push_back(rankOfSpecies_[j]);
+}
+
+void RateLawBuilder::packSpecies() {
+    // A power never passes the sum, over all directions, of the largest power a line of that
+    // direction carries, times two for the selected step's own factor: that many bits hold it.
+    const std::size_t speciesCount = law_.species_.size();
+    std::vector<std::uint64_t> bound(speciesCount, 0);
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> mostOfDirection;
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& t = transitions_[i];
+        const std::uint64_t pair =
+            (std::uint64_t(std::uint32_t(t.fromState)) << 32) | std::uint32_t(t.toState);
+        std::vector<std::uint64_t>& most = mostOfDirection[pair];
+        most.resize(speciesCount, 0);
+        for (const SpeciesPower& p : variables_.lines[i].concentrations) {
+            std::uint64_t& entry = most[rankOfSpecies_[p.species]];
+            entry = std::max<std::uint64_t>(entry, p.power);
+        }
+    }
+    for (const auto& [pair, most] : mostOfDirection) {
+        for (std::size_t s = 0; s < speciesCount; ++s)
+            bound[s] += 2 * most[s];
+    }
+    fields_.assign(speciesCount, {});
+    std::uint32_t word = 0;
+    std::uint32_t used = 0;
+    for (std::size_t s = 0; s < speciesCount; ++s) {
+        const auto bits = std::uint32_t(std::max(1, int(std::bit_width(bound[s]))));
+        if (bits > 64 - used) {
+            ++word;
+            used = 0;
+        }
+        if (word >= maxKeyWords || bits > 64)
+            throw std::length_error("the rate law's concentration monomials do not fit its "
+                                    "packing: too many species or too high powers");
+        fields_[s] = {word, used, bits};
+        used += bits;
+    }
+    keyWords_ = speciesCount == 0 ? 1 : word + 1;
+}
+
+void RateLawBuilder::gatherAtoms() {
+    const std::vector<const GraphDirection*> numbered = numberedDirections(graph_);
+    atoms_.assign(numbered.size(), {});
+    std::unordered_map<std::uint64_t, std::uint32_t> positionOf;
+    auto pairKey = [](std::int32_t from, std::int32_t to) {
+        return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
+    };
+    for (std::uint32_t d = 0; d < numbered.size(); ++d)
+        positionOf.emplace(pairKey(numbered[d]->step.from, numbered[d]->step.to), d);
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& t = transitions_[i];
+        const auto found = positionOf.find(pairKey(t.fromState, t.toState));
+        if (found == positionOf.end())
+            continue; // a line that stays in its state or leaves the states 1..n
+        Atom atom;
+        atom.rank = rankOfConstant_[variables_.lines[i].constant];
+        for (const SpeciesPower& p : variables_.lines[i].concentrations) {
+            const Field& field = fields_[rankOfSpecies_[p.species]];
+            atom.key[field.word] += std::uint64_t(p.power) << field.shift;
+        }
+        atoms_[found->second].push_back(atom);
+    }
+    selectedFrom_.assign(std::size_t(stateCount_) + 1, {});
+    selectedTo_.assign(std::size_t(stateCount_) + 1, {});
+    for (const SelectedStep& step : law_.selection_.steps) {
+        // The flux from a to b counts positively, that from b to a negatively; either direction
+        // may be missing (a one-way step).
+        const auto forward = positionOf.find(pairKey(step.from, step.to));
+        const auto reverse = positionOf.find(pairKey(step.to, step.from));
+        if (forward != positionOf.end())
+            selectedFrom_[std::size_t(step.from)].push_back({forward->second, step.weight});
+        if (reverse != positionOf.end())
+            selectedTo_[std::size_t(step.to)].push_back({reverse->second, step.weight});
+    }
+}
+
+std::uint32_t RateLawBuilder::Collector::id(const Key& key) {
+    const auto [entry, added] = idOfMonomial.try_emplace(key, std::uint32_t(monomials.size()));
+    if (added) {
+        monomials.push_back(key);
+        denominator.emplace_back();
+        numerator.emplace_back();
+    }
+    return entry->second;
+}
+
+void RateLawBuilder::addTerm(Collector& collector, std::int32_t target, const Key& key) {
+    const std::vector<std::uint32_t>& ranks = collector.ranks;
+    const std::size_t factors = ranks.size();
+    std::vector<std::uint8_t>& denominator = collector.denominator[collector.id(key)];
+    const std::size_t at = denominator.size();
+    denominator.resize(at + factors * bytesPerFactor_);
+    for (std::size_t f = 0; f < factors; ++f)
+        writeRank(denominator.data() + at + f * bytesPerFactor_, ranks[f], bytesPerFactor_);
+
+    // The net flux of a selected step: the trees into its from-state times its forward rate,
+    // less the trees into its to-state times its reverse rate.
+    auto addNumerator = [&](std::uint32_t direction, std::uint32_t weight, std::uint8_t sign) {
+        for (const Atom& atom : atoms_[direction]) {
+            Key with = key;
+            add(with, atom.key);
+            std::vector<std::uint8_t>& numerator = collector.numerator[collector.id(with)];
+            for (std::uint32_t w = 0; w < weight; ++w) {
+                const std::size_t start = numerator.size();
+                numerator.resize(start + (factors + 1) * bytesPerFactor_ + 1);
+                std::uint8_t* out = numerator.data() + start;
+                bool placed = false;
+                for (std::size_t f = 0; f < factors; ++f) {
+                    if (!placed && atom.rank <= ranks[f]) {
+                        writeRank(out, atom.rank, bytesPerFactor_);
+                        out += bytesPerFactor_;
+                        placed = true;
+                    }
+                    writeRank(out, ranks[f], bytesPerFactor_);
+                    out += bytesPerFactor_;
+                }
+                if (!placed) {
+                    writeRank(out, atom.rank, bytesPerFactor_);
+                    out += bytesPerFactor_;
+                }
+                *out = sign;
+            }
+        }
+    };
+    for (const auto& [direction, weight] : selectedFrom_[std::size_t(target)])
+        addNumerator(direction, weight, 1);
+    for (const auto& [direction, weight] : selectedTo_[std::size_t(target)])
+        addNumerator(direction, weight, 0);
+}
+
+void RateLawBuilder::addTree(Collector& collector, std::int32_t target,
+                             std::span<const std::uint32_t> directions) {
+    constexpr std::uint64_t termsBetweenChecks = 1 << 16;
+    const std::uint64_t counted = ++termsSoFar_;
+    if (counted % termsBetweenChecks == 0)
+        checkMemoryBudget(static_cast<long double>(counted),
+                          static_cast<long double>(directions.size() * bytesPerFactor_ + 2),
+                          "the rate law's terms");
+    // Parallel lines make a direction a sum: every choice of one line per direction is a term.
+    std::array<std::size_t, 64> choiceBuffer{};
+    std::vector<std::size_t> choiceVector;
+    std::size_t* choice = choiceBuffer.data();
+    if (directions.size() > choiceBuffer.size()) {
+        choiceVector.assign(directions.size(), 0);
+        choice = choiceVector.data();
+    }
+    std::vector<std::uint32_t>& ranks = collector.ranks;
+    ranks.resize(directions.size());
+    for (;;) {
+        Key key{};
+        for (std::size_t k = 0; k < directions.size(); ++k) {
+            const Atom& atom = atoms_[directions[k]][choice[k]];
+            ranks[k] = atom.rank;
+            add(key, atom.key);
+        }
+        // Insertion sort: a tree has few factors.
+        for (std::size_t k = 1; k < ranks.size(); ++k) {
+            const std::uint32_t rank = ranks[k];
+            std::size_t j = k;
+            for (; j > 0 && ranks[j - 1] > rank; --j)
+                ranks[j] = ranks[j - 1];
+            ranks[j] = rank;
+        }
+        addTerm(collector, target, key);
+        std::size_t k = 0;
+        for (; k < directions.size(); ++k) {
+            if (++choice[k] < atoms_[directions[k]].size())
+                break;
+            choice[k] = 0;
+        }
+        if (k == directions.size())
+            return;
+    }
+}
+
+void RateLawBuilder::merge(std::vector<Collector>& collectors) {
+    std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial(16, KeyHash{keyWords_});
+    auto append = [](std::vector<std::uint8_t>& into, std::vector<std::uint8_t>& from) {
+        if (into.empty())
+            into.swap(from);
+        else
+            into.insert(into.end(), from.begin(), from.end());
+        std::vector<std::uint8_t>().swap(from);
+    };
+    for (Collector& collector : collectors) {
+        for (std::size_t local = 0; local < collector.monomials.size(); ++local) {
+            const Key& key = collector.monomials[local];
+            const auto [entry, added] =
+                idOfMonomial.try_emplace(key, std::uint32_t(monomials_.size()));
+            if (added) {
+                monomials_.push_back(key);
+                denominatorRaw_.emplace_back();
+                numeratorRaw_.emplace_back();
+            }
+            append(denominatorRaw_[entry->second], collector.denominator[local]);
+            append(numeratorRaw_[entry->second], collector.numerator[local]);
+        }
+        collector = Collector(keyWords_);
+    }
+}
+
+std::vector<VariablePower> RateLawBuilder::monomialOf(const Key& key) const {
+    std::vector<VariablePower> monomial;
+    for (std::uint32_t s = 0; s < fields_.size(); ++s) {
+        const Field& field = fields_[s];
+        const std::uint64_t mask =
+            field.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << field.bits) - 1;
+        const auto p = std::uint32_t((key[field.word] >> field.shift) & mask);
+        if (p != 0)
+            monomial.push_back({s, p});
+    }
+    return monomial;
+}
+
+namespace {
+
+// A record of up to 16 bytes as two big-endian words, so that comparing words compares bytes.
+struct WideKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const WideKey&, const WideKey&) = default;
+};
+
+WideKey wideKey(const std::uint8_t* record, std::size_t width) {
+    WideKey key;
+    for (std::size_t b = 0; b < 16; ++b) {
+        const std::uint64_t byte = b < width ? record[b] : 0;
+        if (b < 8)
+            key.high |= byte << (8 * (7 - b));
+        else
+            key.low |= byte << (8 * (15 - b));
+    }
+    return key;
+}
+
+} // namespace
+
+void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::uint8_t>>& raw,
+                            std::uint32_t factors, bool withSign) {
+    sum.factorsPerTerm_ = factors;
+    sum.bytesPerFactor_ = bytesPerFactor_;
+    const std::size_t width = std::size_t(factors) * bytesPerFactor_;
+    const std::size_t stride = width + (withSign ? 1 : 0);
+    std::vector<CoefficientSum::Group> groups(raw.size());
+
+    // Each monomial's terms sorted and counted on its own, the monomials shared out.
+    runInParallel(raw.size(), rateLawWorkers(), [&](std::size_t id, unsigned) {
+        std::vector<std::uint8_t>& records = raw[id];
+        const std::size_t count = records.size() / stride;
+        CoefficientSum::Group& group = groups[id];
+        auto addRun = [&](const std::uint8_t* term, std::int64_t total) {
+            if (total == 0)
+                return;
+            group.terms.insert(group.terms.end(), term, term + width);
+            group.counts.push_back(total);
+        };
+        auto signOf = [&](const std::uint8_t* record) -> std::int64_t {
+            return withSign && record[width] == 0 ? -1 : 1;
+        };
+        if (stride <= 16) {
+            // The sign byte (if any) sorts last; runs compare the ranks alone.
+            std::vector<std::pair<WideKey, std::uint32_t>> keys(count);
+            for (std::size_t k = 0; k < count; ++k)
+                keys[k] = {wideKey(records.data() + k * stride, width), std::uint32_t(k)};
+            std::sort(keys.begin(), keys.end());
+            for (std::size_t k = 0; k < count;) {
+                std::size_t end = k;
+                std::int64_t total = 0;
+                for (; end < count && keys[end].first == keys[k].first; ++end)
+                    total += signOf(records.data() + std::size_t(keys[end].second) * stride);
+                addRun(records.data() + std::size_t(keys[k].second) * stride, total);
+                k = end;
+            }
+        } else {
+            std::vector<std::uint32_t> order(count);
+            std::iota(order.begin(), order.end(), 0);
+            const std::uint8_t* base = records.data();
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return std::memcmp(base + std::size_t(a) * stride, base + std::size_t(b) * stride,
+                                   width) < 0;
+            });
+            for (std::size_t k = 0; k < count;) {
+                const std::uint8_t* term = base + std::size_t(order[k]) * stride;
+                std::int64_t total = 0;
+                std::size_t end = k;
+                for (; end < count &&
+                       std::memcmp(base + std::size_t(order[end]) * stride, term, width) == 0;
+                     ++end)
+                    total += signOf(base + std::size_t(order[end]) * stride);
+                addRun(term, total);
+                k = end;
+            }
+        }
+        std::vector<std::uint8_t>().swap(records);
+        group.monomial = monomialOf(monomials_[id]);
+    });
+    for (CoefficientSum::Group& group : groups) {
+        if (!group.counts.empty())
+            sum.groups_.push_back(std::move(group));
+    }
+    std::sort(sum.groups_.begin(), sum.groups_.end(),
+              [](const CoefficientSum::Group& a, const CoefficientSum::Group& b) {
+                  return canonicalProductLess(a.monomial, b.monomial);
+              });
+}
+
+void RateLawBuilder::build() {
+    orderVariables();
+    packSpecies();
+    gatherAtoms();
+    const unsigned workers = rateLawWorkers();
+    std::vector<Collector> collectors;
+    for (unsigned w = 0; w < workers; ++w)
+        collectors.emplace_back(keyWords_);
+    forEachStateTree(
+        graph_, transitions_, workers,
+        [&](unsigned worker, std::int32_t target, std::span<const std::uint32_t> directions) {
+            addTree(collectors[worker], target, directions);
+        });
+    merge(collectors);
+    const auto factors = std::uint32_t(std::max(stateCount_ - 1, 0));
+    finish(law_.numerator_, numeratorRaw_, factors + 1, true);
+    finish(law_.denominator_, denominatorRaw_, factors, false);
+}
+
+RateLaw::RateLaw(const TransitionList& transitions, std::int32_t stateCount,
+                 const RateVariables& variables, StepSelection selection)
+    : selection_(std::move(selection)) {
+    RateLawBuilder(*this, transitions, stateCount, variables).build();
+}
+
+FactoredPolynomial RateLaw::factoredCoefficient(const CoefficientSum& sum, std::size_t i) const {
+    Polynomial polynomial = sum.coefficient(i);
+    if (polynomial.size() > factorTermLimit) {
+        FactoredPolynomial expanded;
+        expanded.factors.push_back({std::move(polynomial), 1});
+        return expanded;
+    }
+    return factorPolynomial(polynomial, std::uint32_t(constants_.size()));
+}
+
+long double RateLaw::velocity(std::span<const long double> K,
+                              std::span<const long double> C) const {
+    if (K.size() != constantOfLine_.size() || C.size() != species_.size())
+        throw std::invalid_argument("the rate law takes " + std::to_string(constantOfLine_.size()) +
+                                    " rate constants and " + std::to_string(species_.size()) +
+                                    " concentrations");
+    std::vector<long double> constants(constants_.size());
+    for (std::size_t r = 0; r < constants_.size(); ++r)
+        constants[r] = K[constants_[r].firstLine];
+    std::vector<long double> species(species_.size());
+    for (std::size_t j = 0; j < C.size(); ++j)
+        species[speciesOfConcentration_[j]] = C[j];
+    return numerator_.value(constants, species) / denominator_.value(constants, species);
+}
+
+HaldaneRelation RateLaw::haldane() const {
+    HaldaneRelation relation;
+    if (numerator_.totalTerms() > haldaneTermLimit) {
+        relation.outcome = HaldaneOutcome::TooLarge;
+        return relation;
+    }
+    // The forward and reverse parts as polynomials in the rate constants and then the species.
+    const auto constantCount = std::uint32_t(constants_.size());
+    Polynomial forward;
+    Polynomial reverse;
+    for (std::size_t i = 0; i < numerator_.size(); ++i) {
+        for (PolynomialTerm term : numerator_.coefficient(i)) {
+            for (const VariablePower& factor : numerator_.monomial(i))
+                term.product.push_back({constantCount + factor.variable, factor.power});
+            if (term.coefficient > 0) {
+                forward.push_back(std::move(term));
+            } else {
+                term.coefficient = -term.coefficient;
+                reverse.push_back(std::move(term));
+            }
+        }
+    }
+    if (forward.empty() || reverse.empty())
+        return relation; // OneWay
+    const std::optional<ReducedRatio> reduced =
+        cancelCommonFactor(forward, reverse, constantCount + std::uint32_t(species_.size()));
+    relation.outcome = HaldaneOutcome::SeveralTerms;
+    if (!reduced)
+        return relation;
+    // Each part must be one concentration monomial times a polynomial in the rate constants.
+    auto split = [&](const Polynomial& part, std::vector<VariablePower>& monomial,
+                     Polynomial& constants) {
+        bool first = true;
+        for (const PolynomialTerm& term : part) {
+            PolynomialTerm constantPart;
+            constantPart.coefficient = term.coefficient;
+            std::vector<VariablePower> speciesPart;
+            for (const VariablePower& factor : term.product) {
+                if (factor.variable < constantCount)
+                    constantPart.product.push_back(factor);
+                else
+                    speciesPart.push_back({factor.variable - constantCount, factor.power});
+            }
+            if (first)
+                monomial = speciesPart;
+            else if (speciesPart != monomial)
+                return false;
+            first = false;
+            constants.push_back(std::move(constantPart));
+        }
+        std::sort(constants.begin(), constants.end(),
+                  [](const PolynomialTerm& a, const PolynomialTerm& b) {
+                      return canonicalProductLess(a.product, b.product);
+                  });
+        return true;
+    };
+    if (!split(reduced->numerator, relation.substrates, relation.forward) ||
+        !split(reduced->denominator, relation.products, relation.reverse))
+        return relation;
+    relation.outcome = HaldaneOutcome::Relation;
+    return relation;
+}
+
+} // namespace lorimel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "rate_law.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lorimel {
+
+// The names a printed rate law gives its variables, chosen so that no two can clash:
+// - a rate constant or species keeps its own name when that is an identifier that is neither
+//   K, C, v, N nor D, does not begin with N_ or D_, and is not both a rate constant and a
+//   species; otherwise it has no variable and is written as its K(i) or C(j);
+// - the coefficients are N_... and D_... (which no kept name can be): D_1 for the constant term,
+//   then one part per species of the monomial, its name followed by its power above 1
+//   (D_P2_Q is P^2*Q). That reads back uniquely when every species name is letters and digits
+//   starting with a letter and not ending in a digit; otherwise the parts are C<j> with p<power>
+//   (D_C1p2_C4). When a name would pass 63 characters, the sum's names are numbered in canonical
+//   order instead (D_m1, D_m2, ...).
+struct RateLawNames {
+    // By canonical number; nothing where the value is written as K(i) or C(j).
+    std::vector<std::optional<std::string>> constants;
+    std::vector<std::optional<std::string>> species;
+    std::vector<std::string> numerator;   // by coefficient
+    std::vector<std::string> denominator; // by coefficient
+};
+
+RateLawNames rateLawNames(const RateLaw& law);
+
+} // namespace lorimel

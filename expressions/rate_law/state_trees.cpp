@@ -1,0 +1,151 @@
+#include "state_trees.h"
+
+#include "expressions/in_tree_enumerator.h"
+#include "expressions/tree_director.h"
+#include "model/matrices.h"
+#include "patterns/pattern_generator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace lorimel {
+
+std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& graph) {
+    std::vector<const GraphDirection*> numbered;
+    for (const GraphLink& link : graph.links()) {
+        for (const GraphDirection& direction : link.directions)
+            numbered.push_back(&direction);
+    }
+    return numbered;
+}
+
+unsigned rateLawWorkers() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+void runInParallel(std::size_t count, unsigned workers,
+                   const std::function<void(std::size_t item, unsigned worker)>& work) {
+    workers =
+        unsigned(std::min<std::size_t>(std::max(workers, 1u), std::max<std::size_t>(count, 1)));
+    if (workers == 1) {
+        for (std::size_t item = 0; item < count; ++item)
+            work(item, 0);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto run = [&](unsigned worker) {
+        try {
+            for (std::size_t item = next++; item < count && !stop; item = next++)
+                work(item, worker);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            stop = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned worker = 1; worker < workers; ++worker)
+        threads.emplace_back(run, worker);
+    run(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+namespace {
+
+bool patternsAreTrees(const MechanismGraph& graph, const TransitionList& transitions) {
+    if (!graph.oneWayDirections().empty())
+        return false;
+    for (const Transition& transition : transitions) {
+        if (transition.fromState < 1 || transition.toState < 1 ||
+            transition.fromState > graph.stateCount() || transition.toState > graph.stateCount() ||
+            transition.fromState == transition.toState)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t directionKey(std::int32_t from, std::int32_t to) {
+    return (std::uint64_t{static_cast<std::uint32_t>(from)} << 32) | static_cast<std::uint32_t>(to);
+}
+
+void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& transitions,
+                            unsigned workers, const StateTreeVisit& visit) {
+    const std::vector<const GraphDirection*> numbered = numberedDirections(graph);
+    // A direction's position by its two states: a table while it stays small, a map beyond.
+    const auto side = static_cast<std::size_t>(graph.stateCount()) + 1;
+    const bool dense = side <= 2048;
+    std::vector<std::uint32_t> positionTable(dense ? side * side : 0);
+    std::unordered_map<std::uint64_t, std::uint32_t> positionMap;
+    for (std::uint32_t d = 0; d < numbered.size(); ++d) {
+        const DirectedLink step = numbered[d]->step;
+        if (dense)
+            positionTable[std::size_t(step.from) * side + std::size_t(step.to)] = d;
+        else
+            positionMap.emplace(directionKey(step.from, step.to), d);
+    }
+    auto positionOf = [&](const LinkDirection* direction) {
+        return dense
+                   ? positionTable[std::size_t(direction->from) * side + std::size_t(direction->to)]
+                   : positionMap.at(directionKey(direction->from, direction->to));
+    };
+
+    const LinkDirections& directions = graph.linkDirections();
+    PatternGenerator generator;
+    generator.generate(buildMatrices(transitions).linkMatrix);
+
+    runInParallel(std::size_t(graph.stateCount()), workers, [&](std::size_t slot, unsigned worker) {
+        const auto target = std::int32_t(slot + 1);
+        TreeDirector director(directions, graph.stateCount());
+        std::vector<std::uint32_t> chosen;
+        for (PatternView pattern : generator.patterns()) {
+            if (!director.direct(pattern, target))
+                continue;
+            chosen.clear();
+            for (const LinkDirection* direction : director.chosen())
+                chosen.push_back(positionOf(direction));
+            visit(worker, target, chosen);
+        }
+    });
+}
+
+} // namespace
+
+void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
+                      unsigned workers, const StateTreeVisit& visit) {
+    if (graph.stateCount() >= 2 && patternsAreTrees(graph, transitions)) {
+        forEachDirectedPattern(graph, transitions, workers, visit);
+        return;
+    }
+    // A direction's position: its link's first position plus its place among the link's.
+    std::vector<std::uint32_t> firstOfLink;
+    std::uint32_t position = 0;
+    for (const GraphLink& link : graph.links()) {
+        firstOfLink.push_back(position);
+        position += std::uint32_t(link.directions.size());
+    }
+    runInParallel(std::size_t(graph.stateCount()), workers, [&](std::size_t slot, unsigned worker) {
+        const auto target = std::int32_t(slot + 1);
+        std::vector<std::uint32_t> chosen;
+        forEachInTree(graph, target, [&](const InTree& tree) {
+            chosen.clear();
+            for (const InTreeStep& step : tree)
+                chosen.push_back(
+                    firstOfLink[step.link] +
+                    std::uint32_t(step.direction - graph.links()[step.link].directions.data()));
+            visit(worker, target, chosen);
+        });
+    });
+}
+
+} // namespace lorimel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/mechanism_graph.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace lorimel {
+
+// The directions of a graph in one numbering: link by link in ascending link order, each link's
+// directions in the order of MechanismGraph.
+std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& graph);
+
+// What forEachStateTree calls for each tree: the worker (0 .. workers - 1) that found it, the
+// state it leads into and the positions in numberedDirections of its directions (in no fixed
+// order).
+using StateTreeVisit = std::function<void(unsigned worker, std::int32_t target,
+                                          std::span<const std::uint32_t> directions)>;
+
+// Calls `visit` once for every spanning in-tree of the graph into every state 1..n, the states
+// shared out among `workers` threads (each state's trees on one thread, one call at a time per
+// worker). Where every step is listed both ways (and no line leaves the states 1..n or stays in
+// one) the trees are the patterns of the Link Matrix, each directed toward each state in linear
+// time; otherwise the in-tree enumerator lists them. `transitions` must be numbered. Raises
+// MemoryBudgetExceeded when the patterns would not fit in memory; an exception of `visit` stops
+// every worker and is raised again once all have ended.
+void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
+                      unsigned workers, const StateTreeVisit& visit);
+
+// The threads the rate law works on: as many as the machine has, up to eight.
+unsigned rateLawWorkers();
+
+// Runs work(item, worker) for items 0 .. count - 1 on `workers` threads; the first exception
+// stops the others and is raised again once all have ended.
+void runInParallel(std::size_t count, unsigned workers,
+                   const std::function<void(std::size_t item, unsigned worker)>& work);
+
+} // namespace lorimel

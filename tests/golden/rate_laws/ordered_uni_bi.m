@@ -1,0 +1,40 @@
+function [v N D] = RateLaw(K, C)
+% Steady-state velocity of the formation of species P (the net flux 2 -> 3), per unit of total
+%   enzyme: v = N/D.
+% K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
+%   value of its first line.
+%   K(1) = k1    line 1: 1 2 k1*A
+%   K(2) = k2    line 2: 2 1 k2
+%   K(3) = k3    line 3: 2 3 k3
+%   K(4) = k4    line 4: 3 2 k4*P
+%   K(5) = k5    line 5: 3 1 k5
+%   K(6) = k6    line 6: 1 3 k6*Q
+% C(j) is the concentration of a species, in order of first appearance.
+%   C(1) = A
+%   C(2) = P
+%   C(3) = Q
+% N and D are sums over concentration monomials, by degree and then by name (digits as numbers);
+%   each coefficient is a polynomial in the rate constants, factored where it has at most 100 terms
+%   and written expanded above.
+% Haldane relation: at equilibrium P*Q/A = k1*k3*k5/(k2*k4*k6)
+k1 = K(1);
+k2 = K(2);
+k3 = K(3);
+k4 = K(4);
+k5 = K(5);
+k6 = K(6);
+A = C(1);
+P = C(2);
+Q = C(3);
+N_A = k1*k3*k5;
+N_P_Q = -k2*k4*k6;
+D_1 = k5*(k2 + k3);
+D_A = k1*(k3 + k5);
+D_P = k2*k4;
+D_Q = k6*(k2 + k3);
+D_A_P = k1*k4;
+D_P_Q = k4*k6;
+N = N_A*A + N_P_Q*P*Q;
+D = D_1 + D_A*A + D_P*P + D_Q*Q + D_A_P*A*P + D_P_Q*P*Q;
+v = N/D;
+end

@@ -1,0 +1,122 @@
+function [v N D] = RateLaw(K, C)
+% Steady-state velocity of the steps 5 -> 1 + 6 -> 1 (their net fluxes added), per unit of total
+%   enzyme: v = N/D.
+% K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
+%   value of its first line.
+%   K(1) = k1    line 1: 1 2 k1*A
+%   K(2) = k2    line 2: 2 1 k2
+%   K(3) = k3    line 3: 1 3 k3*B
+%   K(4) = k4    line 4: 3 1 k4
+%   K(5) = k5    line 5: 2 4 k5*B
+%   K(6) = k6    line 6: 4 2 k6
+%   K(7) = k7    line 7: 3 4 k7*A
+%   K(8) = k8    line 8: 4 3 k8
+%   K(9) = k9    line 9: 4 5 k9
+%   K(10) = k10    line 10: 5 4 k10*Q
+%   K(11) = k11    line 11: 4 6 k11
+%   K(12) = k12    line 12: 6 4 k12*P
+%   K(13) = k13    line 13: 5 1 k13
+%   K(14) = k14    line 14: 1 5 k14*P
+%   K(15) = k15    line 15: 6 1 k15
+%   K(16) = k16    line 16: 1 6 k16*Q
+% C(j) is the concentration of a species, in order of first appearance.
+%   C(1) = A
+%   C(2) = B
+%   C(3) = Q
+%   C(4) = P
+% N and D are sums over concentration monomials, by degree and then by name (digits as numbers);
+%   each coefficient is a polynomial in the rate constants, factored where it has at most 100 terms
+%   and written expanded above.
+% No single Haldane relation: the forward and the reverse part of the numerator are not one
+%   concentration term each up to a common factor; each cycle of the mechanism has its own
+%   equilibrium ratio unless the rate constants obey its thermodynamic (Wegscheider) conditions.
+k1 = K(1);
+k2 = K(2);
+k3 = K(3);
+k4 = K(4);
+k5 = K(5);
+k6 = K(6);
+k7 = K(7);
+k8 = K(8);
+k9 = K(9);
+k10 = K(10);
+k11 = K(11);
+k12 = K(12);
+k13 = K(13);
+k14 = K(14);
+k15 = K(15);
+k16 = K(16);
+A = C(1);
+B = C(2);
+Q = C(3);
+P = C(4);
+N_A_B = k13*k15*(k9 + k11)*(k1*k4*k5 + k2*k3*k7);
+N_P_Q = -k2*k4*(k6 + k8)*(k10*k14*k15 + k12*k13*k16);
+N_A2_B = k1*k5*k7*k13*k15*(k9 + k11);
+N_A_B2 = k3*k5*k7*k13*k15*(k9 + k11);
+N_A_B_P = k9*k12*k13*(k1*k4*k5 + k2*k3*k7);
+N_A_B_Q = k10*k11*k15*(k1*k4*k5 + k2*k3*k7);
+N_A_P_Q = -k2*k6*k7*(k10*k14*k15 + k12*k13*k16);
+N_B_P_Q = -k4*k5*k8*(k10*k14*k15 + k12*k13*k16);
+N_P2_Q = -k2*k4*k10*k12*k14*(k6 + k8);
+N_P_Q2 = -k2*k4*k10*k12*k16*(k6 + k8);
+N_A2_B_P = k1*k5*k7*k9*k12*k13;
+N_A2_B_Q = k1*k5*k7*k10*k11*k15;
+N_A_B2_P = k3*k5*k7*k9*k12*k13;
+N_A_B2_Q = k3*k5*k7*k10*k11*k15;
+N_A_P2_Q = -k2*k6*k7*k10*k12*k14;
+N_A_P_Q2 = -k2*k6*k7*k10*k12*k16;
+N_B_P2_Q = -k4*k5*k8*k10*k12*k14;
+N_B_P_Q2 = -k4*k5*k8*k10*k12*k16;
+D_1 = k2*k4*k13*k15*(k6 + k8 + k9 + k11);
+D_A = k13*k15*(k1*k4*k6 + k1*k4*k8 + k1*k4*k9 + k1*k4*k11 + k2*k6*k7 + k2*k7*k9 + k2*k7*k11);
+D_B = k13*k15*(k2*k3*k6 + k2*k3*k8 + k2*k3*k9 + k2*k3*k11 + k4*k5*k8 + k4*k5*k9 + k4*k5*k11);
+D_P = k2*k4*(k6*k12*k13 + k6*k14*k15 + k8*k12*k13 + k8*k14*k15 + k9*k12*k13 + k9*k14*k15 + k11*k14*k15);
+D_Q = k2*k4*(k6*k10*k15 + k6*k13*k16 + k8*k10*k15 + k8*k13*k16 + k9*k13*k16 + k10*k11*k15 + k11*k13*k16);
+D_A2 = k1*k7*k13*k15*(k6 + k9 + k11);
+D_A_B = k1*k4*k5*k9*k15 + k1*k4*k5*k11*k13 + k1*k4*k5*k13*k15 + k1*k5*k8*k13*k15 + k2*k3*k7*k9*k15 + k2*k3*k7*k11*k13 + k2*k3*k7*k13*k15 + k3*k6*k7*k13*k15 + k5*k7*k9*k13*k15 + k5*k7*k11*k13*k15;
+D_A_P = k1*k4*k6*k12*k13 + k1*k4*k8*k12*k13 + k1*k4*k9*k12*k13 + k2*k6*k7*k12*k13 + k2*k6*k7*k14*k15 + k2*k7*k9*k12*k13 + k2*k7*k9*k14*k15 + k2*k7*k11*k14*k15;
+D_A_Q = k1*k4*k6*k10*k15 + k1*k4*k8*k10*k15 + k1*k4*k10*k11*k15 + k2*k6*k7*k10*k15 + k2*k6*k7*k13*k16 + k2*k7*k9*k13*k16 + k2*k7*k10*k11*k15 + k2*k7*k11*k13*k16;
+D_B2 = k3*k5*k13*k15*(k8 + k9 + k11);
+D_B_P = k2*k3*k6*k12*k13 + k2*k3*k8*k12*k13 + k2*k3*k9*k12*k13 + k4*k5*k8*k12*k13 + k4*k5*k8*k14*k15 + k4*k5*k9*k12*k13 + k4*k5*k9*k14*k15 + k4*k5*k11*k14*k15;
+D_B_Q = k2*k3*k6*k10*k15 + k2*k3*k8*k10*k15 + k2*k3*k10*k11*k15 + k4*k5*k8*k10*k15 + k4*k5*k8*k13*k16 + k4*k5*k9*k13*k16 + k4*k5*k10*k11*k15 + k4*k5*k11*k13*k16;
+D_P2 = k2*k4*k12*k14*(k6 + k8 + k9);
+D_P_Q = k2*k4*k6*k10*k12 + k2*k4*k8*k10*k12 + k2*k4*k9*k12*k16 + k2*k4*k10*k11*k14 + k2*k4*k10*k14*k15 + k2*k4*k12*k13*k16 + k2*k8*k10*k14*k15 + k2*k8*k12*k13*k16 + k4*k6*k10*k14*k15 + k4*k6*k12*k13*k16;
+D_Q2 = k2*k4*k10*k16*(k6 + k8 + k11);
+D_A2_B = k1*k5*k7*(k9*k15 + k11*k13 + k13*k15);
+D_A2_P = k1*k7*k12*k13*(k6 + k9);
+D_A2_Q = k1*k7*k10*k15*(k6 + k11);
+D_A_B2 = k3*k5*k7*(k9*k15 + k11*k13 + k13*k15);
+D_A_B_P = k1*k4*k5*k9*k12 + k1*k4*k5*k12*k13 + k1*k5*k8*k12*k13 + k2*k3*k7*k9*k12 + k2*k3*k7*k12*k13 + k3*k6*k7*k12*k13 + k5*k7*k9*k12*k13 + k5*k7*k9*k14*k15 + k5*k7*k11*k14*k15;
+D_A_B_Q = k1*k4*k5*k10*k11 + k1*k4*k5*k10*k15 + k1*k5*k8*k10*k15 + k2*k3*k7*k10*k11 + k2*k3*k7*k10*k15 + k3*k6*k7*k10*k15 + k5*k7*k9*k13*k16 + k5*k7*k10*k11*k15 + k5*k7*k11*k13*k16;
+D_A_P2 = k2*k7*k12*k14*(k6 + k9);
+D_A_P_Q = k1*k4*k6*k10*k12 + k1*k4*k8*k10*k12 + k2*k6*k7*k10*k12 + k2*k7*k9*k12*k16 + k2*k7*k10*k11*k14 + k2*k7*k10*k14*k15 + k2*k7*k12*k13*k16 + k6*k7*k10*k14*k15 + k6*k7*k12*k13*k16;
+D_A_Q2 = k2*k7*k10*k16*(k6 + k11);
+D_B2_P = k3*k5*k12*k13*(k8 + k9);
+D_B2_Q = k3*k5*k10*k15*(k8 + k11);
+D_B_P2 = k4*k5*k12*k14*(k8 + k9);
+D_B_P_Q = k2*k3*k6*k10*k12 + k2*k3*k8*k10*k12 + k4*k5*k8*k10*k12 + k4*k5*k9*k12*k16 + k4*k5*k10*k11*k14 + k4*k5*k10*k14*k15 + k4*k5*k12*k13*k16 + k5*k8*k10*k14*k15 + k5*k8*k12*k13*k16;
+D_B_Q2 = k4*k5*k10*k16*(k8 + k11);
+D_P2_Q = k10*k12*k14*(k2*k4 + k2*k8 + k4*k6);
+D_P_Q2 = k10*k12*k16*(k2*k4 + k2*k8 + k4*k6);
+D_A2_B_P = k1*k5*k7*k12*(k9 + k13);
+D_A2_B_Q = k1*k5*k7*k10*(k11 + k15);
+D_A2_P_Q = k1*k6*k7*k10*k12;
+D_A_B2_P = k3*k5*k7*k12*(k9 + k13);
+D_A_B2_Q = k3*k5*k7*k10*(k11 + k15);
+D_A_B_P2 = k5*k7*k9*k12*k14;
+D_A_B_P_Q = k1*k4*k5*k10*k12 + k1*k5*k8*k10*k12 + k2*k3*k7*k10*k12 + k3*k6*k7*k10*k12 + k5*k7*k9*k12*k16 + k5*k7*k10*k11*k14 + k5*k7*k10*k14*k15 + k5*k7*k12*k13*k16;
+D_A_B_Q2 = k5*k7*k10*k11*k16;
+D_A_P2_Q = k7*k10*k12*k14*(k2 + k6);
+D_A_P_Q2 = k7*k10*k12*k16*(k2 + k6);
+D_B2_P_Q = k3*k5*k8*k10*k12;
+D_B_P2_Q = k5*k10*k12*k14*(k4 + k8);
+D_B_P_Q2 = k5*k10*k12*k16*(k4 + k8);
+D_A2_B_P_Q = k1*k5*k7*k10*k12;
+D_A_B2_P_Q = k3*k5*k7*k10*k12;
+D_A_B_P2_Q = k5*k7*k10*k12*k14;
+D_A_B_P_Q2 = k5*k7*k10*k12*k16;
+N = N_A_B*A*B + N_P_Q*P*Q + N_A2_B*A^2*B + N_A_B2*A*B^2 + N_A_B_P*A*B*P + N_A_B_Q*A*B*Q + N_A_P_Q*A*P*Q + N_B_P_Q*B*P*Q + N_P2_Q*P^2*Q + N_P_Q2*P*Q^2 + N_A2_B_P*A^2*B*P + N_A2_B_Q*A^2*B*Q + N_A_B2_P*A*B^2*P + N_A_B2_Q*A*B^2*Q + N_A_P2_Q*A*P^2*Q + N_A_P_Q2*A*P*Q^2 + N_B_P2_Q*B*P^2*Q + N_B_P_Q2*B*P*Q^2;
+D = D_1 + D_A*A + D_B*B + D_P*P + D_Q*Q + D_A2*A^2 + D_A_B*A*B + D_A_P*A*P + D_A_Q*A*Q + D_B2*B^2 + D_B_P*B*P + D_B_Q*B*Q + D_P2*P^2 + D_P_Q*P*Q + D_Q2*Q^2 + D_A2_B*A^2*B + D_A2_P*A^2*P + D_A2_Q*A^2*Q + D_A_B2*A*B^2 + D_A_B_P*A*B*P + D_A_B_Q*A*B*Q + D_A_P2*A*P^2 + D_A_P_Q*A*P*Q + D_A_Q2*A*Q^2 + D_B2_P*B^2*P + D_B2_Q*B^2*Q + D_B_P2*B*P^2 + D_B_P_Q*B*P*Q + D_B_Q2*B*Q^2 + D_P2_Q*P^2*Q + D_P_Q2*P*Q^2 + D_A2_B_P*A^2*B*P + D_A2_B_Q*A^2*B*Q + D_A2_P_Q*A^2*P*Q + D_A_B2_P*A*B^2*P + D_A_B2_Q*A*B^2*Q + D_A_B_P2*A*B*P^2 + D_A_B_P_Q*A*B*P*Q + D_A_B_Q2*A*B*Q^2 + D_A_P2_Q*A*P^2*Q + D_A_P_Q2*A*P*Q^2 + D_B2_P_Q*B^2*P*Q + D_B_P2_Q*B*P^2*Q + D_B_P_Q2*B*P*Q^2 + D_A2_B_P_Q*A^2*B*P*Q + D_A_B2_P_Q*A*B^2*P*Q + D_A_B_P2_Q*A*B*P^2*Q + D_A_B_P_Q2*A*B*P*Q^2;
+v = N/D;
+end
