@@ -16,15 +16,14 @@
 namespace lorimel {
 namespace {
 
-// The window under a real window manager (tests/window_manager/run.sh starts Xvfb and
-// Openbox): what maximising and leaving full screen do to its size and its controls.
+// What maximising and leaving full screen do to the window's size and its controls: on Qt's
+// offscreen platform, and under a real window manager when tests/window_manager/run.sh starts
+// Xvfb and Openbox for it.
 class WindowManagerTest : public testing::Test {
 protected:
     WindowManagerTest() : window(workspace, WindowDialogs{}) {}
 
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server with a window manager";
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(QTest::qWaitFor([this] { return window.frameGeometry().size() == outer; }))

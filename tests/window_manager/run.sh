@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program on a fresh Xvfb display with the Openbox window manager, so that the
 # window meets a real window manager: run.sh PROGRAM [ARGUMENTS...]. Without Xvfb or Openbox
-# (scripts/install-deps.sh --tests installs both) the program runs offscreen, where its tests
-# that need a window manager skip themselves.
+# (scripts/install-deps.sh --tests installs both) the program runs offscreen.
 set -euo pipefail
 if [ "${1:-}" = --on-display ]; then
   shift
