@@ -3,6 +3,11 @@
 # window meets a real window manager: run.sh PROGRAM [ARGUMENTS...]. Without Xvfb or Openbox
 # (scripts/install-deps.sh --tests installs both) the program runs offscreen.
 set -euo pipefail
+# Under AddressSanitizer: xkbcommon, which the X platform loads, hands strndup strings that end
+# before the length it gives, which strict string checks take for an overflow.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 if [ "${1:-}" = --on-display ]; then
   shift
   openbox --sm-disable >/dev/null 2>&1 &
