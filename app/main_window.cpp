@@ -3,9 +3,9 @@
 #include "commands.h"
 #include "resources/resources.h"
 #include "run_notice.h"
-#include "session/panel_texts.h"
 #include "text_panel.h"
 #include "window_layout.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -265,13 +265,8 @@ void MainWindow::setText(ControlId id, std::wstring_view text) {
 }
 
 std::wstring MainWindow::text(ControlId id) const {
-    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id))) {
-        const std::string& bytes = panel->bytes();
-        std::wstring text(bytes.size(), L'\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-        return text;
-    }
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        return widenBytes(panel->bytes());
     return texts_.at(id);
 }
 

@@ -1,9 +1,11 @@
 #include "commands.h"
 
 #include "run_notice.h"
+#include "session/directed_session.h"
 #include "session/mechanism_session.h"
 #include "window_operations.h"
 #include "window_run.h"
+#include "window_text.h"
 
 #include <new>
 
@@ -35,7 +37,7 @@ void showDirectedScript(WindowOperations& window, const Workspace& workspace) {
     BusyWindow busy(window);
     std::string script;
     try {
-        script = directedScriptBytes(workspace);
+        script = directedScript(workspace);
     } catch (const std::bad_alloc&) {
         busy.done();
         window.showError(notEnoughMemoryMessage);
@@ -52,16 +54,16 @@ void runCommand(WindowOperations& window, Workspace& workspace) {
         return;
     }
     BusyWindow busy(window);
-    RunBytes ran;
+    RunTexts ran;
     try {
-        ran = runMechanismBytes(workspace);
+        ran = runMechanismInWindow(workspace);
     } catch (const std::bad_alloc&) {
-        // runMechanismBytes left the workspace as it was; the panels still match it.
+        // runMechanismInWindow left the workspace as it was; the panels still match it.
         busy.done();
         window.showError(notEnoughMemoryMessage);
         return;
     }
-    window.setText(ControlId::PatternListLabel, ran.count);
+    window.setText(ControlId::PatternListLabel, widenBytes(ran.count));
     window.setPanelBytes(ControlId::PatternPanel, std::move(ran.patterns));
     window.setPanelBytes(ControlId::EquationsPanel, std::move(ran.script));
     const RunNotice notice = runNotice(workspace);

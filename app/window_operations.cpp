@@ -1,13 +1,11 @@
 #include "window_operations.h"
 
-#include "session/panel_texts.h"
+#include "window_text.h"
 
 namespace lorimel {
 
 void WindowOperations::setPanelBytes(ControlId control, std::string bytes) {
-    std::wstring text(bytes.size(), L'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    const std::wstring text = widenBytes(bytes);
     bytes = std::string();
     setText(control, text);
 }

@@ -5,7 +5,6 @@
 #include "model/memory_budget.h"
 #include "patterns/pattern_view.h"
 #include "patterns/spanning_tree_count.h"
-#include "session/directed_session.h"
 #include "session/panel_texts.h"
 
 #include <algorithm>
@@ -62,7 +61,7 @@ RunMemoryEstimate estimateFor(const Workspace& workspace, long double patterns) 
     frame += n * (40 + 3 * meanDigits(states));
     estimate.script = patterns * n * termBytes + frame;
     const ExpressionBuilder::WriterLoad load = ExpressionBuilder::writerLoad(
-        static_cast<std::size_t>(std::min<long double>(patterns, 1e18L)), states);
+        graph, static_cast<std::size_t>(std::min<long double>(patterns, 1e18L)));
     estimate.writer = static_cast<long double>(load.pieces) *
                       static_cast<long double>(load.patternsPerPiece) * termBytes;
     // Each further thread's heap and stack.
@@ -90,7 +89,7 @@ std::optional<long double> checkWindowRunFitsMemory(const Workspace& workspace) 
     return count->approximate;
 }
 
-RunBytes runMechanismBytes(Workspace& workspace) {
+RunTexts runMechanismInWindow(Workspace& workspace) {
     const std::optional<long double> count = checkWindowRunFitsMemory(workspace);
     PatternGenerator generator;
     // The trees are counted once, by the check.
@@ -100,24 +99,17 @@ RunBytes runMechanismBytes(Workspace& workspace) {
     checkMemoryBudget(1, estimate.patternText + estimate.script,
                       "the script of the mechanism's " + std::to_string(generator.patternCount()) +
                           " patterns is too large for this machine's memory");
-    RunBytes bytes{countText(generator.patternCount()),
-                   patternBytes(generator.patternCount(), generator.patterns()),
+    RunTexts bytes{countText(generator.patternCount()),
+                   patternText(generator.patternCount(), generator.patterns()),
                    {}};
     // Room for a little more than the estimate: the pages that stay unwritten take no memory,
     // and the script is never copied to a larger block as it grows.
     bytes.script.reserve(static_cast<std::size_t>(estimate.script * 1.25L) + 4096);
-    const ExpressionBuilder builder(workspace.transitionList, generator.patterns(),
-                                    static_cast<std::int32_t>(workspace.kineticMatrix.size()));
+    const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
+                                    generator.patterns());
     StringSink sink(bytes.script);
     builder.writeScript(sink);
     workspace.patternGenerator = std::move(generator);
-    return bytes;
-}
-
-std::string directedScriptBytes(const Workspace& workspace) {
-    std::string bytes;
-    StringSink sink(bytes);
-    writeDirectedScript(workspace, sink);
     return bytes;
 }
 

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "model/workspace.h"
+#include "session/mechanism_session.h"
 
 #include <optional>
 #include <string>
 
 namespace lorimel {
-
-// What Run shows in the window: the Pattern List label's text, and the Pattern and Equations
-// panels' texts as bytes (each byte the character of its code).
-struct RunBytes {
-    std::wstring count;
-    std::string patterns;
-    std::string script;
-};
 
 // The memory a Run in the window sets aside, in bytes: the pattern list, the Pattern panel's
 // text and the script, which the panels hold once as bytes. Known only where the number of
@@ -25,7 +18,7 @@ struct RunMemoryEstimate {
     long double writer = 0; // the pieces of the script in the making, and the writer's threads
     long double total() const { return patternList + patternText + script + writer + fixed; }
     // What any Run takes besides: the generator's and the writer's tables, the heap's growth.
-    static constexpr long double fixed = 0.3L * (1 << 20);
+    static constexpr long double fixed = 0.15L * (1 << 20);
 };
 std::optional<RunMemoryEstimate> estimateRunMemory(const Workspace& workspace);
 
@@ -34,12 +27,10 @@ std::optional<RunMemoryEstimate> estimateRunMemory(const Workspace& workspace);
 // known.
 std::optional<long double> checkWindowRunFitsMemory(const Workspace& workspace);
 
-// Enumerates the patterns of the workspace's model, stores them as the generator's results and
-// builds what the window shows, the script straight from the writer as bytes. Requires a model
-// (hasModel). On an error (memory) the workspace keeps the results of the previous Run.
-RunBytes runMechanismBytes(Workspace& workspace);
-
-// The complete script from the directed trees, as bytes. The workspace is not changed.
-std::string directedScriptBytes(const Workspace& workspace);
+// Runs as runMechanism does, under the window's memory check (checkWindowRunFitsMemory), and
+// writes the script into room set aside from the estimate, so that it is never copied as it
+// grows. Requires a model (hasModel). On an error (memory) the workspace keeps the results of
+// the previous Run.
+RunTexts runMechanismInWindow(Workspace& workspace);
 
 } // namespace lorimel

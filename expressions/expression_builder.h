@@ -45,7 +45,7 @@ public:
         std::size_t pieces;
         std::size_t patternsPerPiece;
     };
-    static WriterLoad writerLoad(std::size_t patterns, std::int32_t stateCount,
+    static WriterLoad writerLoad(const MechanismGraph& graph, std::size_t patterns,
                                  unsigned threadLimit = 0);
 
     // Writes the whole script to `sink`, state by state as its terms are made, without

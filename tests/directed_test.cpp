@@ -212,13 +212,13 @@ TEST(TreeFactorOrder, FollowsDirectTowardStateAndCompletesWhereItStops) {
     EXPECT_EQ(factorText(MechanismGraph(star, 5), 1), "a*c*d*e");
 }
 
-std::wstring defaultScript(const std::vector<std::string>& lines) {
+std::string defaultScript(const std::vector<std::string>& lines) {
     Workspace workspace;
     openMechanism(workspace, lines);
     return runMechanism(workspace).script;
 }
 
-std::wstring directedScriptOf(const std::vector<std::string>& lines) {
+std::string directedScriptOf(const std::vector<std::string>& lines) {
     Workspace workspace;
     openMechanism(workspace, lines);
     return directedScript(workspace);
@@ -226,16 +226,16 @@ std::wstring directedScriptOf(const std::vector<std::string>& lines) {
 
 TEST(DirectedScript, WritesEveryStateOfAOneWayMechanism) {
     EXPECT_EQ(directedScriptOf({"3 2 k1", "2 1 k2", "1 2 k3"}),
-              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
-              L"k1 = K(1)\r\nk2 = K(2)\r\nk3 = K(3)\r\n\r\n%% numerator \r\n"
-              L" E(1) = k2*k1;\r\nE(2) = k3*k1;\r\nE(3) = 0;\r\n\r\n%% denominator\r\n"
-              L" D = E(1) + E(2) + E(3);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n"
-              L"F(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
+              "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              "k1 = K(1)\r\nk2 = K(2)\r\nk3 = K(3)\r\n\r\n%% numerator \r\n"
+              " E(1) = k2*k1;\r\nE(2) = k3*k1;\r\nE(3) = 0;\r\n\r\n%% denominator\r\n"
+              " D = E(1) + E(2) + E(3);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n"
+              "F(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
     // One state: the empty tree.
-    EXPECT_NE(directedScriptOf({"1 1 k"}).find(L" E(1) = 1;\r\n"), std::wstring::npos);
+    EXPECT_NE(directedScriptOf({"1 1 k"}).find(" E(1) = 1;\r\n"), std::string::npos);
     // Parallel one-way lines are one factor.
-    EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(L" E(1) = (b+c);\r\nE(2) = a;"),
-              std::wstring::npos);
+    EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(" E(1) = (b+c);\r\nE(2) = a;"),
+              std::string::npos);
 }
 
 TEST(DirectedScript, EqualsThePatternRouteWheneverEveryStepIsListedBothWays) {

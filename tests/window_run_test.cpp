@@ -1,7 +1,5 @@
 #include "app/window_run.h"
-#include "session/directed_session.h"
 #include "session/mechanism_session.h"
-#include "session/panel_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +29,15 @@ std::vector<std::string> completeLines(int states) {
     return lines;
 }
 
-TEST(WindowRunTest, GivesTheTextsOfTheRunAsBytes) {
+TEST(WindowRunTest, GivesTheTextsOfTheRun) {
     Workspace workspace;
     openMechanism(workspace, exampleLines("random_bi_bi.txt"));
     Workspace same = workspace;
-    const RunBytes bytes = runMechanismBytes(workspace);
+    const RunTexts inWindow = runMechanismInWindow(workspace);
     const RunTexts texts = runMechanism(same);
-    EXPECT_EQ(bytes.count, texts.count);
-    EXPECT_EQ(bytes.patterns, textBytes(texts.patterns));
-    EXPECT_EQ(bytes.script, textBytes(texts.script));
-    EXPECT_EQ(directedScriptBytes(workspace), textBytes(directedScript(workspace)));
+    EXPECT_EQ(inWindow.count, texts.count);
+    EXPECT_EQ(inWindow.patterns, texts.patterns);
+    EXPECT_EQ(inWindow.script, texts.script);
 }
 
 TEST(WindowRunTest, EstimatesTheTextsItHoldsWithinAFifth) {
@@ -60,7 +57,7 @@ TEST(WindowRunTest, EstimatesTheTextsItHoldsWithinAFifth) {
         openMechanism(workspace, c.lines);
         const std::optional<RunMemoryEstimate> estimate = estimateRunMemory(workspace);
         ASSERT_TRUE(estimate.has_value());
-        const RunBytes bytes = runMechanismBytes(workspace);
+        const RunTexts bytes = runMechanismInWindow(workspace);
         EXPECT_NEAR(static_cast<double>(estimate->script), static_cast<double>(bytes.script.size()),
                     0.2 * static_cast<double>(bytes.script.size()));
         EXPECT_NEAR(static_cast<double>(estimate->patternText),
@@ -79,9 +76,9 @@ TEST(WindowRunTest, KnowsNoEstimateWhereThePatternsCannotBeCounted) {
 TEST(WindowRunTest, RefusesARunBeyondTheMemoryBudgetAndKeepsThePreviousResults) {
     Workspace workspace;
     openMechanism(workspace, completeLines(3));
-    runMechanismBytes(workspace);
+    runMechanismInWindow(workspace);
     openMechanism(workspace, completeLines(40));
-    EXPECT_THROW(runMechanismBytes(workspace), std::bad_alloc);
+    EXPECT_THROW(runMechanismInWindow(workspace), std::bad_alloc);
     EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
 }
 
