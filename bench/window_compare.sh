@@ -5,7 +5,8 @@
 #   bench/window_compare.sh [BUILD_DIR]    (default: build; RUNS=3 runs per measurement;
 #                                           XVFB=1 draws under Xvfb instead of offscreen)
 #
-# Times are medians of RUNS runs; peaks are the largest resident set of any run. The columns:
+# Times and the memory a Run adds are medians of RUNS runs; the processes' peaks are the largest
+# resident set of any run. The columns:
 #   window     Run pressed to the panels painted, in the real window (build/bench/window-run)
 #   cli        lorimel-cli -o writing the same script to a file, the whole process
 #   ratio      window / cli
@@ -52,14 +53,14 @@ cli() {
   echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${peaks[@]}" | largest)"
 }
 
-# window FILE: the medians of window-run's figures (the peaks: the largest).
+# window FILE: the medians of window-run's figures (the window's peak: the largest).
 window_run() {
   for ((run = 0; run < runs; run++)); do
     "${window[@]}" "$1" 2>/dev/null
   done >"$work/window"
   local columns=() k
   for k in 1 2 3 4 5 6 7 8; do
-    if [ "$k" = 2 ] || [ "$k" = 4 ]; then
+    if [ "$k" = 2 ]; then
       columns+=("$(cut -d' ' -f$k "$work/window" | largest)")
     else
       columns+=("$(cut -d' ' -f$k "$work/window" | median)")
@@ -79,7 +80,7 @@ for name in "${mechanisms[@]}"; do
   read -r win_s win_mb _ added_mb est_mb script_mb copy_s end_ms < <(window_run "$file")
   ratio=$(awk -v a="$win_s" -v b="$cli_s" 'BEGIN { printf "%.2f", a / b }')
   err=$(awk -v e="$est_mb" -v a="$added_mb" 'BEGIN { printf "%+.0f%%", (e / a - 1) * 100 }')
-  printf '%-10s %8s | %6.3fs %6.3fs %5s | %7.0f %9.1f %6s | %8.1f %7.1f %6s | %6.3fs %6.1fms\n' \
+  printf '%-10s %8s | %6.3fs %6.3fs %5s | %7.0f %9.1f %6s | %8.2f %7.2f %6s | %6.3fs %6.1fms\n' \
     "$name" "$patterns" "$win_s" "$cli_s" "$ratio" "$win_mb" "$script_mb" "$cli_mb" \
     "$added_mb" "$est_mb" "$err" "$copy_s" "$end_ms"
   # The targets: time against the command line, memory beyond the script's bytes, the
