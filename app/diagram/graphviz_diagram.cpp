@@ -48,15 +48,18 @@ void setDefault(Agraph_t* graph, int kind, const char* name, const char* value) 
     agattr(graph, kind, const_cast<char*>(name), const_cast<char*>(value));
 }
 
-// A label as Graphviz reads it: a backslash starts an escape (\n, \N, ...), so a name's own
-// backslashes are doubled.
+// A label as Graphviz reads it: a backslash starts an escape (\n, \N, ...) and an ampersand an
+// entity (&amp;), so a name's own backslashes and ampersands are escaped to stand as written.
 std::string labelText(std::string_view name) {
     std::string text;
     text.reserve(name.size());
     for (char c : name) {
         if (c == '\\')
-            text += '\\';
-        text += c;
+            text += "\\\\";
+        else if (c == '&')
+            text += "&amp;";
+        else
+            text += c;
     }
     return text;
 }
