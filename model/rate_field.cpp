@@ -74,9 +74,9 @@ RateVariables readRateVariables(const TransitionList& transitions) {
                 variables.species.emplace_back(name);
             // A copy: clang 14 cannot capture a structured binding in a lambda.
             const std::uint32_t species = entry->second;
-            auto known = std::find_if(
-                line.concentrations.begin(), line.concentrations.end(),
-                [&](const SpeciesPower& power) { return power.species == species; });
+            auto known =
+                std::find_if(line.concentrations.begin(), line.concentrations.end(),
+                             [&](const SpeciesPower& power) { return power.species == species; });
             if (known == line.concentrations.end())
                 line.concentrations.push_back({species, 1});
             else
