@@ -89,6 +89,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                                      : QStringLiteral("give one mechanism file only"),
                      parser);
 
+    for (const QCommandLineOption* once : {&showOption, &outputOption})
+        if (parser.values(*once).size() > 1)
+            return usage(QStringLiteral("--%1 is given more than once").arg(once->names().back()),
+                         parser);
+
     CliOptions options;
     options.mechanismPath = files.front();
     if (parser.isSet(showOption)) {

@@ -1,8 +1,13 @@
 #include "derive_command.h"
 
+#include "argument_bytes.h"
 #include "mode_commands.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace lorimel::cli {
 
@@ -21,7 +26,17 @@ void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink
         runMechanismScript(workspace, sink);
 }
 
-int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+int reportUnwritableOutput(std::FILE* err, int error) {
+    // main holds a closed standard output open read-only, so that it fails with EBADF.
+    std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
+                 error == EBADF ? "it is closed" : std::strerror(error));
+    std::fflush(err);
+    return exitFailure;
+}
+
+namespace {
+
+int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
@@ -43,6 +58,24 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (options.shown == ShownText::Script)
         return scriptCommand(options, *mechanism, out, err);
     return showCommand(options, *mechanism, out, err);
+}
+
+} // namespace
+
+int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+    // Every allocation that fails, in whichever mode or thread, ends here and nowhere else.
+    try {
+        return deriveWithin(options, out, err);
+    } catch (const std::bad_alloc& error) {
+        // In pieces: building one text could fail in turn.
+        std::fputs("Not Enough Memory\n", err);
+        std::fputs(argumentBytes(options.mechanismPath).c_str(), err);
+        std::fputs(": ", err);
+        std::fputs(error.what(), err);
+        std::fputs("\n", err);
+        std::fflush(err);
+        return exitFailure;
+    }
 }
 
 } // namespace lorimel::cli

@@ -1,4 +1,5 @@
 #include "directed_expression_builder.h"
+#include "piece_budget.h"
 
 #include "expression_script.h"
 #include "model/memory_budget.h"
@@ -20,8 +21,8 @@ namespace lorimel {
 
 namespace {
 
-// Trees per piece of a numerator that one thread makes at a time.
-constexpr std::size_t treesPerPiece = 4096;
+// Trees per piece of a numerator that one thread makes at a time, at most.
+constexpr std::size_t mostTreesPerPiece = 4096;
 // Above this many states the up-front count of the trees (a dense determinant per state) is
 // skipped; the size of the tree lists is then checked while they are made.
 constexpr std::int32_t countedStateLimit = 100;
@@ -194,21 +195,24 @@ private:
     Term factors_;
 };
 
-// The directed route's terms: each piece directs treesPerPiece in-trees toward its state.
+// The directed route's terms: each piece directs treesPerPiece_ in-trees toward its state.
 class DirectedTerms : public TermSource {
 public:
     DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf)
-        : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)) {
+        : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
+          longestTerm_(longestTermOf(graph)),
+          treesPerPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
     }
 
     std::size_t stateCount() const override { return treesOf_.size(); }
     std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + treesPerPiece - 1) /
-                                            treesPerPiece);
+        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + treesPerPiece_ - 1) /
+                                            treesPerPiece_);
     }
     std::size_t workSize() const override { return work_; }
+    long double longestTermBytes() const override { return longestTerm_; }
     void startWorkers(unsigned workers) override {
         workers_.clear();
         workers_.reserve(workers);
@@ -220,8 +224,8 @@ public:
                     const ScriptPrinter& printer, std::string& text) override {
         const PatternList& trees = *treesOf_[state - 1];
         const auto target = static_cast<std::int32_t>(state);
-        const std::size_t first = piece * treesPerPiece;
-        const std::size_t last = std::min(trees.size(), first + treesPerPiece);
+        const std::size_t first = piece * treesPerPiece_;
+        const std::size_t last = std::min(trees.size(), first + treesPerPiece_);
         Worker& scratch = workers_[worker];
         for (std::size_t index = first; index < last; ++index) {
             const PatternView tree = trees[index];
@@ -242,6 +246,8 @@ private:
     const MechanismGraph& graph_;
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
+    long double longestTerm_;
+    std::size_t treesPerPiece_;
     std::size_t work_ = 0;
     std::vector<Worker> workers_;
 };
