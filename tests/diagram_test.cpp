@@ -212,6 +212,24 @@ TEST_F(DiagramCli, WritesEachFormat) {
     EXPECT_TRUE(png.readAll().startsWith("\x89PNG\r\n"));
 }
 
+TEST_F(DiagramCli, TooDenseToDrawIsSaidButItsGraphIsWritten) {
+    QByteArray chain;
+    for (std::size_t state = 1; state <= maxDiagramStates; ++state)
+        chain += QByteArray::number(qulonglong(state)) + ' ' +
+                 QByteArray::number(qulonglong(state + 1)) + " k\n";
+    const QString mechanism = write("chain.txt", chain);
+    const CliOutcome drawn = runCli({QStringLiteral("--diagram"), path("d.svg"), mechanism});
+    EXPECT_EQ(drawn.exitStatus, 1);
+    EXPECT_TRUE(drawn.err.contains("the mechanism is too dense to draw: 401 states and 400 links"))
+        << drawn.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("d.svg")));
+    const CliOutcome graph = runCli({QStringLiteral("--diagram"), path("d.dot"), mechanism});
+    EXPECT_EQ(graph.exitStatus, 0) << graph.err.toStdString();
+    QFile dot(path("d.dot"));
+    ASSERT_TRUE(dot.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dot.readAll().contains("layout=sfdp"));
+}
+
 TEST_F(DiagramCli, BadOutputOrInputWritesNothingAndKeepsTheOldFile) {
     const QString mechanism = write("m.txt", "1 2 k1\n2 1 km1\n");
     const QString old = write("old.svg", "old");
