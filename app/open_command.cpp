@@ -5,6 +5,7 @@
 #include "session/mechanism_session.h"
 #include "session/panel_texts.h"
 #include "window_operations.h"
+#include "window_text.h"
 
 #include <QFile>
 #include <QString>
@@ -28,11 +29,11 @@ void openCommand(WindowOperations& window, Workspace& workspace) {
         window.showError(invalidInputFileMessage);
         return;
     }
-    window.setText(ControlId::InputPanel, texts.input);
-    window.setText(ControlId::LinkMatrixPanel, texts.links);
-    window.setText(ControlId::KineticMatrixPanel, texts.kinetic);
+    window.setPanelBytes(ControlId::InputPanel, std::move(texts.input));
+    window.setPanelBytes(ControlId::LinkMatrixPanel, std::move(texts.links));
+    window.setPanelBytes(ControlId::KineticMatrixPanel, std::move(texts.kinetic));
     window.setText(ControlId::PatternPanel, L"");
-    window.setText(ControlId::PatternListLabel, patternListHeading);
+    window.setText(ControlId::PatternListLabel, widenBytes(patternListHeading));
 }
 
 } // namespace lorimel

@@ -1,7 +1,7 @@
 #include "script_file_encoding.h"
 
-#include "session/panel_texts.h"
 #include "session/saved_script_bytes.h"
+#include "window_text.h"
 
 namespace lorimel {
 

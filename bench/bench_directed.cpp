@@ -4,6 +4,7 @@
 #include "bench/mechanisms.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/literal_directed_terms.h"
 #include "expressions/reference/literal_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
@@ -59,11 +60,12 @@ void reportTerms(benchmark::State& state, std::size_t terms) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The literal, materialised directed terms (the reference the streamed route replaced).
 void directedTerms(benchmark::State& state, const TransitionList& transitions) {
-    const DirectedExpressionBuilder builder(transitions, stateCount(transitions));
+    const MechanismGraph graph(transitions, stateCount(transitions));
     std::size_t terms = 0;
     for (auto _ : state) {
-        terms = termCount(builder.stateTerms());
+        terms = termCount(literalDirectedTerms(graph));
         benchmark::DoNotOptimize(terms);
     }
     reportTerms(state, terms);
@@ -82,6 +84,42 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
     reportTerms(state, terms);
 }
 
+// The whole script into a sink that counts its bytes: the pattern route (generate included) or
+// the directed route, as lorimel-cli writes them.
+void scriptBytes(benchmark::State& state, const TransitionList& transitions, bool directed) {
+    const MechanismMatrices matrices = buildMatrices(transitions);
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        if (directed) {
+            DirectedExpressionBuilder(transitions, stateCount(transitions)).writeScript(sink);
+        } else {
+            PatternGenerator generator;
+            generator.generate(matrices.linkMatrix);
+            ExpressionBuilder(transitions, generator.patterns(), stateCount(transitions))
+                .writeScript(sink);
+        }
+        bytes = sink.count();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
+void BM_ScriptComplete(benchmark::State& state) {
+    scriptBytes(state, complete(static_cast<int>(state.range(0))), false);
+}
+void BM_DirectedScriptComplete(benchmark::State& state) {
+    scriptBytes(state, complete(static_cast<int>(state.range(0))), true);
+}
+void BM_ScriptLadder(benchmark::State& state) {
+    scriptBytes(state, ladder(static_cast<int>(state.range(0))), false);
+}
+void BM_DirectedScriptLadder(benchmark::State& state) {
+    scriptBytes(state, ladder(static_cast<int>(state.range(0))), true);
+}
+void BM_DirectedScriptOneWayLadder(benchmark::State& state) {
+    scriptBytes(state, oneWayLadder(static_cast<int>(state.range(0))), true);
+}
+
 void BM_DirectedComplete(benchmark::State& state) {
     directedTerms(state, complete(static_cast<int>(state.range(0))));
 }
@@ -98,6 +136,16 @@ void BM_DirectedOneWayLadder(benchmark::State& state) {
     directedTerms(state, oneWayLadder(static_cast<int>(state.range(0))));
 }
 
+BENCHMARK(BM_ScriptComplete)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectedScriptComplete)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptLadder)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectedScriptLadder)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectedScriptOneWayLadder)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DirectedComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternsComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectedLadder)->Arg(8)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -82,7 +82,9 @@ compare_file() {
     local part
     for part in out err status; do
       cmp -s "$dir/before.$part" "$dir/after.$part" ||
-        echo "differs: $part of lorimel-cli $* $name"
+        echo "differs: $part of lorimel-cli $* $name (exit $(cat "$dir/before.status") before," \
+          "$(cat "$dir/after.status") after; stderr: $(head -c 200 "$dir/before.err" | tr '\n' ' ')|" \
+          "$(head -c 200 "$dir/after.err" | tr '\n' ' '))"
     done
   }
   # The saved file of -o: both the same bytes, or both not written.

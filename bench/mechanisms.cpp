@@ -13,6 +13,7 @@ public:
         line(a, b);
         line(b, a);
     }
+    void oneWay(int from, int to) { line(from, to); }
     // A step whose forward direction binds `forward` and whose reverse binds `reverse` (either
     // may be empty): the rate field carries the species, k3*B.
     void stepWith(int a, int b, const std::string& forward, const std::string& reverse) {
@@ -66,7 +67,7 @@ std::string cubeMechanism() {
     return text.take();
 }
 
-std::string randomTerTerMechanism() {
+std::string randomTerTerMechanism(bool irreversibleRelease) {
     // Binding corner b is state b + 1 (E is 1, EABC is 8); release corner p != 0 is state
     // p + 8 (EPQR is 15); both cubes share E.
     auto binding = [](int corner) { return corner + 1; };
@@ -81,9 +82,38 @@ std::string randomTerTerMechanism() {
     text.step(binding(7), release(7));
     for (int corner = 7; corner > 0; --corner) {
         for (int bit = 1; bit < 8; bit <<= 1) {
-            if ((corner & bit) != 0)
+            if ((corner & bit) == 0)
+                continue;
+            if (irreversibleRelease)
+                text.oneWay(release(corner), release(corner & ~bit));
+            else
                 text.step(release(corner), release(corner & ~bit));
         }
+    }
+    return text.take();
+}
+
+std::string oneWayLadderMechanism(int rungs) {
+    // State 2c + 1 is the top and 2c + 2 the bottom of rung c.
+    MechanismText text;
+    for (int c = 0; c < rungs; ++c) {
+        text.oneWay(2 * c + 1, 2 * c + 2);
+        if (c + 1 < rungs) {
+            text.oneWay(2 * c + 1, 2 * c + 3);
+            text.oneWay(2 * c + 2, 2 * c + 4);
+        }
+    }
+    return text.take();
+}
+
+std::string cycleMechanism(int states, bool bothWays) {
+    MechanismText text;
+    for (int state = 1; state <= states; ++state) {
+        const int next = state % states + 1;
+        if (bothWays)
+            text.step(state, next);
+        else
+            text.oneWay(state, next);
     }
     return text.take();
 }
@@ -131,6 +161,18 @@ std::vector<NamedMechanism> benchMechanisms() {
     mechanisms.push_back({"ladder12", ladderMechanism(12)});
     mechanisms.push_back({"cube", cubeMechanism()});
     mechanisms.push_back({"terter15", randomTerTerMechanism()});
+    mechanisms.push_back({"terter15_oneway", randomTerTerMechanism(true)});
+    mechanisms.push_back({"oneway_ladder15", oneWayLadderMechanism(15)});
+    mechanisms.push_back({"cycle1000_oneway", cycleMechanism(1000, false)});
+    mechanisms.push_back({"cycle1000", cycleMechanism(1000, true)});
+    return mechanisms;
+}
+
+std::vector<NamedMechanism> compactMechanisms() {
+    std::vector<NamedMechanism> mechanisms;
+    mechanisms.push_back({"ladder14", ladderMechanism(14)});
+    mechanisms.push_back({"complete60", completeMechanism(60)});
+    mechanisms.push_back({"complete100", completeMechanism(100)});
     return mechanisms;
 }
 

@@ -1,5 +1,8 @@
 #include "cli_options.h"
 
+#include "app/diagram/diagram_format.h"
+#include "output_form_options.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -65,8 +68,14 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "times the concentrations of A and B. With --verify, check it "
                        "numerically instead."),
         QStringLiteral("STEP"));
+    const QCommandLineOption diagramOption(
+        QStringLiteral("diagram"),
+        QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
+                       "circles, each transition an arrow with its rate-constant name."),
+        QStringLiteral("OUT"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
-                       verifyOption, rateLawOption});
+                       verifyOption, rateLawOption, diagramOption});
+    addOutputFormOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -81,6 +90,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(files.isEmpty() ? QStringLiteral("no mechanism file given")
                                      : QStringLiteral("give one mechanism file only"),
                      parser);
+
+    for (const QCommandLineOption* once : {&showOption, &outputOption})
+        if (parser.values(*once).size() > 1)
+            return usage(QStringLiteral("--%1 is given more than once").arg(once->names().back()),
+                         parser);
 
     CliOptions options;
     options.mechanismPath = files.front();
@@ -117,6 +131,23 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         return usage(QStringLiteral("--directed derives the script without patterns; it does "
                                     "not go with --show count or --show patterns"),
                      parser);
+    if (parser.isSet(diagramOption)) {
+        if (parser.isSet(showOption) || options.outputPath || options.verify || options.directed ||
+            options.rateLawStep)
+            return usage(QStringLiteral("--diagram draws the mechanism; it goes with no other "
+                                        "option"),
+                         parser);
+        options.diagramPath = parser.value(diagramOption);
+        if (!diagramFormatOfPath(options.diagramPath->toStdString()))
+            return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
+                             .arg(*options.diagramPath),
+                         parser);
+    }
+    if (auto problem =
+            readOutputFormOptions(parser, options.outputPath.has_value(),
+                                  parser.isSet(showOption) && options.shown != ShownText::Script,
+                                  options.directed, options.verify, options.form))
+        return usage(*problem, parser);
     return {std::move(options), QString(), 0};
 }
 

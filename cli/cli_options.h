@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output_form.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ struct CliOptions {
     // --rate-law STEP: the velocity of STEP (FROM:TO, FROM:TO,FROM:TO or a species) as the
     // function RateLaw(K, C) instead of the script.
     std::optional<QString> rateLawStep;
+    // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
+    std::optional<QString> diagramPath;
+    // --format and the shapes: the language and shape of the script.
+    OutputForm form;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

@@ -31,6 +31,9 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 // the mechanism is a usage error (exit 2); nothing is written on `out` then.
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err);
+// --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the
+// format of its extension, replacing OUT only once the whole file is written.
+int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
 
 // The script of the chosen route, handed to `sink` as it is made.
 void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);

@@ -1,78 +1,258 @@
 #include "directed_expression_builder.h"
+#include "piece_budget.h"
 
-#include "direct_toward_state.h"
 #include "expression_script.h"
 #include "model/memory_budget.h"
+#include "patterns/pattern_generator.h"
+#include "printers/matlab_printer.h"
+#include "tree_director.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <queue>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 namespace lorimel {
 
 namespace {
 
-// Above this many states the up-front count of the trees (a dense determinant) is skipped; the
-// size of the Terms is then checked while they are collected.
+// Trees per piece of a numerator that one thread makes at a time, at most.
+constexpr std::size_t mostTreesPerPiece = 4096;
+// Above this many states the up-front count of the trees (a dense determinant per state) is
+// skipped; the size of the tree lists is then checked while they are made.
 constexpr std::int32_t countedStateLimit = 100;
-constexpr std::size_t treesBetweenChecks = 4096;
+constexpr unsigned mostThreads = 8;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 
-// treeFactorOrder with its working lists kept from one tree to the next.
-class FactorOrder {
-public:
-    explicit FactorOrder(const MechanismGraph& graph)
-        : graph_(graph), leaving_(static_cast<std::size_t>(graph.stateCount()) + 1, nullptr),
-          attached_(leaving_.size(), 0) {}
+bool everyLinkBothWays(const MechanismGraph& graph) {
+    return std::all_of(graph.links().begin(), graph.links().end(),
+                       [](const GraphLink& link) { return link.directions.size() == 2; });
+}
 
-    void operator()(const InTree& tree, std::int32_t target,
-                    std::vector<const GraphDirection*>& order) {
-        // Each state but the target leaves the tree by exactly one step.
-        candidates_.clear();
-        for (const InTreeStep& step : tree) {
-            leaving_[static_cast<std::size_t>(step.direction->step.from)] = step.direction;
-            for (const GraphDirection& direction : graph_.links()[step.link].directions) {
-                if (direction.step.from != target)
-                    candidates_.push_back(direction.step);
+// The directions of each link by its position + 1 in graph.links(), the numbers the trees are
+// held in: each link's directions in the order the file first gives them, as treeFactorOrder
+// takes its candidates.
+LinkDirections directionsByPosition(const MechanismGraph& graph) {
+    LinkDirections directions(graph.links().size() + 1);
+    for (std::size_t k = 0; k < graph.links().size(); ++k) {
+        for (const GraphDirection& direction : graph.links()[k].directions)
+            directions[k + 1].push_back({direction.step.from, direction.step.to, direction.factor});
+    }
+    return directions;
+}
+
+// The spanning trees of the graph's links, which are the in-trees of every state when every link
+// goes both ways: the patterns of the links' symmetric matrix, in ascending lexicographic order,
+// each link as its position + 1.
+PatternList spanningTrees(const MechanismGraph& graph) {
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    LinkMatrix matrix(n, std::vector<std::int32_t>(n, 0));
+    for (std::size_t k = 0; k < graph.links().size(); ++k) {
+        const GraphLink& link = graph.links()[k];
+        const auto lower = static_cast<std::size_t>(link.lowerState - 1);
+        const auto upper = static_cast<std::size_t>(link.upperState - 1);
+        matrix[lower][upper] = matrix[upper][lower] = static_cast<std::int32_t>(k + 1);
+    }
+    PatternGenerator generator;
+    generator.generate(matrix);
+    return std::move(const_cast<PatternList&>(generator.patterns()));
+}
+
+// The in-trees of every state, each state's search on one of several threads. Checks the size
+// of the lists against the memory budget, before the search where the trees can be counted.
+std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
+    const std::int32_t n = graph.stateCount();
+    const long double bytesPerTree = static_cast<long double>(n > 1 ? n - 1 : 1) *
+                                     static_cast<long double>(graph.links().size() < 255 ? 1 : 2);
+    if (n <= countedStateLimit) {
+        long double trees = 0;
+        for (std::int32_t target = 1; target <= n; ++target)
+            trees += countInTrees(graph, target);
+        checkMemoryBudget(trees, bytesPerTree, tooManyTrees);
+    }
+    std::vector<PatternList> lists(static_cast<std::size_t>(n));
+    std::atomic<std::size_t> found{0};
+    std::atomic<std::int32_t> next{1};
+    std::exception_ptr error;
+    std::mutex errorMutex;
+    auto work = [&] {
+        try {
+            std::size_t reported = 0;
+            for (std::int32_t target = next++; target <= n; target = next++) {
+                lists[static_cast<std::size_t>(target - 1)] =
+                    inTreesInto(graph, target, [&](std::size_t soFar) {
+                        const std::size_t total = found += soFar - reported;
+                        reported = soFar;
+                        checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
+                                          tooManyTrees);
+                    });
+                reported = 0;
+            }
+        } catch (...) {
+            std::lock_guard lock(errorMutex);
+            if (!error)
+                error = std::current_exception();
+            next = n + 1; // the others stop at their next state
+        }
+    };
+    const unsigned threads =
+        n < 8 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < threads; ++k)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (error)
+        std::rethrow_exception(error);
+    return lists;
+}
+
+// The factors of an in-tree in the order of treeFactorOrder where directTowardState stops
+// early: the directions it chose, then the others one at a time, each time the first in
+// ascending link order that leads into the target or into a state already attached. Scratch
+// for one thread.
+class FallbackOrder {
+public:
+    explicit FallbackOrder(const MechanismGraph& graph)
+        : graph_(graph), attached_(static_cast<std::size_t>(graph.stateCount()) + 1, 0),
+          childLinks_(attached_.size()) {}
+
+    const Term& operator()(PatternView tree, std::int32_t target,
+                           const std::vector<const LinkDirection*>& chosen) {
+        factors_.clear();
+        for (const LinkDirection* direction : chosen) {
+            factors_.push_back(direction->factor);
+            attached_[static_cast<std::size_t>(direction->from)] = 1;
+        }
+        // The tree read toward the target: the links at each state, then a walk from it.
+        for (const std::int32_t link : tree) {
+            const GraphLink& graphLink = graph_.links()[static_cast<std::size_t>(link - 1)];
+            childLinks_[static_cast<std::size_t>(graphLink.lowerState)].push_back(link);
+            childLinks_[static_cast<std::size_t>(graphLink.upperState)].push_back(link);
+        }
+        // A state's links lead to its children once the link to its parent is dropped.
+        walk_.assign(1, target);
+        for (std::size_t w = 0; w < walk_.size(); ++w) {
+            const std::int32_t state = walk_[w];
+            for (const std::int32_t link : childLinks_[static_cast<std::size_t>(state)]) {
+                const std::int32_t child = other(link, state);
+                auto& back = childLinks_[static_cast<std::size_t>(child)];
+                back.erase(std::find(back.begin(), back.end(), link));
+                walk_.push_back(child);
             }
         }
-        order.clear();
-        for (const DirectedLink& chosen : directTowardState(candidates_, target)) {
-            const auto from = static_cast<std::size_t>(chosen.from);
-            order.push_back(leaving_[from]);
-            attached_[from] = 1;
+        // Eligible: a link whose child is not attached and whose parent is the target or
+        // attached. The lowest link first.
+        for (const std::int32_t state : walk_) {
+            if (state == target || attached_[static_cast<std::size_t>(state)] != 0)
+                pushChildren(state);
         }
-        while (order.size() < tree.size()) {
-            auto next = std::find_if(tree.begin(), tree.end(), [&](const InTreeStep& step) {
-                const DirectedLink& s = step.direction->step;
-                return attached_[static_cast<std::size_t>(s.from)] == 0 &&
-                       (s.to == target || attached_[static_cast<std::size_t>(s.to)] != 0);
-            });
-            if (next == tree.end())
-                break; // not an in-tree into the target
-            order.push_back(next->direction);
-            attached_[static_cast<std::size_t>(next->direction->step.from)] = 1;
+        while (!eligible_.empty()) {
+            const std::int32_t link = eligible_.top().first;
+            const std::int32_t child = eligible_.top().second;
+            eligible_.pop();
+            // The link's direction that leaves the child, one of at most two.
+            const GraphLink& graphLink = graph_.links()[static_cast<std::size_t>(link - 1)];
+            const GraphDirection& direction = graphLink.directions.front().step.from == child
+                                                  ? graphLink.directions.front()
+                                                  : graphLink.directions.back();
+            factors_.push_back(direction.factor);
+            attached_[static_cast<std::size_t>(child)] = 1;
+            pushChildren(child);
         }
-        for (const InTreeStep& step : tree)
-            attached_[static_cast<std::size_t>(step.direction->step.from)] = 0;
+        for (const std::int32_t state : walk_) {
+            attached_[static_cast<std::size_t>(state)] = 0;
+            childLinks_[static_cast<std::size_t>(state)].clear();
+        }
+        return factors_;
     }
 
 private:
+    std::int32_t other(std::int32_t link, std::int32_t state) const {
+        const GraphLink& graphLink = graph_.links()[static_cast<std::size_t>(link - 1)];
+        return graphLink.lowerState == state ? graphLink.upperState : graphLink.lowerState;
+    }
+    void pushChildren(std::int32_t state) {
+        for (const std::int32_t link : childLinks_[static_cast<std::size_t>(state)]) {
+            const std::int32_t child = other(link, state);
+            if (attached_[static_cast<std::size_t>(child)] == 0)
+                eligible_.push({link, child});
+        }
+    }
+
     const MechanismGraph& graph_;
-    std::vector<const GraphDirection*> leaving_;
     std::vector<char> attached_;
-    EdgeList candidates_;
+    std::vector<std::vector<std::int32_t>> childLinks_;
+    std::vector<std::int32_t> walk_;
+    using Entry = std::pair<std::int32_t, std::int32_t>; // link, child
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> eligible_;
+    Term factors_;
+};
+
+// The directed route's terms: each piece directs treesPerPiece_ in-trees toward its state.
+class DirectedTerms : public TermSource {
+public:
+    DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf)
+        : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
+          longestTerm_(longestTermOf(graph)),
+          treesPerPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
+        for (const PatternList* trees : treesOf_)
+            work_ += trees->size();
+    }
+
+    std::size_t stateCount() const override { return treesOf_.size(); }
+    std::size_t pieceCount(std::size_t state) const override {
+        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + treesPerPiece_ - 1) /
+                                            treesPerPiece_);
+    }
+    std::size_t workSize() const override { return work_; }
+    long double longestTermBytes() const override { return longestTerm_; }
+    void startWorkers(unsigned workers) override {
+        workers_.clear();
+        workers_.reserve(workers);
+        for (unsigned k = 0; k < workers; ++k)
+            workers_.push_back(
+                Worker{TreeDirector(byPosition_, graph_.stateCount()), FallbackOrder(graph_)});
+    }
+    void writePiece(std::size_t state, std::size_t piece, unsigned worker,
+                    const ScriptPrinter& printer, std::string& text) override {
+        const PatternList& trees = *treesOf_[state - 1];
+        const auto target = static_cast<std::int32_t>(state);
+        const std::size_t first = piece * treesPerPiece_;
+        const std::size_t last = std::min(trees.size(), first + treesPerPiece_);
+        Worker& scratch = workers_[worker];
+        for (std::size_t index = first; index < last; ++index) {
+            const PatternView tree = trees[index];
+            const Term* term = scratch.director.termOf(tree, target);
+            if (term == nullptr)
+                term = &scratch.fallback(tree, target, scratch.director.chosen());
+            printer.appendTerm(text, *term, state, index - first);
+        }
+    }
+
+private:
+    // Each thread's scratch on cache lines of its own: it is written all the time.
+    struct alignas(64) Worker {
+        TreeDirector director;
+        FallbackOrder fallback;
+    };
+
+    const MechanismGraph& graph_;
+    LinkDirections byPosition_;
+    std::vector<const PatternList*> treesOf_;
+    long double longestTerm_;
+    std::size_t treesPerPiece_;
+    std::size_t work_ = 0;
+    std::vector<Worker> workers_;
 };
 
 } // namespace
-
-std::vector<const GraphDirection*> treeFactorOrder(const MechanismGraph& graph, const InTree& tree,
-                                                   std::int32_t target) {
-    std::vector<const GraphDirection*> order;
-    FactorOrder factorOrder(graph);
-    factorOrder(tree, target, order);
-    return order;
-}
 
 DirectedExpressionBuilder::DirectedExpressionBuilder(const TransitionList& transitions,
                                                      std::int32_t stateCount)
@@ -83,52 +263,25 @@ DirectedExpressionBuilder::DirectedExpressionBuilder(const MechanismGraph& graph
                                                      const TransitionList& transitions)
     : graph_(graph), transitions_(transitions) {}
 
-StateTerms DirectedExpressionBuilder::stateTerms() const {
-    const std::int32_t n = std::max(graph_.stateCount(), 0);
-    std::size_t longestFactor = 1;
-    for (const GraphLink& link : graph_.links()) {
-        for (const GraphDirection& direction : link.directions)
-            longestFactor = std::max(longestFactor, direction.factor.size());
-    }
-    // A factor costs its place in a Term and its characters in the script text.
-    const long double bytesPerFactor =
-        static_cast<long double>(sizeof(std::string_view) + sizeof(wchar_t) * (longestFactor + 1));
-    const long double factorsPerTree = n > 1 ? n - 1 : 1;
-
-    if (n <= countedStateLimit) {
-        long double trees = 0;
-        for (std::int32_t target = 1; target <= n; ++target)
-            trees += countInTrees(graph_, target);
-        checkMemoryBudget(trees * factorsPerTree, bytesPerFactor, tooManyTrees);
-    }
-
-    StateTerms terms(static_cast<std::size_t>(n));
-    std::size_t treesSoFar = 0;
-    FactorOrder factorOrder(graph_);
-    std::vector<const GraphDirection*> order;
-    for (std::int32_t target = 1; target <= n; ++target) {
-        std::vector<Term>& sum = terms[static_cast<std::size_t>(target - 1)];
-        forEachInTree(graph_, target, [&](const InTree& tree) {
-            if (++treesSoFar % treesBetweenChecks == 0)
-                checkMemoryBudget(static_cast<long double>(treesSoFar) * factorsPerTree,
-                                  bytesPerFactor, tooManyTrees);
-            factorOrder(tree, target, order);
-            Term term;
-            term.reserve(order.size());
-            for (const GraphDirection* direction : order)
-                term.emplace_back(direction->factor);
-            sum.push_back(std::move(term));
-        });
-    }
-    return terms;
-}
-
 void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
-    writeExpressionScript(sink, transitions_, stateTerms());
+    writeScript(sink, MatlabPrinter());
 }
 
 void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
-    writeExpressionScript(sink, transitions_, stateTerms(), printer);
+    const auto n = static_cast<std::size_t>(graph_.stateCount());
+    // With every link both ways the in-trees of each state are the spanning trees, listed once.
+    PatternList spanning;
+    std::vector<PatternList> own;
+    std::vector<const PatternList*> treesOf(n, &spanning);
+    if (everyLinkBothWays(graph_)) {
+        spanning = spanningTrees(graph_);
+    } else {
+        own = inTreesOfEveryState(graph_);
+        for (std::size_t state = 0; state < n; ++state)
+            treesOf[state] = &own[state];
+    }
+    DirectedTerms terms(graph_, std::move(treesOf));
+    writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 
 void DirectedExpressionBuilder::writeScript(std::wostream& out) const {

@@ -18,8 +18,9 @@ class ScriptPrinter;
 // the rate constants of its directions. A state that no tree leads into has the numerator 0.
 //
 // The Terms of a state stand in ascending lexicographic order of their trees' link numbers, and
-// the factors of a Term in the order of treeFactorOrder, so that for a mechanism whose steps are
-// all listed in both directions the script equals ExpressionBuilder's byte for byte.
+// the factors of a Term in the order of treeFactorOrder (expressions/reference/), so that for a
+// mechanism whose steps are all listed in both directions the script equals ExpressionBuilder's
+// byte for byte.
 class DirectedExpressionBuilder {
 public:
     // `transitions` must be numbered and outlive the builder, which builds its own graph.
@@ -29,10 +30,15 @@ public:
 
     const MechanismGraph& graph() const { return graph_; }
 
-    // One entry per state 1..n. Raises MemoryBudgetExceeded when the trees would not fit in
-    // memory.
-    StateTerms stateTerms() const;
+    // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
+    // 0, the default, takes as many as the machine has, up to eight.
+    void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
+    // Writes the whole script to `sink`, state by state as its terms are made, without holding
+    // them all: the in-trees of each state are listed (the spanning trees once, when every link
+    // goes both ways), then directed and written in pieces on several threads. Raises
+    // MemoryBudgetExceeded when the lists would not fit in memory; a failing sink's
+    // std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
     void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
@@ -44,15 +50,7 @@ private:
     std::optional<MechanismGraph> ownGraph_;
     const MechanismGraph& graph_;
     const TransitionList& transitions_;
+    unsigned threadLimit_ = 0;
 };
-
-// The directions of an in-tree into `target` in the order its factors are written. The
-// candidates are the directions of the tree's links that do not leave the target (ascending link
-// order, each link's directions in the order the file first gives them), and directTowardState
-// chooses from them; where a link listed one way only stops that procedure (a state attached
-// with no candidate leaving it), the directions it has not chosen follow one at a time, each time
-// the first in ascending link order that leads into the target or into a state already attached.
-std::vector<const GraphDirection*> treeFactorOrder(const MechanismGraph& graph, const InTree& tree,
-                                                   std::int32_t target);
 
 } // namespace lorimel

@@ -13,6 +13,8 @@ namespace lorimel {
 namespace {
 
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+// How often inTreesInto reports how many trees it has found.
+constexpr std::size_t treesPerProgress = 4096;
 
 // A link as a tree into one target may use it: its states (counted from 0) and the directions
 // that do not leave the target.
@@ -32,9 +34,8 @@ struct SearchLink {
 // and none left out, so every branch ends in a tree and trees come in lexicographic order.
 class InTreeSearch {
 public:
-    InTreeSearch(const MechanismGraph& graph, std::int32_t target,
-                 const std::function<void(const InTree&)>& visit)
-        : visit_(visit), stateCount_(static_cast<std::size_t>(graph.stateCount())),
+    InTreeSearch(const MechanismGraph& graph, std::int32_t target)
+        : stateCount_(static_cast<std::size_t>(graph.stateCount())),
           target_(static_cast<std::size_t>(target - 1)) {
         arcsInto_.resize(stateCount_);
         for (std::size_t k = 0; k < graph.links().size(); ++k) {
@@ -56,6 +57,18 @@ public:
                 arcsInto_[usable.lower].push_back({usable.upper, index});
             links_.push_back(usable);
         }
+        // A state with one way out takes it in every tree: leaving that link out leads nowhere.
+        std::vector<std::size_t> waysOut(stateCount_, 0);
+        for (const SearchLink& link : links_) {
+            waysOut[link.lower] += link.up != nullptr ? 1 : 0;
+            waysOut[link.upper] += link.down != nullptr ? 1 : 0;
+        }
+        forced_.resize(links_.size());
+        for (std::size_t k = 0; k < links_.size(); ++k) {
+            const SearchLink& link = links_[k];
+            forced_[k] = (link.up != nullptr && waysOut[link.lower] == 1) ||
+                         (link.down != nullptr && waysOut[link.upper] == 1);
+        }
         choice_.assign(links_.size(), Choice::Open);
         joined_ = UnionFind(stateCount_);
         linksAt_.resize(stateCount_);
@@ -69,7 +82,8 @@ public:
     // positions of its links. A witness that holds the next link shows that taking it leaves a
     // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
     // full check.
-    void run() {
+    // Calls emit(*this) for every tree, in order; takenLinks() or tree() then tell which.
+    template <typename Emit> void run(Emit&& emit) {
         if (!completable())
             return;
         struct Frame {
@@ -99,7 +113,7 @@ public:
             const std::size_t witness = frame.witness;
             if (frame.stage == 0) {
                 if (taken_.size() == treeSize) {
-                    emit();
+                    emit(*this);
                     witnesses_.resize(frame.mark);
                     stack.pop_back();
                     continue;
@@ -135,6 +149,8 @@ public:
                     undoTake();
                 choice_[next] = Choice::LeftOut;
                 frame.stage = 2;
+                if (forced_[next])
+                    continue; // no tree leaves it out
                 if (!frame.inWitness)
                     enter(next + 1, witness);
                 else if (completable())
@@ -257,8 +273,15 @@ private:
         std::sort(witnesses_.begin() + static_cast<std::ptrdiff_t>(begin), witnesses_.end());
     }
 
-    // The taken links form a spanning tree: read each toward the target.
-    void emit() {
+public:
+    // The links of the tree just found, as positions in MechanismGraph::links(), ascending.
+    template <typename Out> void takenLinks(Out&& out) const {
+        for (std::size_t k : taken_)
+            out(links_[k].graphLink);
+    }
+
+    // The tree just found, each link read toward the target.
+    const InTree& tree() {
         for (auto& at : linksAt_)
             at.clear();
         for (std::size_t k : taken_) {
@@ -282,16 +305,17 @@ private:
             const std::size_t child = parentLink_[link.lower] == k ? link.lower : link.upper;
             tree_.push_back({link.graphLink, link.leaving(child)});
         }
-        visit_(tree_);
+        return tree_;
     }
 
-    const std::function<void(const InTree&)>& visit_;
+private:
     std::size_t stateCount_;
     std::size_t target_;
     std::vector<SearchLink> links_;
     // For each state, the usable directions into it: (from-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
     std::vector<Choice> choice_;
+    std::vector<char> forced_;       // links that every tree into the target holds
     std::vector<std::size_t> taken_; // in the order taken, which is ascending
     UnionFind joined_;               // the states that the taken links join
 
@@ -316,7 +340,26 @@ void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit) {
     if (target < 1 || target > graph.stateCount())
         return;
-    InTreeSearch(graph, target, visit).run();
+    InTreeSearch(graph, target).run([&](InTreeSearch& search) { visit(search.tree()); });
+}
+
+PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const std::function<void(std::size_t)>& progress) {
+    PatternList trees;
+    if (target < 1 || target > graph.stateCount())
+        return trees;
+    std::vector<std::int32_t> links;
+    std::size_t found = 0;
+    InTreeSearch(graph, target).run([&](const InTreeSearch& search) {
+        links.clear();
+        search.takenLinks([&](std::size_t position) {
+            links.push_back(static_cast<std::int32_t>(position + 1));
+        });
+        trees.push_back(PatternView(links));
+        if (++found % treesPerProgress == 0 && progress)
+            progress(found);
+    });
+    return trees;
 }
 
 long double countInTrees(const MechanismGraph& graph, std::int32_t target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/mechanism_graph.h"
+#include "patterns/pattern.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,13 @@ using InTree = std::vector<InTreeStep>;
 // grows with the number of trees found, not with the number of subsets of links.
 void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit);
+
+// The in-trees into `target` in the same order, each as the ascending positions + 1 of its links
+// in MechanismGraph::links() (a tree with no links for a graph of one state). Calls
+// `progress(trees found)` every few thousand trees, which may raise to stop the search (a memory
+// check). The same search as forEachInTree, with no call per tree.
+PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const std::function<void(std::size_t)>& progress = {});
 
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for

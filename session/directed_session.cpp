@@ -14,14 +14,19 @@ DirectedExpressionBuilder builderOf(const Workspace& workspace) {
 
 } // namespace
 
-std::wstring directedScript(const Workspace& workspace) {
-    std::wostringstream script;
-    builderOf(workspace).writeScript(script);
-    return std::move(script).str();
+std::string directedScript(const Workspace& workspace) {
+    std::string script;
+    StringSink sink(script);
+    builderOf(workspace).writeScript(sink);
+    return script;
 }
 
 void writeDirectedScript(const Workspace& workspace, ByteSink& sink) {
     builderOf(workspace).writeScript(sink);
+}
+
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer) {
+    builderOf(workspace).writeScript(sink, printer);
 }
 
 } // namespace lorimel

@@ -9,18 +9,20 @@
 
 namespace lorimel {
 
-// What Open shows of a mechanism.
+class ScriptPrinter;
+
+// What Open shows of a mechanism, as bytes (panel_texts.h).
 struct OpenTexts {
-    std::wstring input;
-    std::wstring links;
-    std::wstring kinetic;
+    std::string input;
+    std::string links;
+    std::string kinetic;
 };
 
-// What Run shows: the Pattern List label, the Pattern panel and the Equations panel.
+// What Run shows, as bytes: the Pattern List label, the Pattern panel and the Equations panel.
 struct RunTexts {
-    std::wstring count;
-    std::wstring patterns;
-    std::wstring script;
+    std::string count;
+    std::string patterns;
+    std::string script;
 };
 
 // Parses, numbers and lays out the lines of a mechanism file and stores the new model in the
@@ -49,10 +51,12 @@ RunTexts runMechanismPatterns(Workspace& workspace);
 
 // Runs the pattern generator as runMechanism does and builds the count text only (the Pattern
 // List label). Same guarantee as runMechanism.
-std::wstring runMechanismCount(Workspace& workspace);
+std::string runMechanismCount(Workspace& workspace);
 
 // Runs as runMechanism does, but hands the script to `sink` as it is made, without building
 // its text or the other two. The generator's results are stored before the script is written.
 void runMechanismScript(Workspace& workspace, ByteSink& sink);
+// The same in the language and shape of `printer`.
+void runMechanismScript(Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer);
 
 } // namespace lorimel

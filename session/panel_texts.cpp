@@ -8,36 +8,20 @@ namespace lorimel {
 
 namespace {
 
-constexpr std::wstring_view lineEnd = L"\r\n";
+constexpr std::string_view lineEnd = "\r\n";
 
-void appendBytes(std::wstring& text, std::string_view bytes) {
-    for (char c : untilNul(bytes))
-        text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+void appendBytes(std::string& text, std::string_view bytes) {
+    text += untilNul(bytes);
 }
 
-void appendNumber(std::wstring& text, std::int64_t number) {
-    std::string digits = std::to_string(number);
-    text.append(digits.begin(), digits.end());
+void appendNumber(std::string& text, std::int64_t number) {
+    text += std::to_string(number);
 }
 
 } // namespace
 
-std::wstring widenBytes(std::string_view bytes) {
-    std::wstring text;
-    appendBytes(text, bytes);
-    return text;
-}
-
-std::string textBytes(std::wstring_view text) {
-    std::string bytes(text.size(), '\0');
-    std::transform(text.begin(), text.end(), bytes.begin(), [](wchar_t c) {
-        return static_cast<unsigned long>(c) > 0xFF ? '?' : static_cast<char>(c);
-    });
-    return bytes;
-}
-
-std::wstring inputText(const std::vector<std::string>& lines) {
-    std::wstring text;
+std::string inputText(const std::vector<std::string>& lines) {
+    std::string text;
     for (const std::string& line : lines) {
         appendBytes(text, line);
         text += lineEnd;
@@ -45,50 +29,63 @@ std::wstring inputText(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::wstring linkText(const LinkMatrix& linkMatrix) {
-    std::wstring text;
+std::string linkText(const LinkMatrix& linkMatrix) {
+    std::string text;
     for (const auto& row : linkMatrix) {
         for (std::int32_t entry : row) {
             appendNumber(text, entry < 0 ? -std::int64_t{entry} : entry);
-            text += L' ';
+            text += ' ';
         }
         text += lineEnd;
     }
     return text;
 }
 
-std::wstring kineticText(const KineticMatrix& kineticMatrix) {
-    std::wstring text;
+std::string kineticText(const KineticMatrix& kineticMatrix) {
+    std::string text;
     for (const auto& row : kineticMatrix) {
         for (const std::string& name : row) {
             if (name.empty())
-                text += L'0';
+                text += '0';
             else
                 appendBytes(text, name);
-            text += L' ';
+            text += ' ';
         }
         text += lineEnd;
     }
     return text;
 }
 
-std::wstring countText(std::int32_t patternCount) {
-    std::wstring text(patternListHeading);
+std::string countText(std::int64_t patternCount) {
+    std::string text(patternListHeading);
     appendNumber(text, patternCount);
     return text;
 }
 
-std::wstring patternText(std::int32_t patternCount, const PatternList& patterns) {
-    std::wstring text;
-    const auto shown =
-        std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
+void writePatternText(std::int64_t patternCount, const PatternList& patterns,
+                      const std::function<void(std::string_view)>& write) {
+    constexpr std::size_t blockSize = 1 << 16;
+    const auto shown = std::min(patterns.size(),
+                                static_cast<std::size_t>(std::max<std::int64_t>(patternCount, 0)));
+    std::string block;
     for (std::size_t index = 0; index < shown; ++index) {
         for (std::int32_t link : patterns[index]) {
-            appendNumber(text, link);
-            text += L' ';
+            appendNumber(block, link);
+            block += ' ';
         }
-        text += lineEnd;
+        block += lineEnd;
+        if (block.size() >= blockSize) {
+            write(block);
+            block.clear();
+        }
     }
+    if (!block.empty())
+        write(block);
+}
+
+std::string patternText(std::int64_t patternCount, const PatternList& patterns) {
+    std::string text;
+    writePatternText(patternCount, patterns, [&](std::string_view bytes) { text += bytes; });
     return text;
 }
 

@@ -1,7 +1,9 @@
 // The directed route: the state graph, the in-trees into each state, the order of their factors
 // and the script, which equals the pattern route's wherever every step is listed both ways.
 #include "expressions/directed_expression_builder.h"
+#include "expressions/expression_script.h"
 #include "expressions/in_tree_enumerator.h"
+#include "expressions/reference/literal_directed_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/memory_budget.h"
@@ -210,13 +212,13 @@ TEST(TreeFactorOrder, FollowsDirectTowardStateAndCompletesWhereItStops) {
     EXPECT_EQ(factorText(MechanismGraph(star, 5), 1), "a*c*d*e");
 }
 
-std::wstring defaultScript(const std::vector<std::string>& lines) {
+std::string defaultScript(const std::vector<std::string>& lines) {
     Workspace workspace;
     openMechanism(workspace, lines);
     return runMechanism(workspace).script;
 }
 
-std::wstring directedScriptOf(const std::vector<std::string>& lines) {
+std::string directedScriptOf(const std::vector<std::string>& lines) {
     Workspace workspace;
     openMechanism(workspace, lines);
     return directedScript(workspace);
@@ -224,16 +226,16 @@ std::wstring directedScriptOf(const std::vector<std::string>& lines) {
 
 TEST(DirectedScript, WritesEveryStateOfAOneWayMechanism) {
     EXPECT_EQ(directedScriptOf({"3 2 k1", "2 1 k2", "1 2 k3"}),
-              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
-              L"k1 = K(1)\r\nk2 = K(2)\r\nk3 = K(3)\r\n\r\n%% numerator \r\n"
-              L" E(1) = k2*k1;\r\nE(2) = k3*k1;\r\nE(3) = 0;\r\n\r\n%% denominator\r\n"
-              L" D = E(1) + E(2) + E(3);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n"
-              L"F(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
+              "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              "k1 = K(1)\r\nk2 = K(2)\r\nk3 = K(3)\r\n\r\n%% numerator \r\n"
+              " E(1) = k2*k1;\r\nE(2) = k3*k1;\r\nE(3) = 0;\r\n\r\n%% denominator\r\n"
+              " D = E(1) + E(2) + E(3);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n"
+              "F(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
     // One state: the empty tree.
-    EXPECT_NE(directedScriptOf({"1 1 k"}).find(L" E(1) = 1;\r\n"), std::wstring::npos);
+    EXPECT_NE(directedScriptOf({"1 1 k"}).find(" E(1) = 1;\r\n"), std::string::npos);
     // Parallel one-way lines are one factor.
-    EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(L" E(1) = (b+c);\r\nE(2) = a;"),
-              std::wstring::npos);
+    EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(" E(1) = (b+c);\r\nE(2) = a;"),
+              std::string::npos);
 }
 
 TEST(DirectedScript, EqualsThePatternRouteWheneverEveryStepIsListedBothWays) {
@@ -257,7 +259,91 @@ TEST(DirectedScript, RefusesTreesBeyondTheMemoryBudget) {
     }
     const TransitionList transitions = numbered(lines);
     const DirectedExpressionBuilder builder(transitions, 40);
-    EXPECT_THROW(builder.stateTerms(), MemoryBudgetExceeded);
+    CountingSink sink;
+    EXPECT_THROW(builder.writeScript(sink), MemoryBudgetExceeded);
+    EXPECT_THROW(literalDirectedTerms(builder.graph()), MemoryBudgetExceeded);
+}
+
+} // namespace
+} // namespace lorimel
+
+namespace lorimel {
+namespace {
+
+// The streamed directed script against the literal, materialised procedure (every in-tree from
+// forEachInTree, its factors by treeFactorOrder), written by the same writer.
+std::string literalDirectedScript(const TransitionList& transitions, std::int32_t n) {
+    std::string bytes;
+    StringSink sink(bytes);
+    writeExpressionScript(sink, transitions, literalDirectedTerms(MechanismGraph(transitions, n)));
+    return bytes;
+}
+
+std::string streamedDirectedScript(const TransitionList& transitions, std::int32_t n,
+                                   unsigned threads) {
+    std::string bytes;
+    StringSink sink(bytes);
+    DirectedExpressionBuilder builder(transitions, n);
+    builder.setThreadLimit(threads);
+    builder.writeScript(sink);
+    return bytes;
+}
+
+TEST(DirectedScript, StreamsWhatTheLiteralProcedureWrites) {
+    std::mt19937 random(1010);
+    for (int round = 0; round < 3000; ++round) {
+        const bool bothWays = round % 4 == 0;
+        const std::vector<std::string> lines =
+            testing::randomMechanism(random, {round % 10 == 0 ? 8 : 6, bothWays, round % 2 == 0});
+        const TransitionList transitions = numbered(lines);
+        std::int32_t n = 0;
+        for (const Transition& transition : transitions)
+            n = std::max({n, transition.fromState, transition.toState});
+        ASSERT_EQ(streamedDirectedScript(transitions, n, static_cast<unsigned>(1 + round % 3)),
+                  literalDirectedScript(transitions, n))
+            << "round " << round;
+    }
+}
+
+// Trees of many pieces on several threads, and long one-way trees whose directing stops early
+// (the fallback order) with more than 64 candidates.
+TEST(DirectedScript, StreamsLargeAndLongTreesAsTheLiteralProcedure) {
+    std::vector<std::string> ladder;
+    for (int rung = 0; rung < 8; ++rung) {
+        const int top = 2 * rung + 1;
+        ladder.push_back(std::to_string(top) + " " + std::to_string(top + 1) + " r" +
+                         std::to_string(rung)); // rungs one way, rails both ways
+        if (rung < 7) {
+            for (int rail : {top, top + 1}) {
+                ladder.push_back(std::to_string(rail) + " " + std::to_string(rail + 2) + " f" +
+                                 std::to_string(rail));
+                ladder.push_back(std::to_string(rail + 2) + " " + std::to_string(rail) + " b" +
+                                 std::to_string(rail));
+            }
+        }
+    }
+    const TransitionList oneWayLadder = numbered(ladder);
+    EXPECT_EQ(streamedDirectedScript(oneWayLadder, 16, 0), literalDirectedScript(oneWayLadder, 16));
+
+    std::mt19937 random(77);
+    for (int round = 0; round < 20; ++round) {
+        // A random tree of 70 states, most steps one way, and a few steps both ways on top.
+        std::vector<std::string> lines;
+        const int n = 70;
+        for (int state = 2; state <= n; ++state) {
+            const int other = std::uniform_int_distribution<int>(1, state - 1)(random);
+            const bool down = random() % 2 == 0;
+            lines.push_back(std::to_string(down ? state : other) + " " +
+                            std::to_string(down ? other : state) + " k" + std::to_string(state));
+            if (random() % 5 == 0)
+                lines.push_back(std::to_string(down ? other : state) + " " +
+                                std::to_string(down ? state : other) + " m" +
+                                std::to_string(state));
+        }
+        const TransitionList transitions = numbered(lines);
+        ASSERT_EQ(streamedDirectedScript(transitions, n, 0), literalDirectedScript(transitions, n))
+            << "round " << round;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "case_name.h"
-#include "expressions/direct_toward_state.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"

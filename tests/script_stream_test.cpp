@@ -1,6 +1,7 @@
 // The script as lorimel-cli streams it, against the text the window gets, and the ordered
 // work behind it.
 #include "app/script_file_encoding.h"
+#include "app/window_text.h"
 #include "cli/derive_command.h"
 #include "expressions/ordered_work.h"
 #include "model/mechanism_reader.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -18,19 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace lorimel {
 namespace {
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string narrow(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text)
-        bytes.push_back(static_cast<char>(c));
-    return bytes;
 }
 
 struct StreamCase {
@@ -63,24 +60,29 @@ std::string ladder(int rungs) {
 
 class ScriptStream : public testing::TestWithParam<StreamCase> {
 protected:
+    // A folder of each test's own: tests of the same case run side by side under ctest -j.
     void SetUp() override {
-        const std::string base = testing::TempDir() + "lorimel_stream_" + GetParam().name;
-        mechanismPath = base + ".txt";
-        outputPath = base + ".m";
+        std::string pattern = testing::TempDir() + "lorimel_stream_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        mechanismPath = folder + "/mechanism.txt";
+        outputPath = folder + "/script.m";
         std::ofstream(mechanismPath, std::ios::binary) << GetParam().mechanism;
     }
     void TearDown() override {
         std::remove(mechanismPath.c_str());
         std::remove(outputPath.c_str());
+        rmdir(folder.c_str());
     }
 
     // The script the window's Run shows for the mechanism.
-    std::wstring windowScript() const {
+    std::string windowScript() const {
         Workspace workspace;
         openMechanism(workspace, splitMechanismLines(GetParam().mechanism));
         return runMechanism(workspace).script;
     }
 
+    std::string folder;
     std::string mechanismPath;
     std::string outputPath;
 };
@@ -97,7 +99,7 @@ TEST_P(ScriptStream, PrintsTheWindowsScript) {
         printed.push_back(static_cast<char>(c));
     std::fclose(out);
     std::fclose(err);
-    EXPECT_EQ(printed, narrow(windowScript()));
+    EXPECT_EQ(printed, windowScript());
 }
 
 TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
@@ -105,7 +107,7 @@ TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
     options.mechanismPath = QString::fromStdString(mechanismPath);
     options.outputPath = QString::fromStdString(outputPath);
     ASSERT_EQ(cli::deriveCommand(options, stdout, stderr), cli::exitSuccess);
-    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(windowScript()));
+    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(widenBytes(windowScript())));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "app/script_file_encoding.h"
+#include "app/window_text.h"
 #include "session/mechanism_session.h"
 #include "session/panel_texts.h"
 
@@ -14,41 +15,41 @@ const std::vector<std::string> cycleLines{"1 2 a", "2 1 b", "1 3 c", "3 1 d", "2
 TEST(PanelTexts, TwoStateExample) {
     Workspace workspace;
     const OpenTexts texts = openMechanism(workspace, {"1 2 k1", "2 1 k-1"});
-    EXPECT_EQ(texts.input, L"1 2 k1\r\n2 1 k-1\r\n");
-    EXPECT_EQ(texts.links, L"0 1 \r\n1 0 \r\n");
-    EXPECT_EQ(texts.kinetic, L"0 k1 \r\nk-1 0 \r\n");
+    EXPECT_EQ(texts.input, "1 2 k1\r\n2 1 k-1\r\n");
+    EXPECT_EQ(texts.links, "0 1 \r\n1 0 \r\n");
+    EXPECT_EQ(texts.kinetic, "0 k1 \r\nk-1 0 \r\n");
 }
 
 TEST(PanelTexts, MissingStateShowsAsZeros) {
     Workspace workspace;
     const OpenTexts texts = openMechanism(workspace, {"1 3 k1", "3 1 k2"});
-    EXPECT_EQ(texts.links, L"0 0 1 \r\n0 0 0 \r\n1 0 0 \r\n");
-    EXPECT_EQ(texts.kinetic, L"0 0 k1 \r\n0 0 0 \r\nk2 0 0 \r\n");
+    EXPECT_EQ(texts.links, "0 0 1 \r\n0 0 0 \r\n1 0 0 \r\n");
+    EXPECT_EQ(texts.kinetic, "0 0 k1 \r\n0 0 0 \r\nk2 0 0 \r\n");
 }
 
-TEST(PanelTexts, BytesWidenAndStopAtNul) {
+TEST(PanelTexts, BytesStandAsTheyAreAndStopAtNul) {
     Workspace workspace;
     const OpenTexts texts =
         openMechanism(workspace, {"1 2 k\xE9", std::string("2 1 x\0y", 7), "2 1 z"});
-    EXPECT_EQ(texts.input, L"1 2 k\u00E9\r\n2 1 x\r\n2 1 z\r\n");
-    EXPECT_EQ(texts.kinetic, L"0 k\u00E9 \r\nz 0 \r\n");
+    EXPECT_EQ(texts.input, "1 2 k\xE9\r\n2 1 x\r\n2 1 z\r\n");
+    EXPECT_EQ(texts.kinetic, "0 k\xE9 \r\nz 0 \r\n");
 }
 
 TEST(PanelTexts, EmptyModelGivesEmptyTexts) {
     Workspace workspace;
     const OpenTexts texts = openMechanism(workspace, {});
-    EXPECT_EQ(texts.input + texts.links + texts.kinetic, L"");
+    EXPECT_EQ(texts.input + texts.links + texts.kinetic, "");
     EXPECT_FALSE(hasModel(workspace));
 }
 
 TEST(PanelTexts, CountAndPatterns) {
-    EXPECT_EQ(countText(3), L"The Pattern List: 3");
-    EXPECT_EQ(countText(0), L"The Pattern List: 0");
-    EXPECT_EQ(patternListHeading, L"The Pattern List: ");
+    EXPECT_EQ(countText(3), "The Pattern List: 3");
+    EXPECT_EQ(countText(0), "The Pattern List: 0");
+    EXPECT_EQ(patternListHeading, "The Pattern List: ");
     // Links are printed as stored; only the first patternCount patterns are shown.
-    EXPECT_EQ(patternText(2, {{1, 2}, {-1, 3}, {2, 3}}), L"1 2 \r\n-1 3 \r\n");
-    EXPECT_EQ(patternText(0, {}), L"");
-    EXPECT_EQ(patternText(1, {{}}), L"\r\n");
+    EXPECT_EQ(patternText(2, {{1, 2}, {-1, 3}, {2, 3}}), "1 2 \r\n-1 3 \r\n");
+    EXPECT_EQ(patternText(0, {}), "");
+    EXPECT_EQ(patternText(1, {{}}), "\r\n");
 }
 
 TEST(Session, RunShowsCountPatternsAndScript) {
@@ -56,9 +57,9 @@ TEST(Session, RunShowsCountPatternsAndScript) {
     openMechanism(workspace, cycleLines);
     ASSERT_TRUE(hasModel(workspace));
     const RunTexts first = runMechanism(workspace);
-    EXPECT_EQ(first.count, L"The Pattern List: 3");
-    EXPECT_EQ(first.patterns, L"1 2 \r\n1 3 \r\n2 3 \r\n");
-    EXPECT_EQ(first.script.substr(first.script.size() - 17), L"F(3) = E(3)/D; \r\n");
+    EXPECT_EQ(first.count, "The Pattern List: 3");
+    EXPECT_EQ(first.patterns, "1 2 \r\n1 3 \r\n2 3 \r\n");
+    EXPECT_EQ(first.script.substr(first.script.size() - 17), "F(3) = E(3)/D; \r\n");
     EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
 
     const RunTexts second = runMechanism(workspace);
@@ -90,7 +91,7 @@ TEST(Session, OpenKeepsTheLastRunsResults) {
     openMechanism(workspace, {"1 2 k1", "2 1 k2"});
     EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
     EXPECT_EQ(workspace.linkMatrix.size(), 2u);
-    EXPECT_EQ(runMechanism(workspace).count, L"The Pattern List: 1");
+    EXPECT_EQ(runMechanism(workspace).count, "The Pattern List: 1");
 }
 
 TEST(Session, RunBeyondMemoryKeepsThePreviousResults) {
@@ -112,7 +113,8 @@ TEST(Session, RunBeyondMemoryKeepsThePreviousResults) {
 TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
     Workspace workspace;
     openMechanism(workspace, {"1 2 k\xE9", "2 1 b"});
-    const std::wstring script = runMechanism(workspace).script;
+    // The window widens the script's bytes once; Save writes the panel's text.
+    const std::wstring script = widenBytes(runMechanism(workspace).script);
     const std::string bytes = encodeScriptFile(script);
 
     EXPECT_EQ(bytes.substr(bytes.size() - 18), std::string("F(2) = E(2)/D; \r\r\n"));

@@ -1,7 +1,7 @@
 // The linear-time directing and the streamed script against the literal directTowardState and
 // the StateTerms the script is made of, on many random mechanisms.
-#include "expressions/direct_toward_state.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
 #include "expressions/tree_director.h"
 #include "model/link_numbering.h"

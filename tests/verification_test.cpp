@@ -154,19 +154,12 @@ struct Derived {
     std::string script;
 };
 
-std::string bytesOf(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text)
-        bytes.push_back(static_cast<char>(c));
-    return bytes;
-}
-
 VerificationReport verify(const std::vector<std::string>& lines, bool directed) {
     Workspace workspace;
     openMechanism(workspace, lines);
-    const std::wstring script =
+    const std::string script =
         directed ? directedScript(workspace) : runMechanism(workspace).script;
-    return verifyScript(bytesOf(script), workspace.transitionList,
+    return verifyScript(script, workspace.transitionList,
                         static_cast<std::int32_t>(workspace.kineticMatrix.size()));
 }
 
@@ -232,7 +225,7 @@ TEST(Verification, SeveralClosedClassesAreNotAMismatch) {
 TEST(Verification, AWrongScriptIsCaught) {
     Workspace workspace;
     openMechanism(workspace, michaelisMentenIrreversible);
-    std::string script = bytesOf(directedScript(workspace));
+    std::string script = directedScript(workspace);
     const std::size_t at = script.find("k3*k2");
     ASSERT_NE(at, std::string::npos);
     script.replace(at, 5, "k3*k1"); // one factor taken from the wrong step
@@ -244,7 +237,7 @@ TEST(Verification, AWrongScriptIsCaught) {
     // earlier value is wrong.
     Workspace shared;
     openMechanism(shared, {"1 2 k", "2 1 c", "2 1 k"});
-    std::string twice = bytesOf(directedScript(shared));
+    std::string twice = directedScript(shared);
     EXPECT_EQ(verifyScript(twice, shared.transitionList, 2).outcome, VerificationOutcome::Verified);
     const std::size_t last = twice.find("k = K(3)\r\n");
     ASSERT_NE(last, std::string::npos);
@@ -283,7 +276,7 @@ TEST(Verification, ScriptsThatCannotBeEvaluated) {
     for (const Case& c : cases) {
         Workspace workspace;
         openMechanism(workspace, c.lines);
-        const std::string script = c.script.empty() ? bytesOf(directedScript(workspace)) : c.script;
+        const std::string script = c.script.empty() ? directedScript(workspace) : c.script;
         const VerificationReport report = verifyScript(script, workspace.transitionList, 2);
         EXPECT_EQ(report.outcome, VerificationOutcome::CannotEvaluate);
         EXPECT_EQ(report.problem, c.problem);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expressions/direct_toward_state.h"
 #include "expressions/expression_builder.h"
+#include "expressions/reference/direct_toward_state.h"
 #include "model/transition.h"
 #include "patterns/pattern.h"
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/transition.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lorimel {
+
+// A state of the diagram. A state that no line names lies below the highest state number
+// only; it is drawn apart so that a mistyped state number shows at a glance.
+struct DiagramState {
+    std::int32_t number = 0;
+    bool named = false;
+};
+
+// One arrow: a direction of a link, labelled with the rate-constant name of its transition or
+// "(a+b)" when several lines give that direction, or a self-transition (from == to, link 0),
+// which takes no part in the steady state.
+struct DiagramArrow {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    std::string label;
+    std::int32_t link = 0;
+
+    bool selfTransition() const { return from == to; }
+};
+
+// What the diagram of a mechanism shows, before any layout.
+struct MechanismDiagram {
+    std::vector<DiagramState> states; // states 1..n in order
+    // The directions of the links in ascending link order, each link's directions in the order
+    // the file first gives them; then one self-transition arrow per state that has any.
+    std::vector<DiagramArrow> arrows;
+    std::size_t linkCount = 0;
+};
+
+class MechanismGraph;
+
+// The diagram of a mechanism's graph; `transitions` is the list it was built from (the names of
+// its self-transitions).
+MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions);
+
+} // namespace lorimel

@@ -1,0 +1,231 @@
+// lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
+// the file on disk; with --plot, the plot written to a file without a window.
+#include "app/plots/plot_arguments.h"
+#include "app/plots/plot_series.h"
+#include "app/plots/rate_law_velocity.h"
+#include "plot_chart.h"
+#include "plot_panel.h"
+#include "viewed_mechanism.h"
+#include "viewer_window.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+int fail(int status, const QString& message) {
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    return status;
+}
+
+struct PlotOptions {
+    QCommandLineOption plot{QStringLiteral("plot"),
+                            QStringLiteral("Write a plot to OUT (-o) instead of opening the "
+                                           "window: velocity (v against [A]) or reciprocal (1/v "
+                                           "against 1/[A]). Runs without a display."),
+                            QStringLiteral("KIND")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The plot's file: .svg or .png."),
+                              QStringLiteral("OUT")};
+    QCommandLineOption values{
+        QStringLiteral("values"),
+        QStringLiteral("The values of the rate constants and concentrations: one NAME = VALUE a "
+                       "line, # starts a comment. Every rate constant and every species that is "
+                       "not swept needs one. Without --plot this and the options below fill the "
+                       "window's Plots page."),
+        QStringLiteral("FILE")};
+    QCommandLineOption step{QStringLiteral("step"),
+                            QStringLiteral("What v is the velocity of: the net flux of a step "
+                                           "FROM:TO, of several joined by commas, or the "
+                                           "formation of a species (default: the first line's "
+                                           "step)."),
+                            QStringLiteral("STEP")};
+    QCommandLineOption vary{QStringLiteral("vary"),
+                            QStringLiteral("The species on the horizontal axis (default: the "
+                                           "first species of the file)."),
+                            QStringLiteral("SPECIES")};
+    QCommandLineOption range{QStringLiteral("range"),
+                             QStringLiteral("The range of its concentration (default 0.1:10)."),
+                             QStringLiteral("MIN:MAX")};
+    QCommandLineOption family{QStringLiteral("family"),
+                              QStringLiteral("One curve for each value of a second species: "
+                                             "B=0.5,1,2,5."),
+                              QStringLiteral("SPECIES=VALUES")};
+    QCommandLineOption extend{QStringLiteral("extend"),
+                              QStringLiteral("How far the double-reciprocal lines go on, dashed, "
+                                             "to the left of the data: a fraction of its width "
+                                             "(default 0.5, 0 for none)."),
+                              QStringLiteral("F")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("Points per curve (default 50)."),
+                              QStringLiteral("N")};
+};
+
+std::optional<QByteArray> readFile(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// --plot: the plot computed from the rate law and drawn to OUT. Usage errors (the options and a
+// step that does not fit the mechanism) exit 2; the files, the mechanism and what cannot be
+// plotted exit 1.
+int writePlot(const QCommandLineParser& parser, const PlotOptions& options, const QString& path) {
+    using namespace lorimel;
+    const QString out = parser.value(options.output);
+    const bool svg = out.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (out.isEmpty() || (!svg && !out.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)))
+        return fail(exitUsage, QStringLiteral("lorimel-view: --plot writes -o OUT, a .svg or "
+                                              ".png file"));
+    PlotRequest request;
+    try {
+        request.kind = parsePlotKind(parser.value(options.plot).toStdString());
+        if (parser.isSet(options.range))
+            std::tie(request.from, request.to) =
+                parsePlotRange(parser.value(options.range).toStdString());
+        if (parser.isSet(options.family))
+            std::tie(request.familySpecies, request.familyValues) =
+                parsePlotFamily(parser.value(options.family).toStdString());
+        if (parser.isSet(options.extend)) {
+            bool ok = false;
+            request.extendLeft = parser.value(options.extend).toDouble(&ok);
+            if (!ok)
+                throw PlotError("--extend takes a number");
+        }
+        if (parser.isSet(options.points)) {
+            bool ok = false;
+            request.points = parser.value(options.points).toInt(&ok);
+            if (!ok)
+                throw PlotError("--points takes a whole number");
+        }
+    } catch (const PlotError& error) {
+        return fail(exitUsage, QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+    }
+
+    QString readError;
+    std::optional<QByteArray> text = readFile(path, readError);
+    if (!text)
+        return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+    try {
+        const ViewedMechanism viewed = ViewedMechanism::fromText(text->toStdString());
+        const Workspace& workspace = viewed.workspace();
+        if (parser.isSet(options.values)) {
+            std::optional<QByteArray> values = readFile(parser.value(options.values), readError);
+            if (!values)
+                return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+            request.values = parsePlotValues(values->toStdString());
+        }
+        const std::string step = parser.isSet(options.step)
+                                     ? parser.value(options.step).toStdString()
+                                     : std::to_string(workspace.transitionList.front().fromState) +
+                                           ":" +
+                                           std::to_string(workspace.transitionList.front().toState);
+        std::unique_ptr<VelocityFunction> velocity;
+        try {
+            velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step);
+        } catch (const StepSelectionError& error) {
+            return fail(exitUsage,
+                        QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+        }
+        request.varied = parser.isSet(options.vary) ? parser.value(options.vary).toStdString()
+                         : velocity->speciesNames().empty() ? std::string()
+                                                            : velocity->speciesNames().front();
+        const PlotData data = plotData(*velocity, request);
+        const QByteArray picture = renderPlotPicture(data,
+                                                     QStringLiteral("Step %1: %2 against %3")
+                                                         .arg(QString::fromStdString(step),
+                                                              QString::fromStdString(data.yTitle),
+                                                              QString::fromStdString(data.xTitle)),
+                                                     svg);
+        QSaveFile saved(out);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(picture) != picture.size() ||
+            !saved.commit())
+            return fail(exitFailure,
+                        QStringLiteral("Invalid Output File\nlorimel-view: cannot write \"%1\": %2")
+                            .arg(out, saved.errorString()));
+    } catch (const MechanismNotShown& error) {
+        return fail(exitFailure, QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc& error) {
+        return fail(exitFailure,
+                    QStringLiteral("Not Enough Memory\n") + QString::fromUtf8(error.what()));
+    } catch (const std::invalid_argument& error) {
+        return fail(exitFailure, QStringLiteral("lorimel-view: cannot plot: ") +
+                                     QString::fromUtf8(error.what()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Qt Charts draws with widgets: a plot written to a file needs no display, so it goes to
+    // the offscreen platform unless one is chosen.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--plot") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lorimel-view"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the diagram of a mechanism beside its patterns and directed trees, "
+                       "and its plots, and reloads it whenever the file changes.\n\n"
+                       "For the plots, a rate field k1*A*B is the rate constant k1 times the "
+                       "concentrations of A and B; v is the steady-state velocity of the rate "
+                       "law (lorimel-cli --rate-law), per unit of total enzyme."));
+    parser.addHelpOption();
+    const PlotOptions plotOptions;
+    parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
+                       plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
+                       plotOptions.points});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
+    if (!parser.parse(QApplication::arguments()))
+        return fail(exitUsage, QStringLiteral("lorimel-view: ") + parser.errorText() +
+                                   QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1)
+        return fail(exitUsage, QStringLiteral("lorimel-view: give one mechanism file\n\n") +
+                                   parser.helpText());
+    const QString path = parser.positionalArguments().front();
+    if (parser.isSet(plotOptions.plot))
+        return writePlot(parser, plotOptions, path);
+
+    lorimel::ViewerWindow window;
+    // The plot options preset the Plots page.
+    lorimel::PlotValues values;
+    if (parser.isSet(plotOptions.values)) {
+        QString readError;
+        const std::optional<QByteArray> text =
+            readFile(parser.value(plotOptions.values), readError);
+        if (!text)
+            return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+        try {
+            values = lorimel::parsePlotValues(text->toStdString());
+        } catch (const lorimel::PlotError& error) {
+            return fail(exitFailure,
+                        QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    window.plotPanel()->preset(std::move(values), parser.value(plotOptions.step),
+                               parser.value(plotOptions.vary), parser.value(plotOptions.range),
+                               parser.value(plotOptions.family));
+    window.openFile(path);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,109 @@
+#include "viewed_mechanism.h"
+
+#include "expressions/in_tree_enumerator.h"
+#include "model/line_error.h"
+#include "model/mechanism_reader.h"
+#include "session/mechanism_session.h"
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <new>
+
+namespace lorimel {
+
+namespace {
+
+// Ends the tree enumeration once the list is full.
+struct ListFull {};
+
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) on some chains of string +.
+std::string patternText(std::size_t index, const PatternView& links) {
+    std::string text("Pattern ");
+    text.append(std::to_string(index + 1)).append(":");
+    for (std::int32_t link : links)
+        text.append(" ").append(std::to_string(link));
+    return text;
+}
+
+// A tree as its term: the product of its factors, "1" for the tree with no links.
+std::string treeText(std::int32_t state, std::size_t index, const InTree& tree) {
+    std::string text("State ");
+    text.append(std::to_string(state)).append(", tree ").append(std::to_string(index + 1));
+    text.append(": ");
+    if (tree.empty())
+        text.append("1");
+    for (std::size_t k = 0; k < tree.size(); ++k)
+        text.append(k > 0 ? "*" : "").append(tree[k].direction->factor);
+    return text;
+}
+
+} // namespace
+
+ViewedMechanism ViewedMechanism::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw MechanismNotShown("Invalid Input File\ncannot open \"" + path.toStdString() +
+                                "\": " + file.errorString().toStdString());
+    try {
+        checkMechanismFileFits(static_cast<std::uintmax_t>(std::max<qint64>(file.size(), 0)));
+    } catch (const std::bad_alloc& error) {
+        throw MechanismNotShown(std::string("Invalid Input File\n") + error.what());
+    }
+    const QByteArray content = file.readAll();
+    return fromText(content.toStdString());
+}
+
+ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
+    ViewedMechanism viewed;
+    try {
+        openMechanism(viewed.workspace_, splitMechanismLines(text));
+    } catch (const LineFault& fault) {
+        throw MechanismNotShown("Invalid Input File\nline " + std::to_string(fault.lineNumber()) +
+                                ": " + fault.reason());
+    } catch (const std::exception& error) {
+        throw MechanismNotShown(std::string("Invalid Input File\n") + error.what());
+    }
+    if (!hasModel(viewed.workspace_))
+        throw MechanismNotShown(viewed.workspace_.transitionList.empty()
+                                    ? "No File Selected\nthe file holds no transitions"
+                                    : "No File Selected\nno transition names a state numbered 1 "
+                                      "or more");
+    const auto states = static_cast<std::int32_t>(viewed.workspace_.kineticMatrix.size());
+    viewed.diagram_ =
+        mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList);
+
+    try {
+        checkRunFitsMemory(viewed.workspace_, false);
+        viewed.workspace_.patternGenerator.generate(viewed.workspace_.linkMatrix);
+        const PatternList& patterns = viewed.workspace_.patternGenerator.patterns();
+        viewed.patternCount_ = patterns.size();
+        for (std::size_t i = 0; i < std::min(patterns.size(), maxListed); ++i)
+            viewed.patterns_.push_back(HighlightedItem{
+                patternText(i, patterns[i]), patternHighlight(viewed.diagram_, patterns[i])});
+        if (patterns.size() > maxListed)
+            viewed.patternsNote_ = "the first " + std::to_string(maxListed) + " of " +
+                                   std::to_string(patterns.size()) + " patterns";
+    } catch (const std::bad_alloc& error) {
+        viewed.patternsNote_ = std::string("too many patterns to list: ") + error.what();
+    }
+
+    const MechanismGraph& graph = viewed.workspace_.mechanismGraph;
+    try {
+        for (std::int32_t state = 1; state <= states; ++state) {
+            std::size_t index = 0;
+            forEachInTree(graph, state, [&](const InTree& tree) {
+                if (viewed.trees_.size() == maxListed)
+                    throw ListFull{};
+                viewed.trees_.push_back(
+                    HighlightedItem{treeText(state, index++, tree), treeHighlight(tree, state)});
+            });
+        }
+    } catch (const ListFull&) {
+        viewed.treesCut_ = true;
+    }
+    return viewed;
+}
+
+} // namespace lorimel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/diagram/diagram_highlight.h"
+#include "app/diagram/mechanism_diagram.h"
+#include "model/workspace.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QString;
+
+namespace lorimel {
+
+// A mechanism file that cannot be shown: what() is the message for the user, "Invalid Input
+// File" or "No File Selected" with the reason.
+class MechanismNotShown : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A line of the viewer's lists and the arrows it highlights.
+struct HighlightedItem {
+    std::string text;
+    DiagramHighlight highlight;
+};
+
+// What the viewer shows of one mechanism file: its diagram, its patterns (each highlighting its
+// links) and its directed trees (each highlighting its arrows toward its state). The lists stop
+// at maxListed items each; the counts say how many there are.
+class ViewedMechanism {
+public:
+    static constexpr std::size_t maxListed = 2000;
+
+    // Reads and opens the file as the window's Open does. Raises MechanismNotShown.
+    static ViewedMechanism load(const QString& path);
+    // The same for the bytes of a file.
+    static ViewedMechanism fromText(const std::string& text);
+
+    const Workspace& workspace() const { return workspace_; }
+    const MechanismDiagram& diagram() const { return diagram_; }
+    const std::vector<HighlightedItem>& patterns() const { return patterns_; }
+    const std::vector<HighlightedItem>& trees() const { return trees_; }
+    // Patterns found; 0 when there were too many to enumerate (patternsNote says so).
+    std::size_t patternCount() const { return patternCount_; }
+    const std::string& patternsNote() const { return patternsNote_; }
+    // Trees listed, and whether there were more.
+    bool treesCut() const { return treesCut_; }
+
+private:
+    ViewedMechanism() = default;
+
+    Workspace workspace_;
+    MechanismDiagram diagram_;
+    std::vector<HighlightedItem> patterns_;
+    std::vector<HighlightedItem> trees_;
+    std::size_t patternCount_ = 0;
+    std::string patternsNote_;
+    bool treesCut_ = false;
+};
+
+} // namespace lorimel
