@@ -2,7 +2,7 @@
 // random ter-ter mechanism with its species (393,216 trees, a D of 5.9 M terms), built and
 // written into a sink that only counts the bytes.
 #include "expressions/byte_sink.h"
-#include "expressions/rate_law/matlab_rate_law.h"
+#include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/rate_law/rate_law.h"
 #include "mechanisms.h"
 #include "model/link_numbering.h"

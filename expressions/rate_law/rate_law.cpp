@@ -505,7 +505,10 @@ void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::ui
     std::vector<CoefficientSum::Group> groups(raw.size());
 
     // Each monomial's terms sorted and counted on its own, the monomials shared out.
-    runInParallel(raw.size(), rateLawWorkers(), [&](std::size_t id, unsigned) {
+    std::size_t recordCount = 0;
+    for (const std::vector<std::uint8_t>& group : raw)
+        recordCount += group.size() / stride;
+    runInParallel(raw.size(), rateLawWorkers(recordCount), [&](std::size_t id, unsigned) {
         std::vector<std::uint8_t>& records = raw[id];
         const std::size_t count = records.size() / stride;
         CoefficientSum::Group& group = groups[id];
@@ -569,7 +572,8 @@ void RateLawBuilder::build() {
     orderVariables();
     packSpecies();
     gatherAtoms();
-    const unsigned workers = rateLawWorkers();
+    // As many collectors as threads could take part; forEachStateTree may use fewer.
+    const unsigned workers = rateLawWorkers(~std::size_t{0});
     std::vector<Collector> collectors;
     for (unsigned w = 0; w < workers; ++w)
         collectors.emplace_back(keyWords_);
