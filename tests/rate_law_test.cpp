@@ -352,6 +352,30 @@ TEST(RateLawNamesTest, OverlongNamesAreNumbered) {
     EXPECT_EQ(names.numerator, (std::vector<std::string>{"N_m1"}));
 }
 
+TEST(RateLawTest, ACoefficientOfOverAHundredThousandTermsIsWrittenWhole) {
+    // Every pair of 7 states joined both ways: 16,807 trees into each state, so D is one
+    // coefficient of 117,649 terms, which the writer streams instead of holding.
+    std::vector<std::string> lines;
+    int name = 0;
+    for (int a = 1; a <= 7; ++a) {
+        for (int b = a + 1; b <= 7; ++b) {
+            lines.push_back(std::to_string(a) + " " + std::to_string(b) + " k" +
+                            std::to_string(++name));
+            lines.push_back(std::to_string(b) + " " + std::to_string(a) + " k" +
+                            std::to_string(++name));
+        }
+    }
+    const Mechanism m = mechanism(lines);
+    const RateLaw law = rateLaw(m, "1:2");
+    ASSERT_EQ(law.denominator().size(), 1u);
+    EXPECT_EQ(law.denominator().termCount(0), 117649u);
+    const RateLawVerificationReport report =
+        verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(law, m.transitions, sink); },
+                      m.transitions, m.states, m.variables, law.selection());
+    EXPECT_EQ(report.outcome, RateLawVerificationOutcome::Verified)
+        << rateLawVerificationText(report);
+}
+
 // Random mechanisms with concentrations on some of their lines.
 std::vector<std::string> withConcentrations(std::vector<std::string> lines, std::mt19937& random) {
     static const char* species[] = {"A", "B", "P", "Q"};

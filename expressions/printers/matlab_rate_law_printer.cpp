@@ -7,6 +7,7 @@
 #include "model/text_bytes.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,10 +206,16 @@ void appendFactored(std::string& out, const FactoredPolynomial& value,
 }
 
 // The terms of a large coefficient straight from the compact form, with no Polynomial made.
+// `spill`, when given, is called every few thousand terms, so that the text of a coefficient of
+// millions of terms can go out as it is made.
 void appendExpanded(std::string& out, const CoefficientSum& sum, std::size_t i,
-                    const std::vector<std::string>& spelled) {
+                    const std::vector<std::string>& spelled,
+                    const std::function<void()>& spill = {}) {
+    constexpr std::size_t termsBetweenSpills = 4096;
     std::vector<std::uint32_t> factors;
     for (std::size_t t = 0; t < sum.termCount(i); ++t) {
+        if (spill && t % termsBetweenSpills == 0)
+            spill();
         const std::int64_t coefficient = sum.termCoefficient(i, t);
         appendSigned(out, coefficient, t == 0);
         const std::uint64_t magnitude =
@@ -367,27 +374,46 @@ void writeVariables(BlockWriter& writer, const RateLaw& law, const RateLawNames&
     }
 }
 
-// One assignment per coefficient, made (and factored) on several threads and written in order.
+// One assignment per coefficient, made (and factored) on several threads and written in order;
+// a coefficient too long to hold as one text is written on the calling thread as it is made.
 void writeCoefficients(BlockWriter& writer, const RateLaw& law, const CoefficientSum& sum,
                        const std::vector<std::string>& coefficientNames,
                        const std::vector<std::string>& constants) {
-    writer.flush();
-    produceInOrder(
-        sum.size(), rateLawWorkers(sum.totalTerms()),
-        [&](std::size_t i, unsigned, std::string& out) {
-            out.clear();
-            out += coefficientNames[i];
-            out += " = ";
-            if (sum.termCount(i) <= RateLaw::factorTermLimit)
-                appendFactored(out, law.factoredCoefficient(sum, i), constants);
-            else
-                appendExpanded(out, sum, i, constants);
-            out += ";\n";
-        },
-        [&](std::string_view text) {
-            writer.text() += text;
-            writer.spill();
-        });
+    constexpr std::size_t streamedTerms = 1 << 16;
+    std::size_t next = 0;
+    while (next < sum.size()) {
+        // The coefficients up to the next one that is streamed go through the threads.
+        std::size_t end = next;
+        std::size_t terms = 0;
+        while (end < sum.size() && sum.termCount(end) <= streamedTerms)
+            terms += sum.termCount(end++);
+        writer.flush();
+        produceInOrder(
+            end - next, rateLawWorkers(terms),
+            [&](std::size_t item, unsigned, std::string& out) {
+                const std::size_t i = next + item;
+                out.clear();
+                out += coefficientNames[i];
+                out += " = ";
+                if (sum.termCount(i) <= RateLaw::factorTermLimit)
+                    appendFactored(out, law.factoredCoefficient(sum, i), constants);
+                else
+                    appendExpanded(out, sum, i, constants);
+                out += ";\n";
+            },
+            [&](std::string_view text) {
+                writer.text() += text;
+                writer.spill();
+            });
+        if (end < sum.size()) {
+            writer.text() += coefficientNames[end];
+            writer.text() += " = ";
+            appendExpanded(writer.text(), sum, end, constants, [&] { writer.spill(); });
+            writer.line(";");
+            ++end;
+        }
+        next = end;
+    }
 }
 
 void writeSum(BlockWriter& writer, const std::string& name, const CoefficientSum& sum,

@@ -3,6 +3,8 @@
 #include "flint_polynomials.h"
 #include "state_trees.h"
 
+#include "expressions/in_tree_enumerator.h"
+
 #include "model/memory_budget.h"
 
 #include <algorithm>
@@ -452,26 +454,45 @@ void RateLawBuilder::addTree(Collector& collector, std::int32_t target,
 }
 
 void RateLawBuilder::merge(std::vector<Collector>& collectors) {
+    // The global numbering first, then each monomial's records reserved whole and appended, so
+    // that no vector grows by doubling while the collectors still hold theirs.
     MonomialIds idOfMonomial(16, KeyHash{keyWords_}, KeyEqual{keyWords_});
-    auto append = [](std::vector<std::uint8_t>& into, std::vector<std::uint8_t>& from) {
-        if (into.empty())
-            into.swap(from);
-        else
-            into.insert(into.end(), from.begin(), from.end());
-        std::vector<std::uint8_t>().swap(from);
-    };
-    for (Collector& collector : collectors) {
+    std::vector<std::vector<std::uint32_t>> globalOf(collectors.size());
+    std::vector<std::size_t> denominatorBytes;
+    std::vector<std::size_t> numeratorBytes;
+    for (std::size_t c = 0; c < collectors.size(); ++c) {
+        const Collector& collector = collectors[c];
         for (std::size_t local = 0; local < collector.monomials.size(); ++local) {
-            const Key& key = collector.monomials[local];
-            const auto [entry, added] =
-                idOfMonomial.try_emplace(key, std::uint32_t(monomials_.size()));
+            const auto [entry, added] = idOfMonomial.try_emplace(collector.monomials[local],
+                                                                 std::uint32_t(monomials_.size()));
             if (added) {
-                monomials_.push_back(key);
-                denominatorRaw_.emplace_back();
-                numeratorRaw_.emplace_back();
+                monomials_.push_back(collector.monomials[local]);
+                denominatorBytes.push_back(0);
+                numeratorBytes.push_back(0);
             }
-            append(denominatorRaw_[entry->second], collector.denominator[local]);
-            append(numeratorRaw_[entry->second], collector.numerator[local]);
+            globalOf[c].push_back(entry->second);
+            denominatorBytes[entry->second] += collector.denominator[local].size();
+            numeratorBytes[entry->second] += collector.numerator[local].size();
+        }
+    }
+    denominatorRaw_.resize(monomials_.size());
+    numeratorRaw_.resize(monomials_.size());
+    for (std::size_t c = 0; c < collectors.size(); ++c) {
+        Collector& collector = collectors[c];
+        for (std::size_t local = 0; local < collector.monomials.size(); ++local) {
+            const std::uint32_t id = globalOf[c][local];
+            auto append = [](std::vector<std::uint8_t>& into, std::vector<std::uint8_t>& from,
+                             std::size_t total) {
+                if (into.empty() && from.size() == total) {
+                    into.swap(from);
+                } else {
+                    into.reserve(total);
+                    into.insert(into.end(), from.begin(), from.end());
+                }
+                std::vector<std::uint8_t>().swap(from);
+            };
+            append(denominatorRaw_[id], collector.denominator[local], denominatorBytes[id]);
+            append(numeratorRaw_[id], collector.numerator[local], numeratorBytes[id]);
         }
         collector = Collector(keyWords_);
     }
@@ -529,6 +550,8 @@ void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::ui
         std::vector<std::uint8_t>& records = raw[id];
         const std::size_t count = records.size() / stride;
         CoefficientSum::Group& group = groups[id];
+        group.terms.reserve(count * width);
+        group.counts.reserve(count);
         auto addRun = [&](const std::uint8_t* term, std::int64_t total) {
             if (total == 0)
                 return;
@@ -573,6 +596,8 @@ void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::ui
             }
         }
         std::vector<std::uint8_t>().swap(records);
+        group.terms.shrink_to_fit();
+        group.counts.shrink_to_fit();
         group.monomial = monomialOf(monomials_[id]);
     });
     for (CoefficientSum::Group& group : groups) {
@@ -589,6 +614,15 @@ void RateLawBuilder::build() {
     orderVariables();
     packSpecies();
     gatherAtoms();
+    // The trees, counted by the matrix-tree theorem, must fit before any is enumerated: each
+    // is a term of D of one rank per link (parallel lines only add to that), held up to four
+    // times over while the records are gathered, merged and put in order.
+    long double trees = 0;
+    for (std::int32_t target = 1; target <= stateCount_; ++target)
+        trees += countInTrees(graph_, target);
+    checkMemoryBudget(
+        trees, 4.0L * static_cast<long double>(std::max(stateCount_ - 1, 0)) * bytesPerFactor_,
+        "the rate law's terms");
     // As many collectors as threads could take part; forEachStateTree may use fewer.
     const unsigned workers = rateLawWorkers(~std::size_t{0});
     std::vector<Collector> collectors;
