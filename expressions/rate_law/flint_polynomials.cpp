@@ -168,6 +168,16 @@ void restore(Polynomial& polynomial, const std::vector<std::uint32_t>& original)
 FactoredPolynomial factorPolynomial(const Polynomial& original, std::uint32_t variableCount) {
     if (original.empty())
         return unfactored(original);
+    if (original.size() == 1) {
+        // A single term factors into its number and its variables: no need for FLINT, whose
+        // work grows with the number of variables.
+        FactoredPolynomial result;
+        result.content = original.front().coefficient;
+        for (const VariablePower& factor : original.front().product)
+            result.factors.push_back({Polynomial{{1, {{factor.variable, 1}}}}, factor.power});
+        result.factored = true;
+        return result;
+    }
     const Compacted compacted = compact(original, variableCount);
     const Polynomial& polynomial = compacted.polynomial;
     Context context(std::uint32_t(compacted.original.size()));

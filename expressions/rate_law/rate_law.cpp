@@ -616,13 +616,18 @@ void RateLawBuilder::build() {
     gatherAtoms();
     // The trees, counted by the matrix-tree theorem, must fit before any is enumerated: each
     // is a term of D of one rank per link (parallel lines only add to that), held up to four
-    // times over while the records are gathered, merged and put in order.
-    long double trees = 0;
-    for (std::int32_t target = 1; target <= stateCount_; ++target)
-        trees += countInTrees(graph_, target);
-    checkMemoryBudget(
-        trees, 4.0L * static_cast<long double>(std::max(stateCount_ - 1, 0)) * bytesPerFactor_,
-        "the rate law's terms");
+    // times over while the records are gathered, merged and put in order. Past some dozens of
+    // states a determinant per state costs more than the check saves; the checks made while
+    // the trees are gathered still hold there.
+    constexpr std::int32_t mostStatesCounted = 64;
+    if (stateCount_ <= mostStatesCounted) {
+        long double trees = 0;
+        for (std::int32_t target = 1; target <= stateCount_; ++target)
+            trees += countInTrees(graph_, target);
+        checkMemoryBudget(
+            trees, 4.0L * static_cast<long double>(std::max(stateCount_ - 1, 0)) * bytesPerFactor_,
+            "the rate law's terms");
+    }
     // As many collectors as threads could take part; forEachStateTree may use fewer.
     const unsigned workers = rateLawWorkers(~std::size_t{0});
     std::vector<Collector> collectors;

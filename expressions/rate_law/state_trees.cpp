@@ -102,8 +102,14 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
     };
 
     const LinkDirections& directions = graph.linkDirections();
+    // The Link Matrix alone (buildMatrices would lay out the Kinetic Matrix's names too).
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    LinkMatrix linkMatrix(n, std::vector<std::int32_t>(n, 0));
+    for (const Transition& transition : transitions)
+        linkMatrix[std::size_t(transition.fromState - 1)][std::size_t(transition.toState - 1)] =
+            transition.link;
     PatternGenerator generator;
-    generator.generate(buildMatrices(transitions).linkMatrix);
+    generator.generate(linkMatrix);
 
     const std::size_t terms = generator.patterns().size() * std::size_t(graph.stateCount());
     runInParallel(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
@@ -126,6 +132,14 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
 
 void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
                       unsigned workers, const StateTreeVisit& visit) {
+    // A state that no link touches is in no spanning tree, so there is none at all.
+    std::vector<char> linked(static_cast<std::size_t>(std::max(graph.stateCount(), 0)) + 1, 0);
+    for (const GraphLink& link : graph.links()) {
+        linked[static_cast<std::size_t>(link.lowerState)] = 1;
+        linked[static_cast<std::size_t>(link.upperState)] = 1;
+    }
+    if (graph.stateCount() >= 2 && std::find(linked.begin() + 1, linked.end(), 0) != linked.end())
+        return;
     if (graph.stateCount() >= 2 && patternsAreTrees(graph, transitions)) {
         forEachDirectedPattern(graph, transitions, workers, visit);
         return;
@@ -137,11 +151,15 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
         firstOfLink.push_back(position);
         position += std::uint32_t(link.directions.size());
     }
-    // The number of trees, estimated by the matrix-tree theorem, decides the threads.
-    long double trees = 0;
-    for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
-        trees += countInTrees(graph, target);
-    const auto terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
+    // The number of trees decides the threads: estimated by the matrix-tree theorem for a few
+    // dozen states, taken as large beyond (where a determinant per state would cost more).
+    std::size_t terms = ~std::size_t{0};
+    if (graph.stateCount() <= 64) {
+        long double trees = 0;
+        for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
+            trees += countInTrees(graph, target);
+        terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
+    }
     runInParallel(
         std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
         [&](std::size_t slot, unsigned worker) {
