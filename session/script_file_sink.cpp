@@ -20,11 +20,16 @@ bool ScriptFileSink::open() {
 void ScriptFileSink::write(std::string_view block) {
     if (failed_)
         return;
-    bytes_.clear();
-    appendSavedBytes(bytes_, block);
+    // A piece of a numerator holds no line feed: it goes to the file as it is, without a copy.
+    std::string_view saved = block;
+    if (block.find('\n') != std::string_view::npos) {
+        bytes_.clear();
+        appendSavedBytes(bytes_, block);
+        saved = bytes_;
+    }
     // A short write (a full disk) is not an error by itself: count what was written.
-    const char* data = bytes_.data();
-    auto left = static_cast<qint64>(bytes_.size());
+    const char* data = saved.data();
+    auto left = static_cast<qint64>(saved.size());
     while (left > 0) {
         errno = 0;
         const qint64 written = file_.write(data, left);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -58,7 +60,11 @@ std::string ladder(int rungs) {
 class ScriptStream : public testing::TestWithParam<StreamCase> {
 protected:
     void SetUp() override {
-        const std::string base = testing::TempDir() + "lorimel_stream_" + GetParam().name;
+        // Each test of each case its own files (the test's name holds the case's after a
+        // '/'): ctest runs them side by side.
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        const std::string base = testing::TempDir() + "lorimel_stream_" + test;
         mechanismPath = base + ".txt";
         outputPath = base + ".m";
         std::ofstream(mechanismPath, std::ios::binary) << GetParam().mechanism;
