@@ -2,14 +2,24 @@
 // followed on disk, and a screenshot lands in build/screenshots/.
 #include "diagram_svg.h"
 
+#include "app/plots/plot_series.h"
+#include "app/plots/steady_state_velocity.h"
+#include "app/viewer/plot_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +144,151 @@ TEST(Viewer, RendersTheScreenshot) {
     const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(image.save(folder + QStringLiteral("/viewer.png")));
+}
+
+constexpr const char* orderedBiBiWithSpecies =
+    "1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n4 3 k6*P\n4 1 k7\n1 4 k8*Q\n";
+
+void setValue(QTableWidget* table, const QString& name, const QString& value) {
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == name)
+            table->item(row, 1)->setText(value);
+}
+
+TEST(Viewer, PlotsTheFamilyFromTheTable) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("1:2"));
+    ASSERT_EQ(panel->valueTable()->rowCount(), 12); // k1..k8, then A, B, P, Q
+    EXPECT_EQ(panel->valueTable()->item(8, 0)->text(), QStringLiteral("A"));
+    panel->stepEdit()->setText(QStringLiteral("4:1"));
+    panel->kindBox()->setCurrentIndex(1);
+    panel->familyBox()->setCurrentText(QStringLiteral("B"));
+    panel->familyValuesEdit()->setText(QStringLiteral("0.5, 1, 4"));
+    setValue(panel->valueTable(), QStringLiteral("k3"), QStringLiteral("5"));
+    setValue(panel->valueTable(), QStringLiteral("P"), QStringLiteral("0"));
+    setValue(panel->valueTable(), QStringLiteral("Q"), QStringLiteral("0"));
+    EXPECT_EQ(panel->message(), QString());
+
+    // The chart holds exactly the computed curves.
+    const ViewedMechanism viewed = ViewedMechanism::load(path);
+    const MechanismGraph& graph = viewed.workspace().mechanismGraph;
+    PlotRequest request;
+    request.kind = PlotKind::DoubleReciprocal;
+    request.varied = "A";
+    request.familySpecies = "B";
+    request.familyValues = {0.5, 1, 4};
+    request.values = {{"k1", 1}, {"k2", 1}, {"k3", 5}, {"k4", 1}, {"k5", 1},
+                      {"k6", 1}, {"k7", 1}, {"k8", 1}, {"P", 0},  {"Q", 0}};
+    const PlotData expected = plotData(SteadyStateVelocity(graph, viewed.workspace().transitionList,
+                                                           parseVelocitySteps("4:1", graph)),
+                                       request);
+    const QList<QAbstractSeries*> series = panel->chartView()->chart()->series();
+    ASSERT_EQ(series.size(), 3);
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        auto* line = qobject_cast<QLineSeries*>(series[i]);
+        ASSERT_NE(line, nullptr);
+        const PlotSeries& want = expected.series[static_cast<std::size_t>(i)];
+        EXPECT_EQ(line->name().toStdString(), want.label);
+        ASSERT_EQ(line->count(), static_cast<int>(want.points.size()));
+        for (int p = 0; p < line->count(); ++p)
+            EXPECT_EQ(line->at(p), QPointF(want.points[static_cast<std::size_t>(p)].first,
+                                           want.points[static_cast<std::size_t>(p)].second));
+    }
+
+    // What cannot be plotted is said, and the last chart stays.
+    panel->rangeEdit()->setText(QStringLiteral("5:1"));
+    EXPECT_TRUE(panel->message().contains(QStringLiteral("not 0 < MIN < MAX")));
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3);
+    panel->rangeEdit()->setText(QStringLiteral("0.1:10"));
+
+    window.pages()->setCurrentWidget(panel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot.png")));
+}
+
+struct ViewOutcome {
+    int exitStatus = -1;
+    QByteArray err;
+};
+
+ViewOutcome runView(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-view"), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
+}
+
+TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
+    QTemporaryDir dir;
+    const QString mechanism = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(mechanism, orderedBiBiWithSpecies);
+    const QString values = dir.filePath(QStringLiteral("values.txt"));
+    writeFile(values, "# initial velocities\nk1 = 10\nk2 = 1\nk3 = 5\nk4 = 1\nk5 = 2\n"
+                      "k6 = 1\nk7 = 3\nk8 = 1\nP = 0\nQ = 0\n");
+    const QString badValues = dir.filePath(QStringLiteral("bad-values.txt"));
+    writeFile(badValues, "k1 = 10\nk2 = x\n");
+    auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const QStringList plot{QStringLiteral("--plot"),   QStringLiteral("reciprocal"),
+                           QStringLiteral("--step"),   QStringLiteral("4:1"),
+                           QStringLiteral("--family"), QStringLiteral("B=0.5,1,2")};
+    for (const char* name : {"r.svg", "r.png"}) {
+        const ViewOutcome outcome =
+            runView(plot + QStringList{QStringLiteral("--values"), values, QStringLiteral("-o"),
+                                       path(name), mechanism});
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err.toStdString();
+    }
+    QFile svg(path("r.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray picture = svg.readAll();
+    EXPECT_TRUE(picture.contains("<svg"));
+    EXPECT_TRUE(picture.contains("[B] = 0.5"));
+
+    struct Case {
+        QStringList arguments;
+        int exitStatus;
+        const char* message;
+    };
+    const QString valuesOption = QStringLiteral("--values");
+    const QString out = QStringLiteral("-o");
+    const Case cases[] = {
+        {{QStringLiteral("--plot"), QStringLiteral("lines"), out, path("x.svg"), mechanism},
+         2,
+         "velocity or reciprocal"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), mechanism}, 2, "-o OUT"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), out, path("x.pdf"), mechanism},
+         2,
+         "a .svg or .png file"},
+        {plot + QStringList{QStringLiteral("--range"), QStringLiteral("3"), out, path("x.svg"),
+                            mechanism},
+         2, "is not MIN:MAX"},
+        {plot + QStringList{valuesOption, badValues, out, path("x.svg"), mechanism}, 1,
+         "values file line 2: the value of k2 is not a number"},
+        {plot + QStringList{out, path("x.svg"), mechanism}, 1, "no value for k1, k2"},
+        {plot + QStringList{valuesOption, values, out, path("x.svg"), path("missing.txt")}, 1,
+         "Invalid Input File\ncannot open"},
+        {plot + QStringList{valuesOption, values, QStringLiteral("--vary"), QStringLiteral("Z"),
+                            out, path("x.svg"), mechanism},
+         1, "\"Z\" is not a species"},
+        {plot + QStringList{valuesOption, values, out, path("m.txt/x.svg"), mechanism}, 1,
+         "Invalid Output File\nlorimel-view: cannot write"},
+    };
+    for (const Case& c : cases) {
+        const ViewOutcome outcome = runView(c.arguments);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(outcome.err.contains(c.message)) << outcome.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("x.svg")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5); // the inputs and r.svg, r.png
 }
 
 } // namespace

@@ -1,29 +1,187 @@
-// lorimel-view: the diagram of a mechanism, its patterns and trees, following the file on disk.
+// lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
+// the file on disk; with --plot, the plot written to a file without a window.
+#include "app/plots/plot_arguments.h"
+#include "app/plots/plot_series.h"
+#include "app/plots/steady_state_velocity.h"
+#include "plot_chart.h"
+#include "viewed_mechanism.h"
 #include "viewer_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QSaveFile>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+int fail(int status, const QString& message) {
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    return status;
+}
+
+struct PlotOptions {
+    QCommandLineOption plot{QStringLiteral("plot"),
+                            QStringLiteral("Write a plot to OUT (-o) instead of opening the "
+                                           "window: velocity (v against [A]) or reciprocal (1/v "
+                                           "against 1/[A]). Runs without a display."),
+                            QStringLiteral("KIND")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The plot's file: .svg or .png."),
+                              QStringLiteral("OUT")};
+    QCommandLineOption values{
+        QStringLiteral("values"),
+        QStringLiteral("The values of the rate constants and concentrations: one NAME = VALUE a "
+                       "line, # starts a comment. Every rate constant and every species that is "
+                       "not swept needs one."),
+        QStringLiteral("FILE")};
+    QCommandLineOption step{QStringLiteral("step"),
+                            QStringLiteral("The step whose net flux is v: FROM:TO, or several "
+                                           "joined by commas (default: the first line's)."),
+                            QStringLiteral("STEP")};
+    QCommandLineOption vary{QStringLiteral("vary"),
+                            QStringLiteral("The species on the horizontal axis (default: the "
+                                           "first species of the file)."),
+                            QStringLiteral("SPECIES")};
+    QCommandLineOption range{QStringLiteral("range"),
+                             QStringLiteral("The range of its concentration (default 0.1:10)."),
+                             QStringLiteral("MIN:MAX")};
+    QCommandLineOption family{QStringLiteral("family"),
+                              QStringLiteral("One curve for each value of a second species: "
+                                             "B=0.5,1,2,5."),
+                              QStringLiteral("SPECIES=VALUES")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("Points per curve (default 50)."),
+                              QStringLiteral("N")};
+};
+
+std::optional<QByteArray> readFile(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// --plot: the plot computed and drawn to OUT. Usage errors exit 2; the files, the mechanism and
+// what cannot be plotted exit 1.
+int writePlot(const QCommandLineParser& parser, const PlotOptions& options, const QString& path) {
+    using namespace lorimel;
+    const QString out = parser.value(options.output);
+    const bool svg = out.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (out.isEmpty() || (!svg && !out.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)))
+        return fail(exitUsage, QStringLiteral("lorimel-view: --plot writes -o OUT, a .svg or "
+                                              ".png file"));
+    PlotRequest request;
+    try {
+        request.kind = parsePlotKind(parser.value(options.plot).toStdString());
+        if (parser.isSet(options.range))
+            std::tie(request.from, request.to) =
+                parsePlotRange(parser.value(options.range).toStdString());
+        if (parser.isSet(options.family))
+            std::tie(request.familySpecies, request.familyValues) =
+                parsePlotFamily(parser.value(options.family).toStdString());
+        if (parser.isSet(options.points)) {
+            bool ok = false;
+            request.points = parser.value(options.points).toInt(&ok);
+            if (!ok)
+                throw PlotError("--points takes a whole number");
+        }
+    } catch (const PlotError& error) {
+        return fail(exitUsage, QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+    }
+
+    QString readError;
+    std::optional<QByteArray> text = readFile(path, readError);
+    if (!text)
+        return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+    try {
+        const ViewedMechanism viewed = ViewedMechanism::fromText(text->toStdString());
+        const Workspace& workspace = viewed.workspace();
+        if (parser.isSet(options.values)) {
+            std::optional<QByteArray> values = readFile(parser.value(options.values), readError);
+            if (!values)
+                return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+            request.values = parsePlotValues(values->toStdString());
+        }
+        const std::string step = parser.isSet(options.step)
+                                     ? parser.value(options.step).toStdString()
+                                     : std::to_string(workspace.transitionList.front().fromState) +
+                                           ":" +
+                                           std::to_string(workspace.transitionList.front().toState);
+        const SteadyStateVelocity velocity(workspace.mechanismGraph, workspace.transitionList,
+                                           parseVelocitySteps(step, workspace.mechanismGraph));
+        request.varied = parser.isSet(options.vary) ? parser.value(options.vary).toStdString()
+                         : velocity.speciesNames().empty() ? std::string()
+                                                           : velocity.speciesNames().front();
+        const PlotData data = plotData(velocity, request);
+        const QByteArray picture = renderPlotPicture(data,
+                                                     QStringLiteral("Step %1: %2 against %3")
+                                                         .arg(QString::fromStdString(step),
+                                                              QString::fromStdString(data.yTitle),
+                                                              QString::fromStdString(data.xTitle)),
+                                                     svg);
+        QSaveFile saved(out);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(picture) != picture.size() ||
+            !saved.commit())
+            return fail(exitFailure,
+                        QStringLiteral("Invalid Output File\nlorimel-view: cannot write \"%1\": %2")
+                            .arg(out, saved.errorString()));
+    } catch (const MechanismNotShown& error) {
+        return fail(exitFailure, QString::fromUtf8(error.what()));
+    } catch (const std::invalid_argument& error) {
+        return fail(exitFailure, QStringLiteral("lorimel-view: cannot plot: ") +
+                                     QString::fromUtf8(error.what()));
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // Qt Charts draws with widgets: a plot written to a file needs no display, so it goes to
+    // the offscreen platform unless one is chosen.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--plot") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorimel-view"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the diagram of a mechanism beside its patterns and directed trees, "
-                       "and reloads it whenever the file changes."));
+                       "and its plots, and reloads it whenever the file changes.\n\n"
+                       "For the plots, a rate field k1*A*B is the rate constant k1 times the "
+                       "concentrations of A and B; v is the steady-state net flux through a "
+                       "step, per unit of total enzyme."));
     parser.addHelpOption();
+    const PlotOptions plotOptions;
+    parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
+                       plotOptions.vary, plotOptions.range, plotOptions.family,
+                       plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1) {
-        std::fputs(qPrintable(QStringLiteral("lorimel-view: give one mechanism file\n\n") +
-                              parser.helpText()),
-                   stderr);
-        return 2;
+    if (!parser.parse(QApplication::arguments()))
+        return fail(exitUsage, QStringLiteral("lorimel-view: ") + parser.errorText() +
+                                   QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
     }
+    if (parser.positionalArguments().size() != 1)
+        return fail(exitUsage, QStringLiteral("lorimel-view: give one mechanism file\n\n") +
+                                   parser.helpText());
+    const QString path = parser.positionalArguments().front();
+    if (parser.isSet(plotOptions.plot))
+        return writePlot(parser, plotOptions, path);
+
     lorimel::ViewerWindow window;
-    window.openFile(parser.positionalArguments().front());
+    window.openFile(path);
     window.show();
     return QApplication::exec();
 }

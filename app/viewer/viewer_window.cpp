@@ -2,6 +2,7 @@
 
 #include "app/diagram/graphviz_diagram.h"
 #include "diagram_view.h"
+#include "plot_panel.h"
 #include "viewed_mechanism.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)),
       diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
       sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
-      status_(new QLabel) {
+      plotPanel_(new PlotPanel), pages_(new QTabWidget), status_(new QLabel) {
     setWindowTitle(QStringLiteral("Lorimel Viewer"));
     diagramMessage_->setAlignment(Qt::AlignCenter);
     diagramMessage_->setWordWrap(true);
@@ -45,7 +46,9 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     splitter->addWidget(sideTabs_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
-    setCentralWidget(splitter);
+    pages_->addTab(splitter, QStringLiteral("Diagram"));
+    pages_->addTab(plotPanel_, QStringLiteral("Plots"));
+    setCentralWidget(pages_);
     statusBar()->addWidget(status_, 1);
     resize(1000, 640);
 
@@ -117,6 +120,8 @@ void ViewerWindow::reload() {
                          .arg(QString::number(viewed_->trees().size()) +
                               (viewed_->treesCut() ? QStringLiteral("+") : QString())));
     fillLists();
+    plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
+                             viewed_->workspace().transitionList);
 }
 
 void ViewerWindow::fillLists() {

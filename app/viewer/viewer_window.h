@@ -14,12 +14,13 @@ class QTabWidget;
 namespace lorimel {
 
 class DiagramView;
+class PlotPanel;
 class ViewedMechanism;
 
-// The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees;
-// choosing an item highlights its arrows. It follows the file on disk, so that it can sit
-// beside an editor: a change reloads it, and a file that no longer reads keeps the last good
-// picture with the error shown below it.
+// The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees
+// (choosing an item highlights its arrows), and on a second page its plots. It follows the file on
+// disk, so that it can sit beside an editor: a change reloads it, and a file that no longer reads
+// keeps the last good picture with the error shown below it.
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     QString statusText() const;
     const QByteArray& shownSvg() const { return shownSvg_; }
     QTabWidget* sideTabs() const { return sideTabs_; }
+    QTabWidget* pages() const { return pages_; }
+    PlotPanel* plotPanel() const { return plotPanel_; }
 
 signals:
     // After every load from disk, good or bad.
@@ -57,6 +60,8 @@ private:
     QTabWidget* sideTabs_;
     QListWidget* patternList_;
     QListWidget* treeList_;
+    PlotPanel* plotPanel_;
+    QTabWidget* pages_;
     QLabel* status_;
     QByteArray shownSvg_;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "plot_values.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lorimel {
+
+class VelocityFunction;
+
+// The velocity against one concentration, or its double-reciprocal form (1/v against 1/[A]).
+enum class PlotKind { Velocity, DoubleReciprocal };
+
+// What to plot: `varied` runs over [from, to] while every other name keeps its value; with a
+// family, one curve for each value of a second species.
+struct PlotRequest {
+    PlotKind kind = PlotKind::Velocity;
+    std::string varied;
+    double from = 0.1;
+    double to = 10;
+    int points = 50;
+    std::string familySpecies; // empty: a single curve
+    std::vector<double> familyValues;
+    PlotValues values;
+};
+
+struct PlotSeries {
+    std::string label;                             // "[B] = 2", or "v" for a single curve
+    std::vector<std::pair<double, double>> points; // (x, y) as plotted
+};
+
+struct PlotData {
+    std::string xTitle; // "[A]" or "1/[A]"
+    std::string yTitle; // "v" or "1/v"
+    std::vector<PlotSeries> series;
+};
+
+// The curves of the plot. Points are evenly spaced along the plotted axis (in [A], or in 1/[A]
+// for the double-reciprocal plot, so that its straight lines are evenly sampled). Raises
+// PlotError for a name that the mechanism does not have, a value missing, a range that is not
+// 0 < from < to, a family of the varied species itself, and a double-reciprocal point where v
+// is 0 or has no steady state.
+PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request);
+
+} // namespace lorimel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lorimel {
+
+// A values file or a plot that cannot be made; what() says why (and on which line).
+class PlotError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The values of rate constants and concentrations by name.
+using PlotValues = std::map<std::string, double, std::less<>>;
+
+// Reads a values file: one `NAME = VALUE` (or `NAME VALUE`) a line; blank lines and lines
+// starting with '#' are skipped. A value is a finite number of at least 0. Raises PlotError,
+// naming the line, for anything else and for a name given twice.
+PlotValues parsePlotValues(std::string_view text);
+
+} // namespace lorimel

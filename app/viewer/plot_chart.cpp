@@ -1,0 +1,104 @@
+#include "plot_chart.h"
+
+#include "app/plots/plot_series.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lorimel {
+
+namespace {
+
+QString text(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+QChart* makePlotChart(const PlotData& data, const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* xAxis = new QValueAxis;
+    auto* yAxis = new QValueAxis;
+    xAxis->setTitleText(text(data.xTitle));
+    yAxis->setTitleText(text(data.yTitle));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    const bool reciprocal = data.xTitle.starts_with("1/");
+    double xLow = reciprocal ? 0 : INFINITY, xHigh = -INFINITY;
+    double yLow = 0, yHigh = -INFINITY;
+    for (const PlotSeries& series : data.series) {
+        auto* line = new QLineSeries;
+        line->setName(text(series.label));
+        for (const auto& [x, y] : series.points) {
+            line->append(x, y);
+            xLow = std::min(xLow, x);
+            xHigh = std::max(xHigh, x);
+            yLow = std::min(yLow, y);
+            yHigh = std::max(yHigh, y);
+        }
+        chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(yAxis);
+    }
+    if (std::isfinite(xHigh)) {
+        xAxis->setRange(xLow, xHigh);
+        yAxis->setRange(yLow, yHigh * 1.05);
+        xAxis->applyNiceNumbers();
+        yAxis->applyNiceNumbers();
+    }
+    chart->legend()->setVisible(data.series.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    return chart;
+}
+
+QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool svg) {
+    const QSize size(800, 560);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    // The chart drawn from a scene of its own: its layout follows its geometry once the
+    // pending layout requests have run.
+    QGraphicsScene scene;
+    QChart* chart = makePlotChart(data, title);
+    scene.addItem(chart);
+    scene.setSceneRect(area);
+    chart->setGeometry(area);
+    chart->setBackgroundRoundness(0);
+    QCoreApplication::sendPostedEvents();
+    chart->layout()->activate();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(title);
+        QPainter painter(&generator);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, area, area);
+    } else {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene.render(&painter, area, area);
+        }
+        image.save(&buffer, "PNG");
+    }
+    return buffer.data();
+}
+
+} // namespace lorimel

@@ -1,0 +1,175 @@
+#include "plot_panel.h"
+
+#include "app/plots/plot_arguments.h"
+#include "app/plots/plot_series.h"
+#include "app/plots/steady_state_velocity.h"
+#include "plot_chart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace lorimel {
+
+namespace {
+
+QString text(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+constexpr int nameColumn = 0;
+constexpr int valueColumn = 1;
+
+} // namespace
+
+PlotPanel::PlotPanel(QWidget* parent)
+    : QWidget(parent), kind_(new QComboBox), step_(new QLineEdit), varied_(new QComboBox),
+      range_(new QLineEdit(QStringLiteral("0.1:10"))), family_(new QComboBox),
+      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), table_(new QTableWidget(0, 2)),
+      message_(new QLabel), chartView_(new QChartView) {
+    kind_->addItem(QStringLiteral("v against a concentration"));
+    kind_->addItem(QStringLiteral("1/v against 1/concentration"));
+    step_->setToolTip(QStringLiteral("The step whose net flux is v: FROM:TO, or several joined "
+                                     "by commas"));
+    range_->setToolTip(QStringLiteral("The range of the varied concentration: MIN:MAX"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setVisible(false);
+    message_->setWordWrap(true);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Plot"), kind_);
+    form->addRow(QStringLiteral("Step"), step_);
+    form->addRow(QStringLiteral("Vary"), varied_);
+    form->addRow(QStringLiteral("Range"), range_);
+    form->addRow(QStringLiteral("Family"), family_);
+    form->addRow(QStringLiteral("Values"), familyValues_);
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(form);
+    fields->addWidget(table_, 1);
+    fields->addWidget(message_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addWidget(chartView_, 3);
+
+    connect(kind_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
+    connect(varied_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
+    connect(family_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
+    for (QLineEdit* edit : {step_, range_, familyValues_})
+        connect(edit, &QLineEdit::textChanged, this, &PlotPanel::replot);
+    connect(table_, &QTableWidget::itemChanged, this, &PlotPanel::replot);
+}
+
+QString PlotPanel::message() const {
+    return message_->text();
+}
+
+void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& transitions) {
+    graph_ = graph;
+    transitions_ = transitions;
+    const PlotValues previous = tableValues();
+    filling_ = true;
+    std::vector<std::string> constants;
+    std::vector<std::string> species;
+    try {
+        const SteadyStateVelocity velocity(graph_, transitions_, {});
+        constants = velocity.constantNames();
+        species = velocity.speciesNames();
+    } catch (const VelocityInputError& error) {
+        message_->setText(text(error.what()));
+    }
+    if (step_->text().isEmpty() && !transitions_.empty())
+        step_->setText(QStringLiteral("%1:%2")
+                           .arg(transitions_.front().fromState)
+                           .arg(transitions_.front().toState));
+    const QString variedBefore = varied_->currentText();
+    const QString familyBefore = family_->currentText();
+    varied_->clear();
+    family_->clear();
+    family_->addItem(QStringLiteral("(none)"));
+    for (const std::string& name : species) {
+        varied_->addItem(text(name));
+        family_->addItem(text(name));
+    }
+    varied_->setCurrentIndex(std::max(0, varied_->findText(variedBefore)));
+    family_->setCurrentIndex(std::max(0, family_->findText(familyBefore)));
+
+    table_->setRowCount(0);
+    auto addRow = [&](const std::string& name) {
+        const int row = table_->rowCount();
+        table_->insertRow(row);
+        auto* nameItem = new QTableWidgetItem(text(name));
+        nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
+        table_->setItem(row, nameColumn, nameItem);
+        const auto known = previous.find(name);
+        table_->setItem(row, valueColumn,
+                        new QTableWidgetItem(QString::number(
+                            known != previous.end() ? known->second : 1.0, 'g', 12)));
+    };
+    for (const std::string& name : constants)
+        addRow(name);
+    for (const std::string& name : species)
+        addRow(name);
+    filling_ = false;
+    replot();
+}
+
+PlotValues PlotPanel::tableValues() const {
+    PlotValues values;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const QTableWidgetItem* name = table_->item(row, nameColumn);
+        const QTableWidgetItem* value = table_->item(row, valueColumn);
+        if (!name || !value)
+            continue;
+        bool ok = false;
+        const double number = value->text().toDouble(&ok);
+        if (!ok || !std::isfinite(number) || number < 0)
+            throw PlotError("the value of " + name->text().toStdString() +
+                            " is not a number of at least 0");
+        values[name->text().toStdString()] = number;
+    }
+    return values;
+}
+
+void PlotPanel::replot() {
+    if (filling_)
+        return;
+    try {
+        PlotRequest request;
+        request.kind = kind_->currentIndex() == 1 ? PlotKind::DoubleReciprocal : PlotKind::Velocity;
+        request.varied = varied_->currentText().toStdString();
+        std::tie(request.from, request.to) = parsePlotRange(range_->text().toStdString());
+        if (family_->currentIndex() > 0) {
+            request.familySpecies = family_->currentText().toStdString();
+            request.familyValues = parsePlotNumbers(familyValues_->text().toStdString());
+        }
+        request.values = tableValues();
+        // The swept species take their values from the plot, not from the table.
+        request.values.erase(request.varied);
+        request.values.erase(request.familySpecies);
+        const SteadyStateVelocity velocity(graph_, transitions_,
+                                           parseVelocitySteps(step_->text().toStdString(), graph_));
+        const PlotData plotted = plotData(velocity, request);
+        QChart* old = chartView_->chart();
+        chartView_->setChart(
+            makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
+                                       text(plotted.yTitle) + QStringLiteral(" against ") +
+                                       text(plotted.xTitle)));
+        delete old;
+        message_->clear();
+    } catch (const std::invalid_argument& error) {
+        message_->setText(text(error.what()));
+    }
+}
+
+} // namespace lorimel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/plots/plot_values.h"
+#include "model/mechanism_graph.h"
+#include "model/transition.h"
+
+#include <QWidget>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace lorimel {
+
+struct PlotData;
+
+// The plots of the viewer: the velocity against one concentration, or the double-reciprocal
+// plot for a family of values of a second, with the rate constants and concentrations in a
+// small table beside the chart. Every change redraws; what cannot be plotted is said below the
+// fields.
+class PlotPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotPanel(QWidget* parent = nullptr);
+
+    // A newly loaded mechanism: the table lists its names, keeping the values of names it had.
+    void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
+
+    // For tests: the fields, the chart and the message.
+    QComboBox* kindBox() const { return kind_; }
+    QLineEdit* stepEdit() const { return step_; }
+    QComboBox* variedBox() const { return varied_; }
+    QLineEdit* rangeEdit() const { return range_; }
+    QComboBox* familyBox() const { return family_; }
+    QLineEdit* familyValuesEdit() const { return familyValues_; }
+    QTableWidget* valueTable() const { return table_; }
+    QChartView* chartView() const { return chartView_; }
+    QString message() const;
+
+private:
+    void replot();
+    PlotValues tableValues() const;
+
+    MechanismGraph graph_;
+    TransitionList transitions_;
+    QComboBox* kind_;
+    QLineEdit* step_;
+    QComboBox* varied_;
+    QLineEdit* range_;
+    QComboBox* family_;
+    QLineEdit* familyValues_;
+    QTableWidget* table_;
+    QLabel* message_;
+    QChartView* chartView_;
+    bool filling_ = false;
+};
+
+} // namespace lorimel

@@ -1,0 +1,197 @@
+// The plotted numbers: the velocity from the steady state against the textbook forms, and the
+// classic double-reciprocal diagnostics read off the plotted lines.
+#include "app/plots/plot_series.h"
+#include "app/plots/plot_values.h"
+#include "app/plots/steady_state_velocity.h"
+#include "model/mechanism_reader.h"
+#include "session/mechanism_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+// GCC 12 at -O3 warns wrongly (-Wrestrict) on short strings assigned inside the lambdas below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
+namespace lorimel {
+namespace {
+
+// Ping-pong bi-bi: E + A = EA = FP = F + P, F + B = FB = EQ = E + Q.
+constexpr const char* pingPong = "1 2 k1*A\n2 1 k2\n2 3 k3\n3 2 k4\n3 4 k5\n4 3 k6*P\n"
+                                 "4 5 k7*B\n5 4 k8\n5 6 k9\n6 5 k10\n6 1 k11\n1 6 k12*Q\n";
+// Ordered bi-bi: E + A = EA, EA + B = EAB, EAB = EQ + P, EQ = E + Q.
+constexpr const char* orderedBiBi =
+    "1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n4 3 k6*P\n4 1 k7\n1 4 k8*Q\n";
+
+struct Mechanism {
+    Workspace workspace;
+    explicit Mechanism(const std::string& text) {
+        openMechanism(workspace, splitMechanismLines(text));
+    }
+    SteadyStateVelocity velocity(const char* steps) const {
+        return SteadyStateVelocity(workspace.mechanismGraph, workspace.transitionList,
+                                   parseVelocitySteps(steps, workspace.mechanismGraph));
+    }
+};
+
+PlotValues someConstants(int count) {
+    PlotValues values;
+    for (int i = 1; i <= count; ++i)
+        values[std::string("k").append(std::to_string(i))] =
+            0.3 + 1.7 * std::fmod(i * 0.618, 1.0) * i;
+    return values;
+}
+
+PlotRequest initialVelocityFamily(int constants) {
+    PlotRequest request;
+    request.kind = PlotKind::DoubleReciprocal;
+    request.varied = "A";
+    request.from = 0.2;
+    request.to = 20;
+    request.familySpecies = "B";
+    request.familyValues = {0.25, 0.5, 1, 2, 8};
+    request.values = someConstants(constants);
+    request.values["P"] = 0; // initial velocities: no products yet
+    request.values["Q"] = 0;
+    return request;
+}
+
+struct Line {
+    double slope = 0;
+    double intercept = 0;
+};
+
+// The straight line through a plotted series, checked to be straight.
+Line lineThrough(const PlotSeries& series) {
+    const auto& [x0, y0] = series.points.front();
+    const auto& [x1, y1] = series.points.back();
+    const Line line{(y1 - y0) / (x1 - x0), y0 - (y1 - y0) / (x1 - x0) * x0};
+    for (const auto& [x, y] : series.points)
+        EXPECT_NEAR(y, line.intercept + line.slope * x, 1e-9 * std::abs(y)) << series.label;
+    return line;
+}
+
+TEST(Plots, PingPongGivesParallelDoubleReciprocalLines) {
+    const Mechanism mechanism(pingPong);
+    const PlotData data = plotData(mechanism.velocity("3:4"), initialVelocityFamily(12));
+    EXPECT_EQ(data.xTitle, "1/[A]");
+    EXPECT_EQ(data.yTitle, "1/v");
+    ASSERT_EQ(data.series.size(), 5u);
+    const Line first = lineThrough(data.series.front());
+    for (const PlotSeries& series : data.series) {
+        const Line line = lineThrough(series);
+        EXPECT_NEAR(line.slope, first.slope, 1e-9 * std::abs(first.slope)) << series.label;
+    }
+    // The intercepts differ: more B, less 1/v.
+    EXPECT_GT(lineThrough(data.series[0]).intercept, lineThrough(data.series[4]).intercept);
+}
+
+TEST(Plots, OrderedBiBiGivesLinesThatMeetLeftOfTheVerticalAxis) {
+    const Mechanism mechanism(orderedBiBi);
+    const PlotData data = plotData(mechanism.velocity("4:1"), initialVelocityFamily(8));
+    ASSERT_EQ(data.series.size(), 5u);
+    for (std::size_t a = 0; a < data.series.size(); ++a) {
+        for (std::size_t b = a + 1; b < data.series.size(); ++b) {
+            const Line p = lineThrough(data.series[a]);
+            const Line q = lineThrough(data.series[b]);
+            ASSERT_GT(std::abs(p.slope - q.slope), 1e-6 * std::abs(p.slope));
+            const double meet = (q.intercept - p.intercept) / (p.slope - q.slope);
+            EXPECT_LT(meet, 0) << data.series[a].label << " and " << data.series[b].label;
+        }
+    }
+}
+
+TEST(Plots, VelocityFollowsTheTextbookFormOnEveryStepOfThePath) {
+    // E + S = ES -> EP -> E + P: v = k1 k2 k3 [S] / (k3 (km1 + k2) + k1 (k2 + k3) [S]), the
+    // same net flux through each step of the single path.
+    const Mechanism mechanism("1 2 k1*S\n2 1 km1\n2 3 k2\n3 1 k3\n");
+    const double k1 = 3, km1 = 2, k2 = 5, k3 = 0.7;
+    PlotRequest request;
+    request.varied = "S";
+    request.values = {{"k1", k1}, {"km1", km1}, {"k2", k2}, {"k3", k3}};
+    for (const char* step : {"1:2", "2:3", "3:1", "2:1,1:3"}) {
+        const PlotData data = plotData(mechanism.velocity(step), request);
+        EXPECT_EQ(data.xTitle, "[S]");
+        ASSERT_EQ(data.series.size(), 1u);
+        ASSERT_EQ(data.series.front().points.size(), 50u);
+        const double sign = std::string_view(step) == "2:1,1:3" ? -2 : 1;
+        for (const auto& [s, v] : data.series.front().points)
+            EXPECT_NEAR(v, sign * k1 * k2 * k3 * s / (k3 * (km1 + k2) + k1 * (k2 + k3) * s), 1e-12)
+                << step;
+    }
+}
+
+TEST(Plots, ValuesFileReadsNamesAndRefusesWhatIsNotAValue) {
+    EXPECT_EQ(parsePlotValues("# rate constants\nk1 = 10\n\n  A 0.5\r\nkm1=2e-3\n"),
+              (PlotValues{{"A", 0.5}, {"k1", 10}, {"km1", 0.002}}));
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"k1 = 1\nk2\n", "line 2: \"k2\" is not NAME = VALUE"},
+          Case{"k1 = x\n", "line 1: the value of k1 is not a number: \"x\""},
+          Case{"k1 = 1 2\n", "is not a number: \"1 2\""}, Case{"k1 =\n", "is not a number: \"\""},
+          Case{"k1 = inf\n", "is not a number"},
+          Case{"k1 = -1\n", "line 1: the value of k1 is negative"},
+          Case{"k1 = 1\nk1 = 2\n", "line 2: k1 is given twice"}}) {
+        try {
+            parsePlotValues(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const PlotError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Plots, RefusesWhatCannotBePlotted) {
+    const Mechanism mechanism(orderedBiBi);
+    struct Case {
+        std::function<void(PlotRequest&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](PlotRequest& r) { r.varied = "X"; }, "\"X\" is not a species"},
+        {[](PlotRequest& r) { r.familySpecies = "A"; }, "the family's species is the varied"},
+        {[](PlotRequest& r) { r.familyValues.clear(); }, "has no values"},
+        {[](PlotRequest& r) { r.from = 0; }, "not 0 < from < to"},
+        {[](PlotRequest& r) { r.to = 0.1; }, "not 0 < from < to"},
+        {[](PlotRequest& r) { r.points = 1; }, "2 to 10000 points"},
+        {[](PlotRequest& r) { r.values.erase("k3"); }, "no value for k3"},
+        {[](PlotRequest& r) { r.values["k9"] = 1; }, "\"k9\" is neither"},
+        {[](PlotRequest& r) { r.values["k3"] = 0; }, "v is 0 at [A] = 20, [B] = 0.25"},
+    };
+    for (const Case& c : cases) {
+        PlotRequest request = initialVelocityFamily(8);
+        c.change(request);
+        try {
+            plotData(mechanism.velocity("4:1"), request);
+            ADD_FAILURE() << c.message;
+        } catch (const PlotError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    const Mechanism plain("1 2 k1\n2 1 k2\n");
+    PlotRequest request;
+    request.varied = "A";
+    EXPECT_THROW(plotData(plain.velocity("1:2"), request), PlotError);
+}
+
+TEST(Plots, StepsAndRateFieldsThatGiveNoVelocity) {
+    const Mechanism mechanism(orderedBiBi);
+    for (const char* steps : {"", "4", "4:", "a:1", "4:1,", "0:1", "4:9", "1:3"})
+        EXPECT_THROW(parseVelocitySteps(steps, mechanism.workspace.mechanismGraph),
+                     VelocityInputError)
+            << steps;
+    EXPECT_EQ(parseVelocitySteps("4:1,2:3", mechanism.workspace.mechanismGraph).size(), 2u);
+    for (const char* field : {"k1**A", "*A", "k1*"}) {
+        const Mechanism bad(std::string("1 2 ").append(field).append("\n2 1 k2\n"));
+        EXPECT_THROW(bad.velocity("1:2"), VelocityInputError) << field;
+    }
+}
+
+} // namespace
+} // namespace lorimel
