@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-5}
-mechanisms=(complete8 ladder10 terter15 terter15_oneway oneway_ladder15 cycle1000_oneway cycle1000)
+mechanisms=(${MECHANISMS:-complete8 ladder10 terter15 terter15_oneway oneway_ladder15 cycle1000_oneway cycle1000})
 
 for tool in "$build/lorimel-cli" "$build/bench/make-mechanism" /usr/bin/time; do
   [ -x "$tool" ] || { echo "compare_directed.sh: $tool is missing" >&2; exit 1; }
@@ -71,14 +71,20 @@ file="$work/complete8.txt"
 "$build/bench/make-mechanism" complete8 >"$file"
 "$build/lorimel-cli" -o "$work/saved.m" "$file"
 head -c "$(stat -c %s "$work/saved.m")" /dev/zero >"$work/same-size"
-rm -f "$work/script" "$work/cat"
+rm -f "$work/script" "$work/cat" "$work/stdout"
 for ((run = 0; run < runs; run++)); do
   once script "$build/lorimel-cli" -o "$work/saved.m" "$file"
   once cat sh -c "cat '$work/same-size' >'$work/copy'"
+  once stdout sh -c "'$build/lorimel-cli' '$file' >'$work/printed.m'"
 done
 read -r script_s _ < <(median script)
 read -r cat_s _ < <(median cat)
+read -r stdout_s _ < <(median stdout)
 echo
-printf '%-17s | %8s %8s %6s | %9s\n' mechanism "-o FILE" cat ratio saved_MB
-printf '%-17s | %7ss %7ss %6s | %9s\n' complete8 "$script_s" "$cat_s" "$(ratio "$script_s" "$cat_s")" \
+# -o FILE replaces FILE through a temporary file that is synced to the disk before the rename
+# (QSaveFile), which cat does not do; "> FILE" is the same script printed into a file.
+printf '%-17s | %8s %8s %6s | %8s %6s | %9s\n' mechanism "-o FILE" cat ratio "> FILE" ratio \
+  saved_MB
+printf '%-17s | %7ss %7ss %6s | %7ss %6s | %9s\n' complete8 "$script_s" "$cat_s" \
+  "$(ratio "$script_s" "$cat_s")" "$stdout_s" "$(ratio "$stdout_s" "$cat_s")" \
   "$(awk -v s="$(stat -c %s "$work/saved.m")" 'BEGIN { printf "%.1f", s / 1048576 }')"

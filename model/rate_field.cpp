@@ -72,11 +72,13 @@ RateVariables readRateVariables(const TransitionList& transitions) {
                 speciesOf.try_emplace(name, std::uint32_t(variables.species.size()));
             if (isNew)
                 variables.species.emplace_back(name);
-            auto known = std::find_if(
-                line.concentrations.begin(), line.concentrations.end(),
-                [&](const SpeciesPower& power) { return power.species == entry->second; });
+            // A structured binding is not captured by a lambda in clang before 16.
+            const std::uint32_t species = entry->second;
+            auto known =
+                std::find_if(line.concentrations.begin(), line.concentrations.end(),
+                             [&](const SpeciesPower& power) { return power.species == species; });
             if (known == line.concentrations.end())
-                line.concentrations.push_back({entry->second, 1});
+                line.concentrations.push_back({species, 1});
             else
                 ++known->power;
         }
