@@ -4,27 +4,41 @@
 #include "session/script_file_sink.h"
 #include "window_text.h"
 
+#include <QFile>
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace lorimel {
 
 bool writeScriptFile(const QString& path, std::wstring_view text) {
-    ScriptFileSink file(path);
-    if (!file.open())
-        return false;
     try {
+        ScriptFileSink file(QFile::encodeName(path).toStdString());
         // A block at a time, so that a large script is not copied whole.
         constexpr std::size_t blockSize = 1 << 16;
         for (std::size_t start = 0; start < text.size(); start += blockSize)
             file.write(textBytes(text.substr(start, blockSize)));
-    } catch (const std::system_error&) {
-        file.cancel();
+        file.commit();
+        return true;
+    } catch (const std::exception&) {
+        // The old file stays as it was; the window says only that the file cannot be written.
         return false;
     }
-    return file.commit();
+}
+
+bool writeScriptBytes(const QString& path, std::string_view bytes) {
+    try {
+        ScriptFileSink file(QFile::encodeName(path).toStdString());
+        constexpr std::size_t blockSize = 1 << 16;
+        for (std::size_t start = 0; start < bytes.size(); start += blockSize)
+            file.write(bytes.substr(start, blockSize));
+        file.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace lorimel

@@ -1,8 +1,16 @@
 #include "derive_command.h"
 
+#include "argument_bytes.h"
+#include "form_command.h"
 #include "mode_commands.h"
+#include "octave_limit_warning.h"
+#include "patterns/spanning_tree_count.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace lorimel::cli {
 
@@ -10,6 +18,14 @@ namespace {
 
 bool needsRun(ShownText shown) {
     return shown == ShownText::Count || shown == ShownText::Patterns || shown == ShownText::Script;
+}
+
+// The most terms a numerator of the written default script can have: one per pattern.
+long double largestNumerator(const CliOptions& options, const Workspace& workspace) {
+    if (!options.directed)
+        return workspace.patternGenerator.patternCount();
+    const std::optional<TreeCount> trees = countSpanningTrees(workspace.linkMatrix);
+    return trees ? trees->approximate : 0;
 }
 
 } // namespace
@@ -21,7 +37,17 @@ void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink
         runMechanismScript(workspace, sink);
 }
 
-int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+int reportUnwritableOutput(std::FILE* err, int error) {
+    // main holds a closed standard output open read-only, so that it fails with EBADF.
+    std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
+                 error == EBADF ? "it is closed" : std::strerror(error));
+    std::fflush(err);
+    return exitFailure;
+}
+
+namespace {
+
+int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
@@ -31,18 +57,40 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     if (options.rateLawStep)
         return rateLawCommand(options, *mechanism, out, err);
+    if (options.diagramPath)
+        return diagramCommand(options, *mechanism, err);
+    if (!options.form.isDefault())
+        return formCommand(options, *mechanism, out, err);
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
-    if (options.diagramPath)
-        return diagramCommand(options, *mechanism, err);
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
-    if (options.outputPath)
-        return outputCommand(options, *mechanism, err);
-    if (options.shown == ShownText::Script)
-        return scriptCommand(options, *mechanism, out, err);
-    return showCommand(options, *mechanism, out, err);
+    if (!options.outputPath && options.shown != ShownText::Script)
+        return showCommand(options, *mechanism, out, err);
+    const int status = options.outputPath ? outputCommand(options, *mechanism, err)
+                                          : scriptCommand(options, *mechanism, out, err);
+    if (status == exitSuccess)
+        warnWhenOctaveCannotRun(largestNumerator(options, mechanism->workspace), err);
+    return status;
+}
+
+} // namespace
+
+int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+    // Every allocation that fails, in whichever mode or thread, ends here and nowhere else.
+    try {
+        return deriveWithin(options, out, err);
+    } catch (const std::bad_alloc& error) {
+        // In pieces: building one text could fail in turn.
+        std::fputs("Not Enough Memory\n", err);
+        std::fputs(argumentBytes(options.mechanismPath).c_str(), err);
+        std::fputs(": ", err);
+        std::fputs(error.what(), err);
+        std::fputs("\n", err);
+        std::fflush(err);
+        return exitFailure;
+    }
 }
 
 } // namespace lorimel::cli

@@ -16,4 +16,8 @@ inline constexpr int exitFailure = 1; // the file, the mechanism or the output i
 // returns the exit status.
 int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
+// Says on `err` that standard output cannot be written, and why (errno `error`); returns
+// exitFailure.
+int reportUnwritableOutput(std::FILE* err, int error);
+
 } // namespace lorimel::cli

@@ -1,13 +1,14 @@
 #include "opened_mechanism.h"
 
+#include "argument_bytes.h"
 #include "derive_command.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
+#include "model/memory_budget.h"
+#include "support/quoted.h"
 
-#include <QFile>
-
-#include <algorithm>
 #include <exception>
+#include <system_error>
 #include <vector>
 
 namespace lorimel::cli {
@@ -23,31 +24,26 @@ void report(std::FILE* err, const std::string& text) {
 
 std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err) {
     OpenedMechanism mechanism;
-    mechanism.name = local(path);
+    mechanism.name = argumentBytes(path);
     const std::string& name = mechanism.name;
 
-    // The window reads a file it cannot open as an empty one; a script deserves to be told.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(err, "lorimel-cli: cannot open the mechanism file \"" + name +
-                        "\": " + local(file.errorString()) + "\n");
-        return std::nullopt;
-    }
+    std::string content;
     try {
-        checkMechanismFileFits(static_cast<std::uintmax_t>(std::max<qint64>(file.size(), 0)));
-    } catch (const std::bad_alloc& error) {
+        content = readMechanismFile(name, [&] {
+            report(err,
+                   "lorimel-cli: waiting for a writer on the FIFO " + lorimel::quoted(name) + "\n");
+        });
+    } catch (const std::system_error& error) {
+        // The window reads a file it cannot open as an empty one; a script deserves to be told.
+        report(err, "lorimel-cli: cannot open the mechanism file " + lorimel::quoted(name) + ": " +
+                        error.code().message() + "\n");
+        return std::nullopt;
+    } catch (const MemoryBudgetExceeded& error) {
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return std::nullopt;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(err, "lorimel-cli: cannot read the mechanism file \"" + name +
-                        "\": " + local(file.errorString()) + "\n");
-        return std::nullopt;
-    }
-    file.close();
-    const std::vector<std::string> lines =
-        splitMechanismLines(std::string_view(content.constData(), std::size_t(content.size())));
+    std::vector<std::string> lines = splitMechanismLines(content);
+    content = std::string();
 
     try {
         mechanism.texts = openMechanism(mechanism.workspace, lines);
@@ -55,6 +51,12 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
         report(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) +
                         ": " + fault.reason() + "\n");
         return std::nullopt;
+    } catch (const MemoryBudgetExceeded& error) {
+        // The file asks for more than memory holds (a huge state number): its fault.
+        report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        throw; // memory ran out: deriveCommand says so
     } catch (const std::exception& error) {
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return std::nullopt;

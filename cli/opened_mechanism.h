@@ -14,13 +14,15 @@ namespace lorimel::cli {
 
 // The mechanism a mode works on, opened as the window's Open opens it.
 struct OpenedMechanism {
-    std::string name; // the file's path, as the messages name it
+    std::string name; // the file's path: the bytes the user gave, as the messages show them
     Workspace workspace;
     OpenTexts texts;
 };
 
-// Reads, parses and lays out the mechanism file. On a fault it says what is wrong on `err`
-// ("Invalid Input File" with the line, or the file that cannot be read) and returns nothing.
+// Reads, parses and lays out the mechanism file, `path` being an argument of
+// argumentsKeepingBytes (the bytes of the name). On a fault it says what is wrong on `err`
+// ("Invalid Input File" with the line, or the file that cannot be read) and returns nothing;
+// memory that runs out raises std::bad_alloc.
 std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err);
 
 // Whether the mechanism has a state to run on; says "No File Selected" on `err` when not.

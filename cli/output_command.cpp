@@ -1,35 +1,47 @@
 #include "mode_commands.h"
 
+#include "argument_bytes.h"
 #include "derive_command.h"
+#include "script_size.h"
 #include "session/script_file_sink.h"
+#include "support/quoted.h"
 
-#include <new>
+#include <cstdint>
 #include <system_error>
 
 namespace lorimel::cli {
 
+namespace {
+
+int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
+    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
+                    reason + "\n");
+    return exitFailure;
+}
+
+} // namespace
+
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
-    const std::string cannotWrite =
-        "Invalid Output File\nlorimel-cli: cannot write \"" + local(*options.outputPath) + "\"\n";
-    ScriptFileSink saved(*options.outputPath);
-    if (!saved.open()) {
-        report(err, cannotWrite);
-        return exitFailure;
-    }
+    const std::string path = argumentBytes(*options.outputPath);
     try {
+        ScriptFileSink saved(path);
+        // Where the trees can be counted, a script the disk cannot hold is refused before any
+        // of it is made.
+        const std::optional<ScriptSize> size = leastScriptSize(mechanism.workspace);
+        const std::uint64_t free = saved.file().spaceAvailable();
+        if (size && size->bytes > static_cast<long double>(free))
+            return invalidOutputFile(
+                err, path,
+                "the script of the mechanism's " + size->patterns + " patterns takes at least " +
+                    std::to_string(static_cast<std::uint64_t>(size->bytes)) +
+                    " bytes, and the file system has " + std::to_string(free) + " bytes free");
+        // The first write that fails raises, and the work stops there.
         writeChosenScript(options, mechanism.workspace, saved);
-    } catch (const std::bad_alloc& error) {
-        saved.cancel();
-        return notEnoughMemory(mechanism, error, err);
-    } catch (const std::system_error&) {
-        // The write failed (a full disk): the work stopped there; the old file stays.
-        saved.cancel();
-        report(err, cannotWrite);
-        return exitFailure;
-    }
-    if (!saved.commit()) {
-        report(err, cannotWrite);
-        return exitFailure;
+        saved.commit();
+    } catch (const OutputFileRefused& refused) {
+        return invalidOutputFile(err, path, refused.what());
+    } catch (const std::system_error& error) {
+        return invalidOutputFile(err, path, error.code().message());
     }
     return exitSuccess;
 }

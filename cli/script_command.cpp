@@ -3,8 +3,6 @@
 #include "derive_command.h"
 
 #include <cerrno>
-#include <cstring>
-#include <new>
 #include <system_error>
 
 namespace lorimel::cli {
@@ -42,12 +40,8 @@ int scriptCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
     try {
         writeChosenScript(options, mechanism.workspace, sink);
         sink.finish();
-    } catch (const std::bad_alloc& error) {
-        return notEnoughMemory(mechanism, error, err);
     } catch (const std::system_error& error) {
-        report(err, std::string("lorimel-cli: cannot write the output: ") +
-                        std::strerror(error.code().value()) + "\n");
-        return exitFailure;
+        return reportUnwritableOutput(err, error.code().value());
     }
     return exitSuccess;
 }

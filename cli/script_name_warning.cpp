@@ -3,19 +3,59 @@
 #include "expressions/script_names.h"
 #include "support/quoted.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace lorimel::cli {
 
+namespace {
+
+// Names longer than this are cut short in the warning, so that it stays a few lines.
+constexpr std::size_t longestShownName = 80;
+
+// A name as the warning shows it. A terminal acts on control bytes (ESC starts a command): they
+// are shown as \xHH. A long name shows its first bytes and its length.
+std::string shownName(const std::string& text) {
+    const std::size_t kept = text.size() > longestShownName ? 64 : text.size();
+    std::string shown;
+    shown.reserve(kept + 24);
+    for (const char c : std::string_view(text).substr(0, kept)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    if (kept < text.size())
+        shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
+} // namespace
+
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
-    const std::vector<ScriptNameProblem> problems = scriptNameProblems(transitions);
+    warnAboutScriptNames(transitions, OutputLanguage::Matlab, err);
+}
+
+void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
+                          std::FILE* err) {
+    const std::vector<ScriptNameProblem> problems = nameProblems(transitions, language);
     if (problems.empty())
         return;
-    std::string text = "lorimel-cli: warning: MATLAB and Octave cannot run this script because of "
-                       "these rate-constant names (the script spells them as the file does):\n";
-    for (const ScriptNameProblem& problem : problems)
-        text += "  " + quoted(problem.name) + ": " + problem.reason + "; try " +
-                problem.suggestion + "\n";
+    std::string text = "lorimel-cli: warning: " + std::string(clientName(language)) +
+                       " cannot run this script because of these rate-constant names (the "
+                       "script spells them as the file does):\n";
+    const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
+    for (std::size_t k = 0; k < shown; ++k)
+        text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " + problems[k].reason +
+                "; try " + shownName(problems[k].suggestion) + "\n";
+    if (problems.size() > shown)
+        text += "  and " + std::to_string(problems.size() - shown) + " more\n";
     std::fputs(text.c_str(), err);
     std::fflush(err);
 }

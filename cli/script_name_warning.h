@@ -1,13 +1,22 @@
 #pragma once
 
+#include "expressions/printers/language_names.h"
 #include "model/transition.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace lorimel::cli {
 
+// How many names the warning lists at most; it then says how many more there are.
+inline constexpr std::size_t listedScriptNameProblems = 20;
+
 // When rate-constant names keep MATLAB and Octave from running the script, names them on `err`
-// with the reason and a spelling that works. The script itself stays as the file spells them.
+// with the reason and a spelling that works, control bytes shown as \xHH and a name of over 80
+// bytes by its first 64. The script itself stays as the file spells them.
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err);
+// The same for the output of `language`, by its own rules.
+void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
+                          std::FILE* err);
 
 } // namespace lorimel::cli

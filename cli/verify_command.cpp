@@ -5,28 +5,20 @@
 #include "session/directed_session.h"
 
 #include <cerrno>
-#include <cstring>
-#include <new>
 
 namespace lorimel::cli {
 
 int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                   std::FILE* err) {
     Workspace& workspace = mechanism.workspace;
-    std::string script;
-    try {
-        script = options.directed ? directedScript(workspace) : runMechanism(workspace).script;
-    } catch (const std::bad_alloc& error) {
-        return notEnoughMemory(mechanism, error, err);
-    }
+    const std::string script =
+        options.directed ? directedScript(workspace) : runMechanism(workspace).script;
     const VerificationReport report =
         verifyScript(script, workspace.transitionList,
                      static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     const std::string text = verificationText(report, options.directed);
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        std::fprintf(err, "lorimel-cli: cannot write the output: %s\n", std::strerror(errno));
-        return exitFailure;
-    }
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
+        return reportUnwritableOutput(err, errno);
     return report.outcome == VerificationOutcome::Verified ? exitSuccess : exitFailure;
 }
 

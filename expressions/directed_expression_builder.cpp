@@ -1,4 +1,5 @@
 #include "directed_expression_builder.h"
+#include "piece_budget.h"
 
 #include "expression_script.h"
 #include "model/memory_budget.h"
@@ -22,8 +23,8 @@ namespace lorimel {
 
 namespace {
 
-// Trees per piece of a numerator that one thread makes at a time.
-constexpr std::size_t treesPerPiece = 4096;
+// Trees per piece of a numerator that one thread makes at a time, at most.
+constexpr std::size_t mostTreesPerPiece = 4096;
 // Above this many states the up-front count of the trees (a dense determinant per state) is
 // skipped; the size of the tree lists is then checked while they are made.
 constexpr std::int32_t countedStateLimit = 100;
@@ -322,7 +323,7 @@ private:
     Term factors_;
 };
 
-// The directed route's terms: each piece directs treesPerPiece in-trees toward its state.
+// The directed route's terms: each piece directs perPiece_ trees toward its state.
 class DirectedTerms : public TermSource {
 public:
     // `targets`, when given, holds for each tree of a list shared by every state the states
@@ -330,19 +331,23 @@ public:
     DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
                   const std::vector<std::uint64_t>* targets = nullptr)
         : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          targets_(targets) {
+          targets_(targets), longestTerm_(longestTermOf(graph)),
+          perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
-        // A shared list's pieces hold about treesPerPiece in-trees each, however few of its
-        // trees lead into a state.
+        // A shared list's pieces hold about as many in-trees each, however few of its trees
+        // lead into a state; never more trees than the memory of the pieces in flight allows
+        // terms.
         if (targets_ != nullptr && !treesOf_.empty()) {
             std::size_t inTrees = 0;
             for (const std::uint64_t mask : *targets_)
                 inTrees += static_cast<std::size_t>(std::popcount(mask));
             const std::size_t shared = treesOf_.front()->size();
-            perPiece_ = std::clamp<std::size_t>(treesPerPiece * shared * treesOf_.size() /
+            const std::size_t fitting =
+                termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
+            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * treesOf_.size() /
                                                     std::max<std::size_t>(inTrees, 1),
-                                                treesPerPiece, std::max(shared, treesPerPiece));
+                                                perPiece_, std::max(fitting, perPiece_));
         }
     }
 
@@ -351,6 +356,7 @@ public:
         return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + perPiece_ - 1) / perPiece_);
     }
     std::size_t workSize() const override { return work_; }
+    long double longestTermBytes() const override { return longestTerm_; }
     void startWorkers(unsigned workers) override {
         workers_.clear();
         workers_.reserve(workers);
@@ -389,7 +395,8 @@ private:
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
     const std::vector<std::uint64_t>* targets_;
-    std::size_t perPiece_ = treesPerPiece;
+    long double longestTerm_;
+    std::size_t perPiece_;
     std::size_t work_ = 0;
     std::vector<Worker> workers_;
 };

@@ -1,6 +1,8 @@
 #include "expression_builder.h"
 
 #include "expression_script.h"
+#include "ordered_work.h"
+#include "piece_budget.h"
 #include "printers/matlab_printer.h"
 #include "tree_director.h"
 
@@ -13,23 +15,26 @@ namespace lorimel {
 
 namespace {
 
-// Patterns per piece of a numerator line that one thread makes at a time.
-constexpr std::size_t patternsPerPiece = 4096;
+// Patterns per piece of a numerator line that one thread makes at a time, at most.
+constexpr std::size_t mostPatternsPerPiece = 4096;
 
-// The pattern route's terms: each piece directs patternsPerPiece patterns toward its state.
+// The pattern route's terms: each piece directs patternsPerPiece_ patterns toward its state.
 class PatternTerms : public TermSource {
 public:
     PatternTerms(const MechanismGraph& graph, const PatternList& patterns,
                  const std::vector<char>& repeated)
         : graph_(graph), patterns_(patterns), repeated_(repeated),
-          pieces_(std::max<std::size_t>(1, (patterns.size() + patternsPerPiece - 1) /
-                                               patternsPerPiece)) {}
+          longestTerm_(longestTermOf(graph)),
+          patternsPerPiece_(termsPerPieceWithin(mostPatternsPerPiece, longestTerm_)),
+          pieces_(std::max<std::size_t>(1, (patterns.size() + patternsPerPiece_ - 1) /
+                                               patternsPerPiece_)) {}
 
     std::size_t stateCount() const override {
         return static_cast<std::size_t>(graph_.stateCount());
     }
     std::size_t pieceCount(std::size_t) const override { return pieces_; }
     std::size_t workSize() const override { return stateCount() * patterns_.size(); }
+    long double longestTermBytes() const override { return longestTerm_; }
     void startWorkers(unsigned workers) override {
         workers_.clear();
         workers_.reserve(workers);
@@ -39,8 +44,8 @@ public:
     void writePiece(std::size_t state, std::size_t piece, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
         const auto target = static_cast<std::int32_t>(state);
-        const std::size_t first = piece * patternsPerPiece;
-        const std::size_t last = std::min(patterns_.size(), first + patternsPerPiece);
+        const std::size_t first = piece * patternsPerPiece_;
+        const std::size_t last = std::min(patterns_.size(), first + patternsPerPiece_);
         TreeDirector& director = workers_[worker].director;
         const bool oneState = graph_.stateCount() == 1;
         std::size_t terms = 0;
@@ -64,11 +69,24 @@ private:
     const MechanismGraph& graph_;
     const PatternList& patterns_;
     const std::vector<char>& repeated_;
+    long double longestTerm_;
+    std::size_t patternsPerPiece_;
     std::size_t pieces_;
     std::vector<Worker> workers_;
 };
 
 } // namespace
+
+ExpressionBuilder::WriterLoad ExpressionBuilder::writerLoad(const MechanismGraph& graph,
+                                                            std::size_t patterns,
+                                                            unsigned threadLimit) {
+    const auto n = static_cast<std::size_t>(std::max(graph.stateCount(), 0));
+    const long double longestTerm = longestTermOf(graph);
+    const unsigned threads =
+        threadsWithinBudget(scriptThreads(n * patterns, threadLimit), longestTerm);
+    return {threads, threads == 1 ? 1 : threads * textsPerWorker,
+            std::min(patterns, termsPerPieceWithin(mostPatternsPerPiece, longestTerm))};
+}
 
 ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
                                      std::int32_t stateCount)

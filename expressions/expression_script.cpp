@@ -2,6 +2,7 @@
 #include "expression_script.h"
 
 #include "ordered_work.h"
+#include "piece_budget.h"
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
 
@@ -44,6 +45,10 @@ private:
 
 } // namespace
 
+unsigned scriptThreads(std::size_t work, unsigned threadLimit) {
+    return threadsFor(work, threadLimit);
+}
+
 void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSource& terms,
                       const ScriptPrinter& printer, unsigned threadLimit) {
     ScriptWriter script(sink);
@@ -55,7 +60,8 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
     for (std::size_t state = 1; state <= n; ++state)
         firstPiece[state] =
             firstPiece[state - 1] + std::max<std::size_t>(terms.pieceCount(state), 1);
-    const unsigned threads = threadsFor(terms.workSize(), threadLimit);
+    const unsigned threads =
+        threadsWithinBudget(threadsFor(terms.workSize(), threadLimit), terms.longestTermBytes());
     terms.startWorkers(threads);
 
     auto produce = [&](std::size_t item, unsigned worker, std::string& text) {

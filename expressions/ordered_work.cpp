@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -102,20 +103,30 @@ void produceInOrder(std::size_t count, unsigned workers,
         return;
     }
 
-    TextWindow window(count, std::size_t{workers} * 4);
+    TextWindow window(count, std::size_t{workers} * textsPerWorker);
     std::vector<std::thread> threads;
     threads.reserve(workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
-        threads.emplace_back([&, worker] {
-            try {
-                for (std::size_t item = window.take(); item < count; item = window.take()) {
-                    produce(item, worker, window.slot(item));
-                    window.finish(item);
+        try {
+            threads.emplace_back([&, worker] {
+                try {
+                    for (std::size_t item = window.take(); item < count; item = window.take()) {
+                        produce(item, worker, window.slot(item));
+                        window.finish(item);
+                    }
+                } catch (...) {
+                    window.stop(std::current_exception());
                 }
-            } catch (...) {
-                window.stop(std::current_exception());
-            }
-        });
+            });
+        } catch (const std::system_error&) {
+            // The system gives no more threads (a process limit): go on with those that run.
+            break;
+        }
+    }
+    if (threads.empty()) {
+        // Not one thread: the calling thread makes every text itself, as with one worker.
+        produceInOrder(count, 1, produce, consume);
+        return;
     }
     try {
         for (std::size_t item = 0; item < count && window.await(item); ++item) {

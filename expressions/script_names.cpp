@@ -38,6 +38,20 @@ bool isKeyword(std::string_view name) {
     return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
 }
 
+} // namespace
+
+std::optional<std::string> readsOtherwiseInMatlab(std::string_view name) {
+    if (name.empty() || !isLetter(name.front()))
+        return "it does not begin with a letter";
+    if (name.size() > longestIdentifier)
+        return "it is longer than 63 characters";
+    if (isKeyword(name))
+        return "it is a keyword";
+    return std::nullopt;
+}
+
+namespace {
+
 // The script's own variables that a rate constant of the same name would overwrite before the
 // script is done with them.
 bool isScriptVariable(std::string_view name) {

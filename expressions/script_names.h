@@ -2,6 +2,7 @@
 
 #include "model/transition.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,11 @@ namespace lorimel {
 // Whether MATLAB and Octave accept `name` as a variable: a letter, then letters, digits and
 // underscores, at most 63 characters, and not a keyword of either language.
 bool isScriptIdentifier(std::string_view name);
+
+// Why MATLAB cannot take `name` as a variable at all (it does not begin with a letter, is longer
+// than 63 characters or is a keyword), as opposed to a name whose other characters it would read
+// as operators; nothing when it can.
+std::optional<std::string> readsOtherwiseInMatlab(std::string_view name);
 
 // A rate-constant name with which MATLAB and Octave cannot run the script.
 struct ScriptNameProblem {

@@ -23,6 +23,9 @@ public:
     // A measure of the whole work (pattern-state pairs, or trees), by which writeScript decides
     // how many threads it is worth.
     virtual std::size_t workSize() const = 0;
+    // The bytes of the longest term a piece can hold, by which writeScript keeps the pieces in
+    // flight within the memory budget (piece_budget.h).
+    virtual long double longestTermBytes() const { return 0; }
     // Called once before the first piece, with the number of workers that will ask for pieces.
     virtual void startWorkers(unsigned workers) = 0;
     // Appends the terms of one piece with printer.appendTerm(text, term, state, index), index

@@ -1,9 +1,11 @@
 #include "mechanism_reader.h"
 
+#include "input_file.h"
 #include "memory_budget.h"
 
-#include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <system_error>
 
 namespace lorimel {
 
@@ -18,6 +20,9 @@ constexpr char endOfFile = '\x1A'; // Ctrl+Z: nothing after it is read
 // What one byte of a file can cost once read: itself, a line of its own (a file of line feeds)
 // and its wide character in the Input panel's text.
 constexpr long double bytesPerFileByte = 1 + sizeof(std::string) + 2 * sizeof(wchar_t);
+
+constexpr const char* mechanismFileTooLarge =
+    "the mechanism file is too large for this machine's memory";
 
 } // namespace
 
@@ -35,6 +40,9 @@ void trimLine(std::string& line) {
 std::vector<std::string> splitMechanismLines(std::string_view text) {
     text = text.substr(0, text.find(endOfFile));
     std::vector<std::string> lines;
+    // Counted first, so that a file of line feeds takes one line object per byte, not the
+    // twice or thrice of a growing vector.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t feed = text.find('\n', start);
@@ -56,22 +64,29 @@ std::vector<std::string> readMechanismLines(std::istream& in) {
 }
 
 void checkMechanismFileFits(std::uintmax_t bytes) {
-    checkMemoryBudget(static_cast<long double>(bytes), bytesPerFileByte,
-                      "the mechanism file is too large for this machine's memory");
+    if (bytes > mechanismFileByteLimit())
+        throw MemoryBudgetExceeded(mechanismFileTooLarge);
+}
+
+std::uint64_t mechanismFileByteLimit() {
+    return static_cast<std::uint64_t>(static_cast<long double>(memoryBudgetBytes()) /
+                                      bytesPerFileByte);
+}
+
+std::string readMechanismFile(const std::string& path,
+                              const std::function<void()>& waitingForWriter) {
+    InputFile file(path, waitingForWriter);
+    return file.readAll(mechanismFileByteLimit(), mechanismFileTooLarge);
 }
 
 std::vector<std::string> readMechanismLines(const std::filesystem::path& path) {
-    std::error_code error;
-    // A folder opens as a stream on some systems but has no lines to read.
-    if (std::filesystem::is_directory(path, error))
+    std::string bytes;
+    try {
+        bytes = readMechanismFile(path.native(), {});
+    } catch (const std::system_error&) {
         return {};
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (!error)
-        checkMechanismFileFits(bytes);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return readMechanismLines(in);
+    }
+    return splitMechanismLines(bytes);
 }
 
 } // namespace lorimel

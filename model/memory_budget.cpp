@@ -1,7 +1,11 @@
 #include "memory_budget.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace lorimel {
 
@@ -23,6 +27,31 @@ std::uint64_t availableMemoryBytes() {
     return 0;
 }
 
+// A value of /proc/self/status in bytes (VmSize: the address space in use), 0 if absent.
+std::uint64_t processStatusBytes(const std::string& wanted) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(wanted, 0) == 0)
+            return std::stoull(line.substr(wanted.size())) * 1024;
+    }
+    return 0;
+}
+
+// What is left of the address space or data limit (ulimit -v, prlimit --as): past it every
+// allocation fails, whatever the machine has free.
+std::uint64_t addressSpaceLeft() {
+    std::uint64_t left = std::numeric_limits<std::uint64_t>::max();
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            continue;
+        const std::uint64_t used = processStatusBytes("VmSize:");
+        left = std::min<std::uint64_t>(left, limit.rlim_cur > used ? limit.rlim_cur - used : 0);
+    }
+    return left;
+}
+
 } // namespace
 
 std::uint64_t memoryBudgetBytes() {
@@ -30,7 +59,9 @@ std::uint64_t memoryBudgetBytes() {
     // rest of the system.
     static const std::uint64_t budget = [] {
         std::uint64_t available = availableMemoryBytes();
-        return available == 0 ? fallbackBudget : available / 2;
+        if (available == 0)
+            available = 2 * fallbackBudget;
+        return std::min(available, addressSpaceLeft()) / 2;
     }();
     return budget;
 }

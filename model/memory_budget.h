@@ -8,7 +8,8 @@
 
 namespace lorimel {
 
-// How many bytes one derivation may set aside for data whose size grows with the input. On a
+// How many bytes one derivation may set aside for data whose size grows with the input: half of
+// the memory the machine has available, or of the address space a limit (ulimit -v) leaves. On a
 // system that overcommits, an allocation far beyond the machine's memory does not fail but gets
 // the process killed later, so sizes are checked against this before anything is allocated.
 std::uint64_t memoryBudgetBytes();

@@ -72,7 +72,7 @@ RateVariables readRateVariables(const TransitionList& transitions) {
                 speciesOf.try_emplace(name, std::uint32_t(variables.species.size()));
             if (isNew)
                 variables.species.emplace_back(name);
-            // A structured binding is not captured by a lambda in clang before 16.
+            // A copy: clang does not let a lambda capture a structured binding.
             const std::uint32_t species = entry->second;
             auto known =
                 std::find_if(line.concentrations.begin(), line.concentrations.end(),

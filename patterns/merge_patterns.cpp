@@ -20,8 +20,18 @@ bool holds(const Pattern& pattern, std::int32_t link) {
 // keeps the data layout whose cost the generator is measured against.
 std::vector<Pattern> mergeOwned(const std::vector<Pattern>& partial, const RowLinkList& row) {
     const std::size_t length = partial.empty() ? 1 : partial.front().size() + 1;
-    checkMemoryBudget(static_cast<long double>(partial.size()) * row.size(),
-                      sizeof(Pattern) + length * sizeof(std::int32_t),
+    // Every candidate is a vector of its own: its object, and a heap block of its links with
+    // the allocator's header, rounded up to 16 bytes. The partial list stays alive beside the
+    // candidates, and the merged list takes one more object for each.
+    auto heldBytes = [](std::size_t links) {
+        const std::size_t block =
+            std::max<std::size_t>(32, (links * sizeof(std::int32_t) + 8 + 15) / 16 * 16);
+        return static_cast<long double>(sizeof(Pattern) + block);
+    };
+    const long double candidateCount = static_cast<long double>(partial.size()) * row.size();
+    checkMemoryBudget(1,
+                      static_cast<long double>(partial.size()) * heldBytes(length - 1) +
+                          candidateCount * (heldBytes(length) + sizeof(Pattern)),
                       "the mechanism has too many patterns for this machine's memory");
     std::vector<Pattern> candidates;
     candidates.reserve(partial.size() * row.size());

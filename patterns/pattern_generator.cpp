@@ -56,7 +56,7 @@ void PatternGenerator::generate(const LinkMatrix& linkMatrix,
         else
             result = mergePatterns(linkMatrix);
     }
-    patternCount_ = static_cast<std::int32_t>(result.size());
+    patternCount_ = static_cast<std::int64_t>(result.size());
     patterns_ = std::move(result);
 }
 

@@ -25,11 +25,11 @@ public:
     void generate(const LinkMatrix& linkMatrix,
                   std::optional<long double> patternCount = std::nullopt);
 
-    std::int32_t patternCount() const { return patternCount_; }
+    std::int64_t patternCount() const { return patternCount_; }
     const PatternList& patterns() const { return patterns_; }
 
 private:
-    std::int32_t patternCount_ = 0;
+    std::int64_t patternCount_ = 0;
     PatternList patterns_;
 };
 

@@ -12,4 +12,5 @@ cmake --build build-sanitize
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+# An address-space limit breaks AddressSanitizer: the memory_limit tests run only in build/.
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -LE memory_limit

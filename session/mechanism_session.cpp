@@ -1,6 +1,7 @@
 #include "mechanism_session.h"
 
 #include "expressions/expression_builder.h"
+#include "expressions/printers/matlab_printer.h"
 #include "model/link_numbering.h"
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <utility>
 
 namespace lorimel {
 
@@ -36,19 +39,24 @@ bool hasModel(const Workspace& workspace) {
 namespace {
 
 // The characters one pattern adds to the script: a term of every state, with a factor and a
-// separator per link. Factors are the rate-constant names, or sums of them.
+// separator per link. A factor is the name of a direction's transition, or the sum of the names
+// of all its parallel ones: the average factor is the names' bytes over the directions, not
+// over the lines.
 long double scriptCharactersPerPattern(const Workspace& workspace) {
     const auto n = static_cast<long double>(workspace.linkMatrix.size());
     long double nameBytes = 0;
-    for (const Transition& transition : workspace.transitionList)
+    std::set<std::pair<std::int32_t, std::int32_t>> directions;
+    for (const Transition& transition : workspace.transitionList) {
         nameBytes += static_cast<long double>(transition.rateName.size()) + 1;
-    const auto lines =
-        static_cast<long double>(std::max<std::size_t>(workspace.transitionList.size(), 1));
-    return n * std::max<long double>(n - 1, 1) * (nameBytes / lines + 1);
+        directions.emplace(transition.fromState, transition.toState);
+    }
+    const auto factors = static_cast<long double>(std::max<std::size_t>(directions.size(), 1));
+    return n * std::max<long double>(n - 1, 1) * (nameBytes / factors + 2);
 }
 
-void checkScriptFitsMemory(const Workspace& workspace, std::int32_t patternCount) {
-    checkMemoryBudget(patternCount, scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
+void checkScriptFitsMemory(const Workspace& workspace, std::int64_t patternCount) {
+    checkMemoryBudget(static_cast<long double>(patternCount),
+                      scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
                       "the script of the mechanism's " + std::to_string(patternCount) +
                           " patterns is too large for this machine's memory");
 }
@@ -115,11 +123,15 @@ std::string runMechanismCount(Workspace& workspace) {
 }
 
 void runMechanismScript(Workspace& workspace, ByteSink& sink) {
+    runMechanismScript(workspace, sink, MatlabPrinter());
+}
+
+void runMechanismScript(Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer) {
     PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
     const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
                                     workspace.patternGenerator.patterns());
-    builder.writeScript(sink);
+    builder.writeScript(sink, printer);
 }
 
 } // namespace lorimel

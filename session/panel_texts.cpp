@@ -56,23 +56,36 @@ std::string kineticText(const KineticMatrix& kineticMatrix) {
     return text;
 }
 
-std::string countText(std::int32_t patternCount) {
+std::string countText(std::int64_t patternCount) {
     std::string text(patternListHeading);
     appendNumber(text, patternCount);
     return text;
 }
 
-std::string patternText(std::int32_t patternCount, const PatternList& patterns) {
-    std::string text;
-    const auto shown =
-        std::min(patterns.size(), static_cast<std::size_t>(std::max(patternCount, 0)));
+void writePatternText(std::int64_t patternCount, const PatternList& patterns,
+                      const std::function<void(std::string_view)>& write) {
+    constexpr std::size_t blockSize = 1 << 16;
+    const auto shown = std::min(patterns.size(),
+                                static_cast<std::size_t>(std::max<std::int64_t>(patternCount, 0)));
+    std::string block;
     for (std::size_t index = 0; index < shown; ++index) {
         for (std::int32_t link : patterns[index]) {
-            appendNumber(text, link);
-            text += ' ';
+            appendNumber(block, link);
+            block += ' ';
         }
-        text += lineEnd;
+        block += lineEnd;
+        if (block.size() >= blockSize) {
+            write(block);
+            block.clear();
+        }
     }
+    if (!block.empty())
+        write(block);
+}
+
+std::string patternText(std::int64_t patternCount, const PatternList& patterns) {
+    std::string text;
+    writePatternText(patternCount, patterns, [&](std::string_view bytes) { text += bytes; });
     return text;
 }
 

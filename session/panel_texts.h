@@ -4,6 +4,7 @@
 #include "patterns/pattern.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,11 @@ inline constexpr std::string_view patternListHeading = "The Pattern List: ";
 std::string inputText(const std::vector<std::string>& lines);
 std::string linkText(const LinkMatrix& linkMatrix);
 std::string kineticText(const KineticMatrix& kineticMatrix);
-std::string countText(std::int32_t patternCount);
-std::string patternText(std::int32_t patternCount, const PatternList& patterns);
+std::string countText(std::int64_t patternCount);
+std::string patternText(std::int64_t patternCount, const PatternList& patterns);
+// The same text handed to `write` in blocks, so that a list of millions of patterns is printed
+// without its text in memory.
+void writePatternText(std::int64_t patternCount, const PatternList& patterns,
+                      const std::function<void(std::string_view)>& write);
 
 } // namespace lorimel

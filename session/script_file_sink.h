@@ -1,35 +1,32 @@
 #pragma once
 
 #include "expressions/byte_sink.h"
-
-#include <QSaveFile>
+#include "session/output_file.h"
 
 #include <string>
-
-class QString;
 
 namespace lorimel {
 
 // Saves a script as it is written, in the bytes writeScriptFile saves: each line feed becomes
-// CR LF. The bytes go to a temporary file beside the target, which replaces the target only on
-// commit: on any failure the old file stays as it was. A write that fails raises
-// std::system_error (the errno of the failure, EIO where there is none), which stops the work.
+// CR LF. The bytes go to an OutputFile, which replaces the target only on commit: on any failure
+// the old file stays as it was. A write that fails raises std::system_error (the errno of the
+// failure), which stops the work.
 class ScriptFileSink : public ByteSink {
 public:
-    explicit ScriptFileSink(const QString& path);
+    // Opens `path`, the bytes of the file name; raises as OutputFile does.
+    explicit ScriptFileSink(std::string path);
 
-    bool open();
+    // Raises std::system_error when the bytes cannot be written: the first failure stops the
+    // work that writes them.
     void write(std::string_view block) override;
-    // Replaces the target once every byte is written; false if any write failed or the file
-    // cannot be closed and renamed.
-    bool commit();
-    // Drops what was written, leaving the target as it was.
-    void cancel();
+    // Replaces the target once every byte is written; raises std::system_error otherwise.
+    void commit();
+
+    const OutputFile& file() const { return file_; }
 
 private:
-    QSaveFile file_;
+    OutputFile file_;
     std::string bytes_;
-    bool failed_ = false;
 };
 
 } // namespace lorimel

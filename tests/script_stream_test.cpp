@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace lorimel {
 namespace {
@@ -59,19 +60,19 @@ std::string ladder(int rungs) {
 
 class ScriptStream : public testing::TestWithParam<StreamCase> {
 protected:
+    // A folder of each test's own: tests of the same case run side by side under ctest -j.
     void SetUp() override {
-        // Each test of each case its own files (the test's name holds the case's after a
-        // '/'): ctest runs them side by side.
-        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        const std::string base = testing::TempDir() + "lorimel_stream_" + test;
-        mechanismPath = base + ".txt";
-        outputPath = base + ".m";
+        std::string pattern = testing::TempDir() + "lorimel_stream_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        mechanismPath = folder + "/mechanism.txt";
+        outputPath = folder + "/script.m";
         std::ofstream(mechanismPath, std::ios::binary) << GetParam().mechanism;
     }
     void TearDown() override {
         std::remove(mechanismPath.c_str());
         std::remove(outputPath.c_str());
+        rmdir(folder.c_str());
     }
 
     // The script the window's Run shows for the mechanism.
@@ -81,6 +82,7 @@ protected:
         return runMechanism(workspace).script;
     }
 
+    std::string folder;
     std::string mechanismPath;
     std::string outputPath;
 };

@@ -2,7 +2,8 @@
 
 #include "app/plots/plot_arguments.h"
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
+#include "model/rate_field.h"
 #include "plot_chart.h"
 
 #include <QChart>
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace lorimel {
 
@@ -82,18 +85,20 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     std::vector<std::string> constants;
     std::vector<std::string> species;
     try {
-        const SteadyStateVelocity velocity(graph_, transitions_, {});
-        constants = velocity.constantNames();
-        species = velocity.speciesNames();
-    } catch (const VelocityInputError& error) {
+        const RateVariables variables = readRateVariables(transitions_);
+        constants = variables.constants;
+        species = variables.species;
+    } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     }
     if (step_->text().isEmpty() && !transitions_.empty())
         step_->setText(QStringLiteral("%1:%2")
                            .arg(transitions_.front().fromState)
                            .arg(transitions_.front().toState));
-    const QString variedBefore = varied_->currentText();
-    const QString familyBefore = family_->currentText();
+    const QString variedBefore =
+        varied_->count() > 0 ? varied_->currentText() : std::exchange(presetVaried_, QString());
+    const QString familyBefore =
+        family_->count() > 0 ? family_->currentText() : std::exchange(presetFamily_, QString());
     varied_->clear();
     family_->clear();
     family_->addItem(QStringLiteral("(none)"));
@@ -112,9 +117,11 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
         table_->setItem(row, nameColumn, nameItem);
         const auto known = previous.find(name);
-        table_->setItem(row, valueColumn,
-                        new QTableWidgetItem(QString::number(
-                            known != previous.end() ? known->second : 1.0, 'g', 12)));
+        const auto given = presetValues_.find(name);
+        const double value = known != previous.end()        ? known->second
+                             : given != presetValues_.end() ? given->second
+                                                            : 1.0;
+        table_->setItem(row, valueColumn, new QTableWidgetItem(QString::number(value, 'g', 12)));
     };
     for (const std::string& name : constants)
         addRow(name);
@@ -122,6 +129,21 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         addRow(name);
     filling_ = false;
     replot();
+}
+
+void PlotPanel::preset(PlotValues values, const QString& step, const QString& varied,
+                       const QString& range, const QString& family) {
+    presetValues_ = std::move(values);
+    if (!step.isEmpty())
+        step_->setText(step);
+    if (!range.isEmpty())
+        range_->setText(range);
+    presetVaried_ = varied;
+    const qsizetype equals = family.indexOf(QLatin1Char('='));
+    if (equals > 0) {
+        presetFamily_ = family.left(equals);
+        familyValues_->setText(family.mid(equals + 1));
+    }
 }
 
 PlotValues PlotPanel::tableValues() const {
@@ -157,9 +179,9 @@ void PlotPanel::replot() {
         // The swept species take their values from the plot, not from the table.
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
-        const SteadyStateVelocity velocity(graph_, transitions_,
-                                           parseVelocitySteps(step_->text().toStdString(), graph_));
-        const PlotData plotted = plotData(velocity, request);
+        const std::unique_ptr<VelocityFunction> velocity =
+            plottedVelocity(graph_, transitions_, step_->text().toStdString());
+        const PlotData plotted = plotData(*velocity, request);
         QChart* old = chartView_->chart();
         chartView_->setChart(
             makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
@@ -169,6 +191,9 @@ void PlotPanel::replot() {
         message_->clear();
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
+    } catch (const std::bad_alloc& error) {
+        message_->setText(QStringLiteral("Not Enough Memory for the rate law: ") +
+                          text(error.what()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "script_verification.h"
 
+#include "expressions/script_names.h"
 #include "model/mechanism_graph.h"
 #include "model/text_bytes.h"
 #include "script_evaluator.h"
@@ -97,6 +98,12 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
             return cannot(whyUnreadable(name));
         valueOfName.emplace(name, 0.0L);
     }
+    // The evaluator reads more than MATLAB runs: a keyword, a name too long or one that does
+    // not begin with a letter would pass here and fail there.
+    for (const Transition& transition : transitions)
+        if (const std::optional<std::string> why = readsOtherwiseInMatlab(transition.rateName))
+            return cannot("MATLAB cannot run the script: the rate-constant name " +
+                          quoted(transition.rateName) + ": " + *why);
 
     std::optional<ScriptProgram> program;
     try {
@@ -168,14 +175,7 @@ VerificationReport verifyWithinMemory(std::string_view script, const TransitionL
 
 VerificationReport verifyScript(std::string_view script, const TransitionList& transitions,
                                 std::int32_t stateCount, const VerificationSettings& settings) {
-    try {
-        return verifyWithinMemory(script, transitions, stateCount, settings);
-    } catch (const std::bad_alloc& error) {
-        VerificationReport report;
-        report.outcome = VerificationOutcome::CannotEvaluate;
-        report.problem = std::string("not enough memory: ") + error.what();
-        return report;
-    }
+    return verifyWithinMemory(script, transitions, stateCount, settings);
 }
 
 std::string verificationText(const VerificationReport& report, bool directed) {

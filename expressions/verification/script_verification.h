@@ -58,7 +58,8 @@ struct VerificationReport {
 // vectors K (one positive value per line, log-uniform between 0.1 and 10) and compares its F
 // with the steady state of the mechanism's rate matrix. Each rate-constant name has the value
 // of the last line that gives it, as the script's assignments do, and the rate matrix uses that
-// value for every transition of the name.
+// value for every transition of the name. Raises std::bad_alloc when memory runs out, so that
+// the front end says so rather than report a script that was not checked.
 VerificationReport verifyScript(std::string_view script, const TransitionList& transitions,
                                 std::int32_t stateCount, const VerificationSettings& settings = {});
 
