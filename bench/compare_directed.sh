@@ -51,13 +51,13 @@ printf '%-17s | %8s %7s %9s | %8s %7s %9s | %6s %6s | %8s\n' mechanism default p
 for name in "${mechanisms[@]}"; do
   file="$work/$name.txt"
   "$build/bench/make-mechanism" "$name" >"$file"
-  default_mb=$("$build/lorimel-cli" "$file" | wc -c | awk '{ printf "%.1f", $1 / 1048576 }')
-  directed_mb=$("$build/lorimel-cli" --directed "$file" | wc -c |
+  default_mb=$("$build/lorimel-cli" "$file" 2>/dev/null | wc -c | awk '{ printf "%.1f", $1 / 1048576 }')
+  directed_mb=$("$build/lorimel-cli" --directed "$file" 2>/dev/null | wc -c |
     awk '{ printf "%.1f", $1 / 1048576 }')
   rm -f "$work/default" "$work/directed"
   for ((run = 0; run < runs; run++)); do
-    once default sh -c "'$build/lorimel-cli' '$file' >/dev/null"
-    once directed sh -c "'$build/lorimel-cli' --directed '$file' >/dev/null"
+    once default sh -c "'$build/lorimel-cli' '$file' >/dev/null 2>&1"
+    once directed sh -c "'$build/lorimel-cli' --directed '$file' >/dev/null 2>&1"
   done
   read -r default_s default_peak < <(median default)
   read -r directed_s directed_peak < <(median directed)
@@ -69,13 +69,13 @@ done
 
 file="$work/complete8.txt"
 "$build/bench/make-mechanism" complete8 >"$file"
-"$build/lorimel-cli" -o "$work/saved.m" "$file"
+"$build/lorimel-cli" -o "$work/saved.m" "$file" 2>/dev/null
 head -c "$(stat -c %s "$work/saved.m")" /dev/zero >"$work/same-size"
 rm -f "$work/script" "$work/cat" "$work/stdout"
 for ((run = 0; run < runs; run++)); do
-  once script "$build/lorimel-cli" -o "$work/saved.m" "$file"
+  once script sh -c "'$build/lorimel-cli' -o '$work/saved.m' '$file' 2>/dev/null"
   once cat sh -c "cat '$work/same-size' >'$work/copy'"
-  once stdout sh -c "'$build/lorimel-cli' '$file' >'$work/printed.m'"
+  once stdout sh -c "'$build/lorimel-cli' '$file' >'$work/printed.m' 2>/dev/null"
 done
 read -r script_s _ < <(median script)
 read -r cat_s _ < <(median cat)
