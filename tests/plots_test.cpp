@@ -2,6 +2,7 @@
 // classic double-reciprocal diagnostics read off the plotted lines.
 #include "app/plots/plot_series.h"
 #include "app/plots/plot_values.h"
+#include "app/plots/rate_law_velocity.h"
 #include "app/plots/steady_state_velocity.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
@@ -31,9 +32,16 @@ struct Mechanism {
     explicit Mechanism(const std::string& text) {
         openMechanism(workspace, splitMechanismLines(text));
     }
-    SteadyStateVelocity velocity(const char* steps) const {
-        return SteadyStateVelocity(workspace.mechanismGraph, workspace.transitionList,
-                                   parseVelocitySteps(steps, workspace.mechanismGraph));
+    // As the plots compute it, from the rate law.
+    std::unique_ptr<VelocityFunction> velocity(const char* selection) const {
+        return plottedVelocity(workspace.mechanismGraph, workspace.transitionList, selection);
+    }
+    // Apart from the rate law, from the numerical steady state.
+    SteadyStateVelocity steadyVelocity(const char* selection) const {
+        const RateVariables variables = readRateVariables(workspace.transitionList);
+        return SteadyStateVelocity(
+            workspace.mechanismGraph, workspace.transitionList, variables,
+            selectSteps(selection, workspace.mechanismGraph, workspace.transitionList, variables));
     }
 };
 
@@ -76,7 +84,7 @@ Line lineThrough(const PlotSeries& series) {
 
 TEST(Plots, PingPongGivesParallelDoubleReciprocalLines) {
     const Mechanism mechanism(pingPong);
-    const PlotData data = plotData(mechanism.velocity("3:4"), initialVelocityFamily(12));
+    const PlotData data = plotData(*mechanism.velocity("3:4"), initialVelocityFamily(12));
     EXPECT_EQ(data.xTitle, "1/[A]");
     EXPECT_EQ(data.yTitle, "1/v");
     ASSERT_EQ(data.series.size(), 5u);
@@ -91,7 +99,7 @@ TEST(Plots, PingPongGivesParallelDoubleReciprocalLines) {
 
 TEST(Plots, OrderedBiBiGivesLinesThatMeetLeftOfTheVerticalAxis) {
     const Mechanism mechanism(orderedBiBi);
-    const PlotData data = plotData(mechanism.velocity("4:1"), initialVelocityFamily(8));
+    const PlotData data = plotData(*mechanism.velocity("4:1"), initialVelocityFamily(8));
     ASSERT_EQ(data.series.size(), 5u);
     for (std::size_t a = 0; a < data.series.size(); ++a) {
         for (std::size_t b = a + 1; b < data.series.size(); ++b) {
@@ -100,6 +108,9 @@ TEST(Plots, OrderedBiBiGivesLinesThatMeetLeftOfTheVerticalAxis) {
             ASSERT_GT(std::abs(p.slope - q.slope), 1e-6 * std::abs(p.slope));
             const double meet = (q.intercept - p.intercept) / (p.slope - q.slope);
             EXPECT_LT(meet, 0) << data.series[a].label << " and " << data.series[b].label;
+            // The dashed continuations follow the same lines.
+            const auto& [x, y] = data.series[a].continuation.front();
+            EXPECT_NEAR(y, p.intercept + p.slope * x, 1e-9 * std::abs(p.intercept));
         }
     }
 }
@@ -113,7 +124,7 @@ TEST(Plots, VelocityFollowsTheTextbookFormOnEveryStepOfThePath) {
     request.varied = "S";
     request.values = {{"k1", k1}, {"km1", km1}, {"k2", k2}, {"k3", k3}};
     for (const char* step : {"1:2", "2:3", "3:1", "2:1,1:3"}) {
-        const PlotData data = plotData(mechanism.velocity(step), request);
+        const PlotData data = plotData(*mechanism.velocity(step), request);
         EXPECT_EQ(data.xTitle, "[S]");
         ASSERT_EQ(data.series.size(), 1u);
         ASSERT_EQ(data.series.front().points.size(), 50u);
@@ -160,6 +171,7 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
         {[](PlotRequest& r) { r.from = 0; }, "not 0 < from < to"},
         {[](PlotRequest& r) { r.to = 0.1; }, "not 0 < from < to"},
         {[](PlotRequest& r) { r.points = 1; }, "2 to 10000 points"},
+        {[](PlotRequest& r) { r.extendLeft = -1; }, "continuation of the lines"},
         {[](PlotRequest& r) { r.values.erase("k3"); }, "no value for k3"},
         {[](PlotRequest& r) { r.values["k9"] = 1; }, "\"k9\" is neither"},
         {[](PlotRequest& r) { r.values["k3"] = 0; }, "v is 0 at [A] = 20, [B] = 0.25"},
@@ -168,7 +180,7 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
         PlotRequest request = initialVelocityFamily(8);
         c.change(request);
         try {
-            plotData(mechanism.velocity("4:1"), request);
+            plotData(*mechanism.velocity("4:1"), request);
             ADD_FAILURE() << c.message;
         } catch (const PlotError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
@@ -177,20 +189,48 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
     const Mechanism plain("1 2 k1\n2 1 k2\n");
     PlotRequest request;
     request.varied = "A";
-    EXPECT_THROW(plotData(plain.velocity("1:2"), request), PlotError);
+    EXPECT_THROW(plotData(*plain.velocity("1:2"), request), PlotError);
 }
 
-TEST(Plots, StepsAndRateFieldsThatGiveNoVelocity) {
-    const Mechanism mechanism(orderedBiBi);
-    for (const char* steps : {"", "4", "4:", "a:1", "4:1,", "0:1", "4:9", "1:3"})
-        EXPECT_THROW(parseVelocitySteps(steps, mechanism.workspace.mechanismGraph),
-                     VelocityInputError)
-            << steps;
-    EXPECT_EQ(parseVelocitySteps("4:1,2:3", mechanism.workspace.mechanismGraph).size(), 2u);
+TEST(Plots, RateLawAgreesWithTheSteadyStateOfTheRateMatrix) {
+    // Random bi-bi, with the velocity of a species released by two branches, and the products
+    // present, so that every term of the rate law counts.
+    const Mechanism randomBiBi("1 2 k1*A\n2 1 k2\n1 3 k3*B\n3 1 k4\n2 4 k5*B\n4 2 k6\n"
+                               "3 4 k7*A\n4 3 k8\n4 5 k9\n5 4 k10*P\n5 1 k11\n1 5 k12*Q\n");
+    const Mechanism pingPongBiBi(pingPong);
+    const Mechanism orderedBiBiMechanism(orderedBiBi);
+    const struct {
+        const Mechanism& mechanism;
+        const char* selection;
+        int constants;
+    } cases[] = {{pingPongBiBi, "6:1", 12},
+                 {orderedBiBiMechanism, "3:4", 8},
+                 {randomBiBi, "P", 12},
+                 {randomBiBi, "1:2,1:3", 12}};
+    for (const auto& c : cases) {
+        PlotRequest request = initialVelocityFamily(c.constants);
+        request.values["P"] = 0.3;
+        request.values["Q"] = 0.7;
+        const PlotData byRateLaw = plotData(*c.mechanism.velocity(c.selection), request);
+        const PlotData bySteadyState = plotData(c.mechanism.steadyVelocity(c.selection), request);
+        ASSERT_EQ(byRateLaw.series.size(), bySteadyState.series.size());
+        for (std::size_t s = 0; s < byRateLaw.series.size(); ++s)
+            for (std::size_t p = 0; p < byRateLaw.series[s].points.size(); ++p) {
+                const double y = byRateLaw.series[s].points[p].second;
+                EXPECT_NEAR(y, bySteadyState.series[s].points[p].second, 1e-11 * std::abs(y))
+                    << c.selection;
+            }
+    }
+}
+
+TEST(Plots, RateFieldsAndStepsThatGiveNoVelocity) {
     for (const char* field : {"k1**A", "*A", "k1*"}) {
         const Mechanism bad(std::string("1 2 ").append(field).append("\n2 1 k2\n"));
-        EXPECT_THROW(bad.velocity("1:2"), VelocityInputError) << field;
+        EXPECT_THROW(bad.velocity("1:2"), InvalidRateField) << field;
     }
+    const Mechanism mechanism(orderedBiBi);
+    for (const char* selection : {"4", "4:9", "1:3", "Z"})
+        EXPECT_THROW(mechanism.velocity(selection), StepSelectionError) << selection;
 }
 
 } // namespace

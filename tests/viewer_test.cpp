@@ -3,7 +3,7 @@
 #include "diagram_svg.h"
 
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
 #include "app/viewer/plot_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
@@ -184,11 +184,15 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     request.familyValues = {0.5, 1, 4};
     request.values = {{"k1", 1}, {"k2", 1}, {"k3", 5}, {"k4", 1}, {"k5", 1},
                       {"k6", 1}, {"k7", 1}, {"k8", 1}, {"P", 0},  {"Q", 0}};
-    const PlotData expected = plotData(SteadyStateVelocity(graph, viewed.workspace().transitionList,
-                                                           parseVelocitySteps("4:1", graph)),
-                                       request);
-    const QList<QAbstractSeries*> series = panel->chartView()->chart()->series();
+    const PlotData expected =
+        plotData(*plottedVelocity(graph, viewed.workspace().transitionList, "4:1"), request);
+    // The named series are the data; the dashed continuations and the axis line have no name.
+    QList<QAbstractSeries*> series;
+    for (QAbstractSeries* one : panel->chartView()->chart()->series())
+        if (!one->name().isEmpty())
+            series.push_back(one);
     ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3 + 3 + 1);
     for (qsizetype i = 0; i < series.size(); ++i) {
         auto* line = qobject_cast<QLineSeries*>(series[i]);
         ASSERT_NE(line, nullptr);
@@ -203,7 +207,7 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     // What cannot be plotted is said, and the last chart stays.
     panel->rangeEdit()->setText(QStringLiteral("5:1"));
     EXPECT_TRUE(panel->message().contains(QStringLiteral("not 0 < MIN < MAX")));
-    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3);
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 7);
     panel->rangeEdit()->setText(QStringLiteral("0.1:10"));
 
     window.pages()->setCurrentWidget(panel);
@@ -271,6 +275,10 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
         {plot + QStringList{QStringLiteral("--range"), QStringLiteral("3"), out, path("x.svg"),
                             mechanism},
          2, "is not MIN:MAX"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), QStringLiteral("--step"),
+          QStringLiteral("9:1"), out, path("x.svg"), mechanism},
+         2,
+         "lorimel-view: "},
         {plot + QStringList{valuesOption, badValues, out, path("x.svg"), mechanism}, 1,
          "values file line 2: the value of k2 is not a number"},
         {plot + QStringList{out, path("x.svg"), mechanism}, 1, "no value for k1, k2"},

@@ -43,6 +43,8 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
         throw PlotError("the family of " + request.familySpecies + " has no values");
     if (!(request.from > 0 && request.from < request.to && std::isfinite(request.to)))
         throw PlotError("the range of " + request.varied + " is not 0 < from < to");
+    if (!(request.extendLeft >= 0 && request.extendLeft <= 100))
+        throw PlotError("the continuation of the lines is 0 to 100 times the plotted width");
     if (request.points < 2 || request.points > 10000)
         throw PlotError("a curve has 2 to 10000 points");
 
@@ -87,11 +89,18 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
             const double x = low + (high - low) * i / (request.points - 1);
             c[varied] = reciprocal ? 1 / x : x;
             const double v = velocity.velocity(k, c);
-            if (reciprocal && !(std::isfinite(v) && v != 0))
+            if (!std::isfinite(v) || (reciprocal && v == 0))
                 throw PlotError("v is " + number(v) + " at [" + request.varied +
                                 "] = " + number(c[varied]) + (family ? ", " + series.label : "") +
-                                ": the double-reciprocal plot cannot show it");
+                                (std::isfinite(v) ? ": the double-reciprocal plot cannot show it"
+                                                  : ": the mechanism has no steady state there"));
             series.points.emplace_back(x, reciprocal ? 1 / v : v);
+        }
+        if (reciprocal && request.extendLeft > 0) {
+            const auto& [x0, y0] = series.points[0];
+            const auto& [x1, y1] = series.points[1];
+            const double left = x0 - request.extendLeft * (high - low);
+            series.continuation = {{left, y0 + (y1 - y0) / (x1 - x0) * (left - x0)}, {x0, y0}};
         }
         data.series.push_back(std::move(series));
     }

@@ -22,6 +22,9 @@ struct PlotRequest {
     double from = 0.1;
     double to = 10;
     int points = 50;
+    // The double-reciprocal lines continued to the left of their first point, by this fraction
+    // of the plotted width, so that where they would meet shows (0: not continued).
+    double extendLeft = 0.5;
     std::string familySpecies; // empty: a single curve
     std::vector<double> familyValues;
     PlotValues values;
@@ -30,6 +33,9 @@ struct PlotRequest {
 struct PlotSeries {
     std::string label;                             // "[B] = 2", or "v" for a single curve
     std::vector<std::pair<double, double>> points; // (x, y) as plotted
+    // The straight continuation of a double-reciprocal line: from its first point, along the
+    // slope between its first two, to the left. Not data: drawn dashed.
+    std::vector<std::pair<double, double>> continuation;
 };
 
 struct PlotData {
@@ -41,8 +47,8 @@ struct PlotData {
 // The curves of the plot. Points are evenly spaced along the plotted axis (in [A], or in 1/[A]
 // for the double-reciprocal plot, so that its straight lines are evenly sampled). Raises
 // PlotError for a name that the mechanism does not have, a value missing, a range that is not
-// 0 < from < to, a family of the varied species itself, and a double-reciprocal point where v
-// is 0 or has no steady state.
+// 0 < from < to, a family of the varied species itself, a point where v has no value (no
+// unique steady state) and a double-reciprocal point where v is 0.
 PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request);
 
 } // namespace lorimel

@@ -2,7 +2,7 @@
 // the file on disk; with --plot, the plot written to a file without a window.
 #include "app/plots/plot_arguments.h"
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
 #include "plot_chart.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -42,8 +43,10 @@ struct PlotOptions {
                        "not swept needs one."),
         QStringLiteral("FILE")};
     QCommandLineOption step{QStringLiteral("step"),
-                            QStringLiteral("The step whose net flux is v: FROM:TO, or several "
-                                           "joined by commas (default: the first line's)."),
+                            QStringLiteral("What v is the velocity of: the net flux of a step "
+                                           "FROM:TO, of several joined by commas, or the "
+                                           "formation of a species (default: the first line's "
+                                           "step)."),
                             QStringLiteral("STEP")};
     QCommandLineOption vary{QStringLiteral("vary"),
                             QStringLiteral("The species on the horizontal axis (default: the "
@@ -56,6 +59,11 @@ struct PlotOptions {
                               QStringLiteral("One curve for each value of a second species: "
                                              "B=0.5,1,2,5."),
                               QStringLiteral("SPECIES=VALUES")};
+    QCommandLineOption extend{QStringLiteral("extend"),
+                              QStringLiteral("How far the double-reciprocal lines go on, dashed, "
+                                             "to the left of the data: a fraction of its width "
+                                             "(default 0.5, 0 for none)."),
+                              QStringLiteral("F")};
     QCommandLineOption points{QStringLiteral("points"),
                               QStringLiteral("Points per curve (default 50)."),
                               QStringLiteral("N")};
@@ -70,8 +78,9 @@ std::optional<QByteArray> readFile(const QString& path, QString& error) {
     return file.readAll();
 }
 
-// --plot: the plot computed and drawn to OUT. Usage errors exit 2; the files, the mechanism and
-// what cannot be plotted exit 1.
+// --plot: the plot computed from the rate law and drawn to OUT. Usage errors (the options and a
+// step that does not fit the mechanism) exit 2; the files, the mechanism and what cannot be
+// plotted exit 1.
 int writePlot(const QCommandLineParser& parser, const PlotOptions& options, const QString& path) {
     using namespace lorimel;
     const QString out = parser.value(options.output);
@@ -88,6 +97,12 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
         if (parser.isSet(options.family))
             std::tie(request.familySpecies, request.familyValues) =
                 parsePlotFamily(parser.value(options.family).toStdString());
+        if (parser.isSet(options.extend)) {
+            bool ok = false;
+            request.extendLeft = parser.value(options.extend).toDouble(&ok);
+            if (!ok)
+                throw PlotError("--extend takes a number");
+        }
         if (parser.isSet(options.points)) {
             bool ok = false;
             request.points = parser.value(options.points).toInt(&ok);
@@ -116,12 +131,17 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                                      : std::to_string(workspace.transitionList.front().fromState) +
                                            ":" +
                                            std::to_string(workspace.transitionList.front().toState);
-        const SteadyStateVelocity velocity(workspace.mechanismGraph, workspace.transitionList,
-                                           parseVelocitySteps(step, workspace.mechanismGraph));
+        std::unique_ptr<VelocityFunction> velocity;
+        try {
+            velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step);
+        } catch (const StepSelectionError& error) {
+            return fail(exitUsage,
+                        QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+        }
         request.varied = parser.isSet(options.vary) ? parser.value(options.vary).toStdString()
-                         : velocity.speciesNames().empty() ? std::string()
-                                                           : velocity.speciesNames().front();
-        const PlotData data = plotData(velocity, request);
+                         : velocity->speciesNames().empty() ? std::string()
+                                                            : velocity->speciesNames().front();
+        const PlotData data = plotData(*velocity, request);
         const QByteArray picture = renderPlotPicture(data,
                                                      QStringLiteral("Step %1: %2 against %3")
                                                          .arg(QString::fromStdString(step),
@@ -136,6 +156,9 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                             .arg(out, saved.errorString()));
     } catch (const MechanismNotShown& error) {
         return fail(exitFailure, QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc& error) {
+        return fail(exitFailure,
+                    QStringLiteral("Not Enough Memory\n") + QString::fromUtf8(error.what()));
     } catch (const std::invalid_argument& error) {
         return fail(exitFailure, QStringLiteral("lorimel-view: cannot plot: ") +
                                      QString::fromUtf8(error.what()));
@@ -158,12 +181,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Shows the diagram of a mechanism beside its patterns and directed trees, "
                        "and its plots, and reloads it whenever the file changes.\n\n"
                        "For the plots, a rate field k1*A*B is the rate constant k1 times the "
-                       "concentrations of A and B; v is the steady-state net flux through a "
-                       "step, per unit of total enzyme."));
+                       "concentrations of A and B; v is the steady-state velocity of the rate "
+                       "law (lorimel-cli --rate-law), per unit of total enzyme."));
     parser.addHelpOption();
     const PlotOptions plotOptions;
     parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
-                       plotOptions.vary, plotOptions.range, plotOptions.family,
+                       plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
                        plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
     if (!parser.parse(QApplication::arguments()))

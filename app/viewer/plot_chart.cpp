@@ -8,6 +8,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -42,16 +43,30 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
     for (const PlotSeries& series : data.series) {
         auto* line = new QLineSeries;
         line->setName(text(series.label));
-        for (const auto& [x, y] : series.points) {
-            line->append(x, y);
+        auto take = [&](QLineSeries* to, double x, double y) {
+            to->append(x, y);
             xLow = std::min(xLow, x);
             xHigh = std::max(xHigh, x);
             yLow = std::min(yLow, y);
             yHigh = std::max(yHigh, y);
-        }
+        };
+        for (const auto& [x, y] : series.points)
+            take(line, x, y);
         chart->addSeries(line);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
+        if (series.continuation.empty())
+            continue;
+        auto* continued = new QLineSeries;
+        for (const auto& [x, y] : series.continuation)
+            take(continued, x, y);
+        chart->addSeries(continued);
+        continued->attachAxis(xAxis);
+        continued->attachAxis(yAxis);
+        QPen pen = line->pen();
+        pen.setStyle(Qt::DashLine);
+        continued->setPen(pen);
+        chart->legend()->markers(continued).front()->setVisible(false);
     }
     if (std::isfinite(xHigh)) {
         xAxis->setRange(xLow, xHigh);
@@ -60,6 +75,17 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
         yAxis->applyNiceNumbers();
     }
     chart->legend()->setVisible(data.series.size() > 1);
+    if (reciprocal) {
+        // The vertical axis itself, where 1/[A] = 0, for judging where the lines meet.
+        auto* axisLine = new QLineSeries;
+        axisLine->append(0, yLow);
+        axisLine->append(0, yHigh * 1.05);
+        axisLine->setPen(QPen(Qt::black, 1));
+        chart->addSeries(axisLine);
+        axisLine->attachAxis(xAxis);
+        axisLine->attachAxis(yAxis);
+        chart->legend()->markers(axisLine).front()->setVisible(false);
+    }
     chart->legend()->setAlignment(Qt::AlignRight);
     return chart;
 }

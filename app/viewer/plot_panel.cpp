@@ -2,7 +2,8 @@
 
 #include "app/plots/plot_arguments.h"
 #include "app/plots/plot_series.h"
-#include "app/plots/steady_state_velocity.h"
+#include "app/plots/rate_law_velocity.h"
+#include "model/rate_field.h"
 #include "plot_chart.h"
 
 #include <QChart>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace lorimel {
 
@@ -82,10 +84,10 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     std::vector<std::string> constants;
     std::vector<std::string> species;
     try {
-        const SteadyStateVelocity velocity(graph_, transitions_, {});
-        constants = velocity.constantNames();
-        species = velocity.speciesNames();
-    } catch (const VelocityInputError& error) {
+        const RateVariables variables = readRateVariables(transitions_);
+        constants = variables.constants;
+        species = variables.species;
+    } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     }
     if (step_->text().isEmpty() && !transitions_.empty())
@@ -157,9 +159,9 @@ void PlotPanel::replot() {
         // The swept species take their values from the plot, not from the table.
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
-        const SteadyStateVelocity velocity(graph_, transitions_,
-                                           parseVelocitySteps(step_->text().toStdString(), graph_));
-        const PlotData plotted = plotData(velocity, request);
+        const std::unique_ptr<VelocityFunction> velocity =
+            plottedVelocity(graph_, transitions_, step_->text().toStdString());
+        const PlotData plotted = plotData(*velocity, request);
         QChart* old = chartView_->chart();
         chartView_->setChart(
             makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
@@ -169,6 +171,9 @@ void PlotPanel::replot() {
         message_->clear();
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
+    } catch (const std::bad_alloc& error) {
+        message_->setText(QStringLiteral("Not Enough Memory for the rate law: ") +
+                          text(error.what()));
     }
 }
 

@@ -30,6 +30,7 @@ public:
 
     // For tests: the fields, the chart and the message.
     QComboBox* kindBox() const { return kind_; }
+    // The velocity plotted: a step FROM:TO, steps joined by commas, or a species.
     QLineEdit* stepEdit() const { return step_; }
     QComboBox* variedBox() const { return varied_; }
     QLineEdit* rangeEdit() const { return range_; }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "velocity_function.h"
+
+#include "expressions/rate_law/rate_law.h"
+
+#include <memory>
+#include <string_view>
+
+namespace lorimel {
+
+class MechanismGraph;
+
+// The velocity as the rate law gives it, v = N / D evaluated from its coefficients: the same
+// function that lorimel-cli --rate-law writes.
+class RateLawVelocity : public VelocityFunction {
+public:
+    RateLawVelocity(const TransitionList& transitions, std::int32_t stateCount,
+                    RateVariables variables, StepSelection selection);
+
+    const std::vector<std::string>& constantNames() const override { return variables_.constants; }
+    const std::vector<std::string>& speciesNames() const override { return variables_.species; }
+    double velocity(std::span<const double> constants,
+                    std::span<const double> concentrations) const override;
+
+private:
+    RateVariables variables_;
+    RateLaw rateLaw_;
+};
+
+// The velocity that the plots draw: of a step "FROM:TO", a sum of steps "5:1,6:1" or the
+// formation of a species "P", as --rate-law reads it. Raises InvalidRateField for a malformed
+// rate field and StepSelectionError for a selection that does not fit the mechanism (both
+// std::invalid_argument), std::bad_alloc when the rate law would not fit in memory.
+std::unique_ptr<VelocityFunction> plottedVelocity(const MechanismGraph& graph,
+                                                  const TransitionList& transitions,
+                                                  std::string_view selection);
+
+} // namespace lorimel
