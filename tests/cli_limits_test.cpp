@@ -311,8 +311,14 @@ TEST_F(CliLimits, TooFewThreadsStillWriteTheScript) {
     const std::string mechanism = path("k8.txt");
     writeBytes(mechanism, completeMechanism(8));
     chmod(folder().c_str(), 0755);
+    // The only message: that Octave's parser cannot take numerators of 262144 terms.
     const std::string expected = runProgram({cli, "-o", path("expected.m"), mechanism}).err;
-    EXPECT_EQ(expected, "");
+    EXPECT_EQ(expected.rfind("lorimel-cli: warning: a numerator of this script has up to 262144 "
+                             "terms",
+                             0),
+              0u)
+        << expected;
+    EXPECT_EQ(expected.find('\n'), expected.size() - 1) << expected;
     const ProgramRun run = runProgram({cli, "--show", "script", mechanism}, [] {
         // As nobody, allowed one process: this one, and no threads.
         if (setgid(65534) != 0 || setuid(65534) != 0)
