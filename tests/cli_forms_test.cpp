@@ -71,6 +71,8 @@ TEST(CliForms, OptionsThatDoNotApplyAreUsageErrors) {
         {{"--compact", "--directed"}, "--directed does not apply to it"},
         {{"--compact", "--verify"}, "--verify checks the default matlab script"},
         {{"--format", "python", "--show", "links"}, "they do not go with --show"},
+        {{"--rate-law", "1:2", "--compact"}, "they do not apply to --rate-law"},
+        {{"--rate-law", "1:2", "--format", "python", "--verify"}, "--verify checks the matlab"},
     };
     for (const Case& c : cases) {
         QStringList arguments;
@@ -132,6 +134,30 @@ TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
         const CliRun run = runCli(QStringList(form) << example("three_state_cycle.txt"));
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "") << form.join(' ').toStdString();
+    }
+}
+
+TEST(CliForms, PrintsTheRateLawInEveryLanguage) {
+    const QString mechanism =
+        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/rate_laws/ordered_bi_bi.txt");
+    struct Case {
+        const char* language;
+        std::string part;
+    };
+    const Case cases[] = {
+        {"python", "    N_A_B = k1*k3*k5*k7\n    N_P_Q = -k2*k4*k6*k8\n"
+                   "    N = N_A_B*A*B + N_P_Q*P*Q\n"},
+        {"sympy", "C = [sympy.Symbol(\"A\"), sympy.Symbol(\"B\"), sympy.Symbol(\"P\"), "
+                  "sympy.Symbol(\"Q\")]\n"},
+        {"latex", "N &= k_{1} k_{3} k_{5} k_{7} [\\mathrm{A}] [\\mathrm{B}] - k_{2} k_{4} k_{6} "
+                  "k_{8} [\\mathrm{P}] [\\mathrm{Q}] \\\\\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run =
+            runCli({QStringLiteral("--rate-law"), QStringLiteral("P"), QStringLiteral("--format"),
+                    QString::fromLatin1(c.language), mechanism});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, c.part)) << run.out;
     }
 }
 
