@@ -118,6 +118,13 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
     // State 1's term is R(2) = km1 + k2, state 2's R(1) = k1 + km2: 32-bit little-endian.
     EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("Expression.terms"))),
               std::string("\x02\0\0\0\x01\0\0\0", 8));
+    // One state: its tree without links is the term 1, with no factors in the matrix.
+    const QString single = directory.filePath(QStringLiteral("one.txt"));
+    std::ofstream(single.toStdString()) << "1 1 k\n";
+    const CliRun one = runCli({QStringLiteral("--data"), QStringLiteral("-o"), script, single});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_TRUE(contains(fileBytes(script), "counts = [1];\nE = zeros(1, 1);\nE(1) = counts(1);\n"))
+        << fileBytes(script);
 }
 
 TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {

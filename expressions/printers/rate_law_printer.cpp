@@ -16,7 +16,7 @@ namespace {
 // What differs between the languages in a polynomial's text.
 struct PolynomialSpelling {
     std::string_view multiply;
-    std::string_view powerOpen;  // k1**2 or k_{1}^{2}
+    std::string_view powerOpen; // k1**2 or k_{1}^{2}
     std::string_view powerClose;
 };
 
@@ -99,8 +99,8 @@ struct RateLawText {
                 power(out, constants[only.variable], only.power * factor.power);
                 continue;
             }
-            const bool parenthesised = value.factors.size() > 1 || value.content != 1 ||
-                                       factor.power > 1;
+            const bool parenthesised =
+                value.factors.size() > 1 || value.content != 1 || factor.power > 1;
             out += parenthesised ? "(" : "";
             polynomial(out, factor.polynomial);
             out += parenthesised ? ")" : "";
@@ -191,17 +191,16 @@ void writePython(const RateLaw& law, bool sympy, ScriptWriter& out) {
         out << "\"\"\"" << what
             << ".\"\"\"\n\n\ndef rate_law(K, C):\n"
                "    \"\"\"Return v, N and D; K[i] is the rate constant of line i + 1 (a name on "
-               "several lines\n    takes its first line's value), C[j] concentration j + 1.\"\"\"\n";
+               "several lines\n    takes its first line's value), C[j] concentration j + "
+               "1.\"\"\"\n";
     }
     for (std::size_t r = 0; r < law.constants().size(); ++r) {
         if (usable(names.constants[r]))
-            out << indent << text.constants[r] << " = K[" << law.constants()[r].firstLine
-                << "]\n";
+            out << indent << text.constants[r] << " = K[" << law.constants()[r].firstLine << "]\n";
     }
     for (std::size_t s = 0; s < law.species().size(); ++s) {
         if (usable(names.species[s]))
-            out << indent << text.species[s] << " = C[" << law.species()[s].concentration
-                << "]\n";
+            out << indent << text.species[s] << " = C[" << law.species()[s].concentration << "]\n";
     }
     auto assign = [&](const std::string& name, const std::vector<std::string>& pieces) {
         for (std::size_t p = 0; p < pieces.size(); ++p)
@@ -307,8 +306,7 @@ std::size_t latexTermCount(const RateLaw& law) {
     return law.numerator().totalTerms() + law.denominator().totalTerms();
 }
 
-void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument,
-                  ByteSink& sink) {
+void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink) {
     ScriptWriter out(sink);
     if (language == OutputLanguage::Latex)
         writeLatex(law, wholeDocument, out);

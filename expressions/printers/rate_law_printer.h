@@ -20,8 +20,7 @@ namespace lorimel {
 //   document), names by latexName and concentrations as [A]; more than mostLatexTerms terms in
 //   all is refused by the caller (latexTermCount).
 // The coefficients are factored as in the MATLAB function.
-void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument,
-                  ByteSink& sink);
+void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink);
 
 inline constexpr std::size_t rateLawTermsPerStatement = 1000;
 inline constexpr std::size_t mostLatexTerms = 1000;
