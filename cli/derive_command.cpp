@@ -57,13 +57,13 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     if (options.rateLawStep)
         return rateLawCommand(options, *mechanism, out, err);
+    if (options.diagramPath)
+        return diagramCommand(options, *mechanism, err);
     if (!options.form.isDefault())
         return formCommand(options, *mechanism, out, err);
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
-    if (options.diagramPath)
-        return diagramCommand(options, *mechanism, err);
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
     if (!options.outputPath && options.shown != ShownText::Script)

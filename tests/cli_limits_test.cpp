@@ -2,6 +2,7 @@
 // are not UTF-8, endless inputs, a closed standard output, too few threads, hostile names.
 #include "case_name.h"
 #include "program_run.h"
+#include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,9 @@ TEST_F(CliLimits, VerifyRefusesNamesMatlabCannotRun) {
 TEST_F(CliLimits, TooFewThreadsStillWriteTheScript) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a process limit binds only a user other than root";
+#ifdef LORIMEL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the leak check at exit needs a thread of its own";
+#endif
     const std::string mechanism = path("k8.txt");
     writeBytes(mechanism, completeMechanism(8));
     chmod(folder().c_str(), 0755);

@@ -96,15 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleDiagram,
 
 TEST(Diagram, ShowsSelfTransitionsUnnamedStatesParallelLinesAndNamesAsWritten) {
     // State 3 stands in no line; 4 -> 4 is a self-transition; 2 -> 1 has two lines; the
-    // backslash would be read by Graphviz as an escape if it were not doubled.
-    const Workspace workspace = opened("1 2 a\n2 1 b\n2 4 c\\N\n4 2 d\n4 4 s\n2 1 e\n");
+    // backslash would be read by Graphviz as an escape if it were not doubled, and the first
+    // name holds what XML escapes.
+    const Workspace workspace = opened("1 2 <b>&amp;\"x\n2 1 b\n2 4 c\\N\n4 2 d\n4 4 s\n2 1 e\n");
     const SvgContent svg = readSvg(renderDiagram(diagramOf(workspace), DiagramFormat::Svg));
     EXPECT_EQ(svg.nodeClasses, (std::map<std::int32_t, std::string>{
                                    {1, "node"}, {2, "node"}, {3, "node unnamed"}, {4, "node"}}));
-    EXPECT_EQ(
-        svg.edgeLabels,
-        (std::map<Arrow, std::string>{
-            {{1, 2}, "a"}, {{2, 1}, "(b+e)"}, {{2, 4}, "c\\N"}, {{4, 2}, "d"}, {{4, 4}, "s"}}));
+    EXPECT_EQ(svg.edgeLabels, (std::map<Arrow, std::string>{{{1, 2}, "<b>&amp;\"x"},
+                                                            {{2, 1}, "(b+e)"},
+                                                            {{2, 4}, "c\\N"},
+                                                            {{4, 2}, "d"},
+                                                            {{4, 4}, "s"}}));
     EXPECT_EQ(svg.edgeClasses.at({4, 4}), "edge self");
 }
 
@@ -198,14 +200,34 @@ private:
 };
 
 TEST_F(DiagramCli, WritesEachFormat) {
-    const QString mechanism = write("m.txt", "1 2 k1\n2 1 km1\n");
+    const QString mechanism = write("m.txt", "1 2 k-1\n2 1 km1\n");
     for (const char* name : {"d.svg", "d.PNG", "d.dot"}) {
         const CliOutcome outcome = runCli({QStringLiteral("--diagram"), path(name), mechanism});
         EXPECT_EQ(outcome.exitStatus, 0) << name << outcome.err.toStdString();
+        // The diagram writes no script: no warning about names MATLAB cannot run.
+        EXPECT_EQ(outcome.err, QByteArray()) << name;
     }
     QFile png(path("d.PNG"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_TRUE(png.readAll().startsWith("\x89PNG\r\n"));
+}
+
+TEST_F(DiagramCli, TooDenseToDrawIsSaidButItsGraphIsWritten) {
+    QByteArray chain;
+    for (std::size_t state = 1; state <= maxDiagramStates; ++state)
+        chain += QByteArray::number(qulonglong(state)) + ' ' +
+                 QByteArray::number(qulonglong(state + 1)) + " k\n";
+    const QString mechanism = write("chain.txt", chain);
+    const CliOutcome drawn = runCli({QStringLiteral("--diagram"), path("d.svg"), mechanism});
+    EXPECT_EQ(drawn.exitStatus, 1);
+    EXPECT_TRUE(drawn.err.contains("the mechanism is too dense to draw: 401 states and 400 links"))
+        << drawn.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("d.svg")));
+    const CliOutcome graph = runCli({QStringLiteral("--diagram"), path("d.dot"), mechanism});
+    EXPECT_EQ(graph.exitStatus, 0) << graph.err.toStdString();
+    QFile dot(path("d.dot"));
+    ASSERT_TRUE(dot.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dot.readAll().contains("layout=sfdp"));
 }
 
 TEST_F(DiagramCli, BadOutputOrInputWritesNothingAndKeepsTheOldFile) {

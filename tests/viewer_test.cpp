@@ -218,6 +218,29 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot.png")));
 }
 
+TEST(Viewer, CommandLineOptionsPresetThePlots) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    window.plotPanel()->preset({{"k3", 5}, {"P", 0}, {"Q", 0}, {"X", 2}}, QStringLiteral("4:1"),
+                               QStringLiteral("B"), QStringLiteral("0.5:5"),
+                               QStringLiteral("A=1,2"));
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("4:1"));
+    EXPECT_EQ(panel->variedBox()->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(panel->familyBox()->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(panel->familyValuesEdit()->text(), QStringLiteral("1,2"));
+    EXPECT_EQ(panel->valueTable()->item(2, 1)->text(), QStringLiteral("5")); // k3
+    EXPECT_EQ(panel->valueTable()->item(1, 1)->text(), QStringLiteral("1")); // k2
+    EXPECT_EQ(panel->message(), QString());
+    int named = 0;
+    for (QAbstractSeries* one : panel->chartView()->chart()->series())
+        named += one->name().isEmpty() ? 0 : 1;
+    EXPECT_EQ(named, 2);
+}
+
 struct ViewOutcome {
     int exitStatus = -1;
     QByteArray err;

@@ -29,13 +29,17 @@ int collectError(char* message) {
     return 0;
 }
 
-struct ContextDeleter {
-    void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
+// One Graphviz context for the life of the process: making one loads the plugins and reads their
+// configuration (and Graphviz 2.42 keeps a copy of that text that it never frees), which is
+// work that every diagram would otherwise repeat.
+GVC_t* graphvizContext() {
+    static GVC_t* const context = gvContext();
+    return context;
+}
+
 struct GraphDeleter {
     void operator()(Agraph_t* graph) const { agclose(graph); }
 };
-using Context = std::unique_ptr<GVC_t, ContextDeleter>;
 using Graph = std::unique_ptr<Agraph_t, GraphDeleter>;
 
 // The graph owns copies of every string it is given.
@@ -48,15 +52,18 @@ void setDefault(Agraph_t* graph, int kind, const char* name, const char* value) 
     agattr(graph, kind, const_cast<char*>(name), const_cast<char*>(value));
 }
 
-// A label as Graphviz reads it: a backslash starts an escape (\n, \N, ...), so a name's own
-// backslashes are doubled.
+// A label as Graphviz reads it: a backslash starts an escape (\n, \N, ...) and an ampersand an
+// entity (&amp;), so a name's own backslashes and ampersands are escaped to stand as written.
 std::string labelText(std::string_view name) {
     std::string text;
     text.reserve(name.size());
     for (char c : name) {
         if (c == '\\')
-            text += '\\';
-        text += c;
+            text += "\\\\";
+        else if (c == '&')
+            text += "&amp;";
+        else
+            text += c;
     }
     return text;
 }
@@ -218,22 +225,22 @@ std::string renderDiagram(const MechanismDiagram& diagram, DiagramFormat format,
         return dotText(buildGraph(diagram, highlight, engine).get());
     }
     const char* engine = layoutEngineFor(diagram.states.size(), diagram.linkCount);
-    Context context(gvContext());
+    GVC_t* context = graphvizContext();
     if (!context)
         throw failed("Graphviz cannot start");
     Graph graph = buildGraph(diagram, highlight, engine);
-    if (gvLayout(context.get(), graph.get(), engine) != 0)
+    if (gvLayout(context, graph.get(), engine) != 0)
         throw failed(std::string("Graphviz cannot lay out the diagram with ") + engine);
     char* data = nullptr;
     unsigned int length = 0;
     const char* renderer = format == DiagramFormat::Svg ? "svg" : "png:cairo";
-    const int rendered = gvRenderData(context.get(), graph.get(), renderer, &data, &length);
+    const int rendered = gvRenderData(context, graph.get(), renderer, &data, &length);
     std::string bytes;
     if (rendered == 0 && data)
         bytes.assign(data, length);
     if (data)
         gvFreeRenderData(data);
-    gvFreeLayout(context.get(), graph.get());
+    gvFreeLayout(context, graph.get());
     if (rendered != 0)
         throw failed(std::string("Graphviz cannot render the diagram as ") + renderer);
     return bytes;

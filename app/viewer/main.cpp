@@ -4,6 +4,7 @@
 #include "app/plots/plot_series.h"
 #include "app/plots/rate_law_velocity.h"
 #include "plot_chart.h"
+#include "plot_panel.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,7 +42,8 @@ struct PlotOptions {
         QStringLiteral("values"),
         QStringLiteral("The values of the rate constants and concentrations: one NAME = VALUE a "
                        "line, # starts a comment. Every rate constant and every species that is "
-                       "not swept needs one."),
+                       "not swept needs one. Without --plot this and the options below fill the "
+                       "window's Plots page."),
         QStringLiteral("FILE")};
     QCommandLineOption step{QStringLiteral("step"),
                             QStringLiteral("What v is the velocity of: the net flux of a step "
@@ -204,6 +207,24 @@ int main(int argc, char* argv[]) {
         return writePlot(parser, plotOptions, path);
 
     lorimel::ViewerWindow window;
+    // The plot options preset the Plots page.
+    lorimel::PlotValues values;
+    if (parser.isSet(plotOptions.values)) {
+        QString readError;
+        const std::optional<QByteArray> text =
+            readFile(parser.value(plotOptions.values), readError);
+        if (!text)
+            return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
+        try {
+            values = lorimel::parsePlotValues(text->toStdString());
+        } catch (const lorimel::PlotError& error) {
+            return fail(exitFailure,
+                        QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    window.plotPanel()->preset(std::move(values), parser.value(plotOptions.step),
+                               parser.value(plotOptions.vary), parser.value(plotOptions.range),
+                               parser.value(plotOptions.family));
     window.openFile(path);
     window.show();
     return QApplication::exec();

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace lorimel {
 
@@ -94,8 +95,10 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         step_->setText(QStringLiteral("%1:%2")
                            .arg(transitions_.front().fromState)
                            .arg(transitions_.front().toState));
-    const QString variedBefore = varied_->currentText();
-    const QString familyBefore = family_->currentText();
+    const QString variedBefore =
+        varied_->count() > 0 ? varied_->currentText() : std::exchange(presetVaried_, QString());
+    const QString familyBefore =
+        family_->count() > 0 ? family_->currentText() : std::exchange(presetFamily_, QString());
     varied_->clear();
     family_->clear();
     family_->addItem(QStringLiteral("(none)"));
@@ -114,9 +117,11 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
         table_->setItem(row, nameColumn, nameItem);
         const auto known = previous.find(name);
-        table_->setItem(row, valueColumn,
-                        new QTableWidgetItem(QString::number(
-                            known != previous.end() ? known->second : 1.0, 'g', 12)));
+        const auto given = presetValues_.find(name);
+        const double value = known != previous.end()        ? known->second
+                             : given != presetValues_.end() ? given->second
+                                                            : 1.0;
+        table_->setItem(row, valueColumn, new QTableWidgetItem(QString::number(value, 'g', 12)));
     };
     for (const std::string& name : constants)
         addRow(name);
@@ -124,6 +129,21 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         addRow(name);
     filling_ = false;
     replot();
+}
+
+void PlotPanel::preset(PlotValues values, const QString& step, const QString& varied,
+                       const QString& range, const QString& family) {
+    presetValues_ = std::move(values);
+    if (!step.isEmpty())
+        step_->setText(step);
+    if (!range.isEmpty())
+        range_->setText(range);
+    presetVaried_ = varied;
+    const qsizetype equals = family.indexOf(QLatin1Char('='));
+    if (equals > 0) {
+        presetFamily_ = family.left(equals);
+        familyValues_->setText(family.mid(equals + 1));
+    }
 }
 
 PlotValues PlotPanel::tableValues() const {

@@ -28,6 +28,12 @@ public:
     // A newly loaded mechanism: the table lists its names, keeping the values of names it had.
     void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
 
+    // What the command line asks for before a mechanism is loaded: values for the table (names
+    // the table lists take them in place of 1), the step, the varied species, the range and a
+    // family "B=0.5,1,2"; empty texts keep the defaults.
+    void preset(PlotValues values, const QString& step, const QString& varied, const QString& range,
+                const QString& family);
+
     // For tests: the fields, the chart and the message.
     QComboBox* kindBox() const { return kind_; }
     // The velocity plotted: a step FROM:TO, steps joined by commas, or a species.
@@ -44,6 +50,9 @@ private:
     void replot();
     PlotValues tableValues() const;
 
+    PlotValues presetValues_;
+    QString presetVaried_;
+    QString presetFamily_;
     MechanismGraph graph_;
     TransitionList transitions_;
     QComboBox* kind_;
