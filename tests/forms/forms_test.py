@@ -214,6 +214,12 @@ def main():
         names = sorted(f[:-4] for f in os.listdir(examples) if f.endswith(".txt"))
         for name in names:
             checker.check_example(os.path.join(examples, name + ".txt"), name)
+        # Every pair of six states joined: 1296 terms a numerator, past the 1000 of a statement.
+        complete = os.path.join(work, "complete6.txt")
+        with open(complete, "w") as out:
+            pairs = [(a, b) for a in range(1, 7) for b in range(1, 7) if a != b]
+            out.writelines(f"{a} {b} k{line}\n" for line, (a, b) in enumerate(pairs, 1))
+        checker.check_example(complete, "complete6")
         rate_laws = os.path.join(examples, "rate_laws")
         laws = 0
         for file in sorted(os.listdir(rate_laws)):
