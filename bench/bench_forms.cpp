@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
         {"python", [](const Model&) { return std::make_unique<PythonPrinter>(); }},
         {"sympy", [](const Model&) { return std::make_unique<SympyPrinter>(); }},
         {"data",
-         [](const Model& m) { return std::make_unique<TermMatrixPrinter>(m.transitions, m.states); }},
+         [](const Model& m) {
+             return std::make_unique<TermMatrixPrinter>(m.transitions, m.states);
+         }},
     };
     for (const auto& [name, make] : printers)
         benchmark::RegisterBenchmark((std::string("expanded/complete8/") + name).c_str(), expanded,
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("compact/" + std::string(mechanism.name)).c_str(), compact,
                                      modelOf(mechanism.text, false))
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("compact/complete8", compact, model)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("compact/complete8", compact, model)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
