@@ -1,5 +1,6 @@
 #include "rate_law_printer.h"
 
+#include "expressions/rate_law/polynomial_text.h"
 #include "expressions/rate_law/rate_law_names.h"
 #include "expressions/script_writer.h"
 #include "latex_names.h"
@@ -13,129 +14,30 @@ namespace lorimel {
 
 namespace {
 
-// What differs between the languages in a polynomial's text.
-struct PolynomialSpelling {
-    std::string_view multiply;
-    std::string_view powerOpen; // k1**2 or k_{1}^{2}
-    std::string_view powerClose;
-};
-
-constexpr PolynomialSpelling pythonPolynomials{"*", "**", ""};
-constexpr PolynomialSpelling latexPolynomials{" ", "^{", "}"};
-
 // How a form refers to each rate constant and species, and spells polynomials of them.
-struct RateLawText {
-    PolynomialSpelling spelling;
+struct Spelled {
+    PolynomialText polynomials;
     std::vector<std::string> constants; // by canonical number
     std::vector<std::string> species;
-
-    void power(std::string& out, const std::string& base, std::uint32_t power) const {
-        out += base;
-        if (power > 1) {
-            out += spelling.powerOpen;
-            out += std::to_string(power);
-            out += spelling.powerClose;
-        }
-    }
-    void product(std::string& out, const std::vector<VariablePower>& product,
-                 const std::vector<std::string>& names) const {
-        if (product.empty()) {
-            out += '1';
-            return;
-        }
-        for (std::size_t f = 0; f < product.size(); ++f) {
-            if (f > 0)
-                out += spelling.multiply;
-            power(out, names[product[f].variable], product[f].power);
-        }
-    }
-    // One signed term: " + 2*k1*k2" (or "-2*k1*k2" first); `first` drops a leading plus.
-    void term(std::string& out, std::int64_t coefficient, const std::vector<VariablePower>& factors,
-              bool first) const {
-        const bool negative = coefficient < 0;
-        out += first ? (negative ? "-" : "") : (negative ? " - " : " + ");
-        const std::uint64_t magnitude =
-            negative ? 0 - static_cast<std::uint64_t>(coefficient) : std::uint64_t(coefficient);
-        if (factors.empty()) {
-            out += std::to_string(magnitude);
-            return;
-        }
-        if (magnitude != 1) {
-            out += std::to_string(magnitude);
-            out += spelling.multiply;
-        }
-        product(out, factors, constants);
-    }
-    void polynomial(std::string& out, const Polynomial& p) const {
-        if (p.empty())
-            out += '0';
-        for (std::size_t t = 0; t < p.size(); ++t)
-            term(out, p[t].coefficient, p[t].product, t == 0);
-    }
-    void factored(std::string& out, const FactoredPolynomial& value) const {
-        if (!value.factored) {
-            polynomial(out, value.factors.front().polynomial);
-            return;
-        }
-        if (value.factors.empty()) {
-            out += std::to_string(value.content);
-            return;
-        }
-        if (value.content == -1)
-            out += '-';
-        else if (value.content != 1) {
-            out += std::to_string(value.content);
-            out += spelling.multiply;
-        }
-        for (std::size_t f = 0; f < value.factors.size(); ++f) {
-            const PolynomialFactor& factor = value.factors[f];
-            if (f > 0)
-                out += spelling.multiply;
-            const bool single = factor.polynomial.size() == 1 &&
-                                factor.polynomial.front().coefficient == 1 &&
-                                factor.polynomial.front().product.size() == 1;
-            if (single) {
-                const VariablePower& only = factor.polynomial.front().product.front();
-                power(out, constants[only.variable], only.power * factor.power);
-                continue;
-            }
-            const bool parenthesised =
-                value.factors.size() > 1 || value.content != 1 || factor.power > 1;
-            out += parenthesised ? "(" : "";
-            polynomial(out, factor.polynomial);
-            out += parenthesised ? ")" : "";
-            if (factor.power > 1) {
-                out += spelling.powerOpen;
-                out += std::to_string(factor.power);
-                out += spelling.powerClose;
-            }
-        }
-    }
 };
 
 // Coefficient i of a sum as text pieces of at most `termsPerPiece` terms each (one piece when
-// it is factored); the first piece carries no leading plus.
+// it is factored); each piece begins without a leading plus.
 std::vector<std::string> coefficientPieces(const RateLaw& law, const CoefficientSum& sum,
-                                           std::size_t i, const RateLawText& text,
+                                           std::size_t i, const Spelled& spelled,
                                            std::size_t termsPerPiece) {
-    std::vector<std::string> pieces(1);
+    std::vector<std::string> pieces;
     if (sum.termCount(i) <= RateLaw::factorTermLimit) {
-        text.factored(pieces.front(), law.factoredCoefficient(sum, i));
+        pieces.emplace_back();
+        spelled.polynomials.factored(pieces.back(), law.factoredCoefficient(sum, i),
+                                     spelled.constants);
         return pieces;
     }
-    std::vector<std::uint32_t> ranks;
-    for (std::size_t t = 0; t < sum.termCount(i); ++t) {
-        if (t > 0 && t % termsPerPiece == 0)
-            pieces.emplace_back();
-        sum.termFactors(i, t, ranks);
-        std::vector<VariablePower> factors;
-        for (std::uint32_t rank : ranks) {
-            if (!factors.empty() && factors.back().variable == rank)
-                ++factors.back().power;
-            else
-                factors.push_back({rank, 1});
-        }
-        text.term(pieces.back(), sum.termCoefficient(i, t), factors, t % termsPerPiece == 0);
+    for (std::size_t first = 0; first < sum.termCount(i); first += termsPerPiece) {
+        pieces.emplace_back();
+        spelled.polynomials.expanded(pieces.back(), sum, i, first,
+                                     std::min(sum.termCount(i), first + termsPerPiece),
+                                     spelled.constants);
     }
     return pieces;
 }
@@ -158,7 +60,7 @@ std::string subject(const StepSelection& selection) {
 void writePython(const RateLaw& law, bool sympy, ScriptWriter& out) {
     const RateLawNames names = rateLawNames(law);
     const std::string indent = sympy ? "" : "    ";
-    RateLawText text{pythonPolynomials, {}, {}};
+    Spelled text{PolynomialText(pythonPolynomials), {}, {}};
     // A name the MATLAB function keeps stays where Python can use it too; otherwise the value
     // is read where it stands, K[i] or C[j].
     auto usable = [](const std::optional<std::string>& name) {
@@ -221,7 +123,7 @@ void writePython(const RateLaw& law, bool sympy, ScriptWriter& out) {
             piece += (*coefficientNames)[i];
             for (const VariablePower& factor : sum->monomial(i)) {
                 piece += '*';
-                text.power(piece, text.species[factor.variable], factor.power);
+                text.polynomials.power(piece, text.species[factor.variable], factor.power);
             }
         }
         if (sum->size() == 0)
@@ -256,7 +158,7 @@ std::string latexSpecies(std::string_view name) {
 }
 
 void writeLatex(const RateLaw& law, bool wholeDocument, ScriptWriter& out) {
-    RateLawText text{latexPolynomials, {}, {}};
+    Spelled text{PolynomialText(latexPolynomials), {}, {}};
     for (const RateLawConstant& constant : law.constants())
         text.constants.push_back(latexName(constant.name));
     for (const RateLawSpecies& species : law.species())
@@ -289,7 +191,7 @@ void writeLatex(const RateLaw& law, bool wholeDocument, ScriptWriter& out) {
             line += bare ? magnitude : "(" + magnitude + ")";
             if (!sum->monomial(i).empty()) {
                 line += ' ';
-                text.product(line, sum->monomial(i), text.species);
+                text.polynomials.product(line, sum->monomial(i), text.species);
             }
             out << line;
         }

@@ -19,7 +19,8 @@ namespace lorimel {
 // - LaTeX: v, N and D typeset for amsmath's align* (a fragment, or with `wholeDocument` a
 //   document), names by latexName and concentrations as [A]; more than mostLatexTerms terms in
 //   all is refused by the caller (latexTermCount).
-// The coefficients are factored as in the MATLAB function.
+// The coefficients are factored as in the MATLAB function and written by the same
+// PolynomialText in each language's spelling.
 void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink);
 
 inline constexpr std::size_t rateLawTermsPerStatement = 1000;
