@@ -27,13 +27,15 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
         ScriptFileSink saved(path);
         // Where the trees can be counted, a script the disk cannot hold is refused before any
         // of it is made.
-        const std::optional<ScriptSize> size = leastScriptSize(mechanism.workspace);
+        const std::optional<ScriptSize> size = options.directed
+                                                   ? leastDirectedScriptSize(mechanism.workspace)
+                                                   : leastScriptSize(mechanism.workspace);
         const std::uint64_t free = saved.file().spaceAvailable();
         if (size && size->bytes > static_cast<long double>(free))
             return invalidOutputFile(
                 err, path,
-                "the script of the mechanism's " + size->patterns + " patterns takes at least " +
-                    std::to_string(static_cast<std::uint64_t>(size->bytes)) +
+                "the script of the mechanism's " + size->trees + " " + size->kind +
+                    " takes at least " + std::to_string(static_cast<std::uint64_t>(size->bytes)) +
                     " bytes, and the file system has " + std::to_string(free) + " bytes free");
         // The first write that fails raises, and the work stops there.
         writeChosenScript(options, mechanism.workspace, saved);

@@ -1,8 +1,8 @@
 #include "mode_commands.h"
 
 #include "derive_command.h"
+#include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_printer.h"
-#include "expressions/rate_law/matlab_rate_law.h"
 #include "expressions/rate_law/rate_law.h"
 #include "expressions/verification/rate_law_verification.h"
 #include "model/rate_field.h"

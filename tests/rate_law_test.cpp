@@ -2,10 +2,10 @@
 // against the steady state of the rate matrix and against what must hold between steps.
 #include "random_mechanisms.h"
 
+#include "expressions/printers/matlab_rate_law_printer.h"
+#include "expressions/printers/rate_law_names.h"
 #include "expressions/rate_law/flint_polynomials.h"
-#include "expressions/rate_law/matlab_rate_law.h"
 #include "expressions/rate_law/rate_law.h"
-#include "expressions/rate_law/rate_law_names.h"
 #include "expressions/verification/rate_law_evaluator.h"
 #include "expressions/verification/rate_law_verification.h"
 #include "model/link_numbering.h"

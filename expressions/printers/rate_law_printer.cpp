@@ -1,9 +1,9 @@
 #include "rate_law_printer.h"
 
 #include "expressions/rate_law/polynomial_text.h"
-#include "expressions/rate_law/rate_law_names.h"
 #include "expressions/script_writer.h"
 #include "latex_names.h"
+#include "rate_law_names.h"
 #include "sympy_printer.h"
 
 #include <algorithm>

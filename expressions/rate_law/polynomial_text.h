@@ -13,8 +13,8 @@ namespace lorimel {
 
 // What differs between the output languages in the text of a polynomial.
 struct PolynomialSpelling {
-    std::string_view multiply;   // between factors: "*", or " " in LaTeX
-    std::string_view powerOpen;  // k1^2, k1**2 or k_{1}^{2}
+    std::string_view multiply;  // between factors: "*", or " " in LaTeX
+    std::string_view powerOpen; // k1^2, k1**2 or k_{1}^{2}
     std::string_view powerClose;
 };
 

@@ -177,9 +177,21 @@ private:
     };
     // What one worker gathers: its own numbering of the monomials it meets, and for each the
     // terms of both sums as fixed-width records of ranks (a numerator record ends with its sign).
+    struct KeyEqual {
+        std::size_t words = 1;
+        bool operator()(const Key& a, const Key& b) const {
+            return std::equal(a.begin(), a.begin() + std::ptrdiff_t(words), b.begin());
+        }
+    };
+    using MonomialIds = std::unordered_map<Key, std::uint32_t, KeyHash, KeyEqual>;
     struct Collector {
-        explicit Collector(std::size_t words) : idOfMonomial(16, KeyHash{words}) {}
-        std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial;
+        explicit Collector(std::size_t keyWords)
+            : idOfMonomial(16, KeyHash{keyWords}, KeyEqual{keyWords}), words(keyWords) {}
+        MonomialIds idOfMonomial;
+        std::size_t words;
+        // The last monomial looked up: neighbouring trees often share theirs.
+        Key lastKey{};
+        std::uint32_t lastId = ~std::uint32_t{0};
         std::vector<Key> monomials;
         std::vector<std::vector<std::uint8_t>> denominator;
         std::vector<std::vector<std::uint8_t>> numerator;
@@ -197,8 +209,8 @@ private:
     void finish(CoefficientSum& sum, std::vector<std::vector<std::uint8_t>>& raw,
                 std::uint32_t factors, bool withSign);
     std::vector<VariablePower> monomialOf(const Key& key) const;
-    static void add(Key& into, const Key& from) {
-        for (std::size_t w = 0; w < maxKeyWords; ++w)
+    void add(Key& into, const Key& from) const {
+        for (std::size_t w = 0; w < keyWords_; ++w)
             into[w] += from[w];
     }
 
@@ -336,12 +348,17 @@ void RateLawBuilder::gatherAtoms() {
 }
 
 std::uint32_t RateLawBuilder::Collector::id(const Key& key) {
+    if (lastId != ~std::uint32_t{0} &&
+        std::equal(key.begin(), key.begin() + std::ptrdiff_t(words), lastKey.begin()))
+        return lastId;
     const auto [entry, added] = idOfMonomial.try_emplace(key, std::uint32_t(monomials.size()));
     if (added) {
         monomials.push_back(key);
         denominator.emplace_back();
         numerator.emplace_back();
     }
+    lastKey = key;
+    lastId = entry->second;
     return entry->second;
 }
 
@@ -435,7 +452,7 @@ void RateLawBuilder::addTree(Collector& collector, std::int32_t target,
 }
 
 void RateLawBuilder::merge(std::vector<Collector>& collectors) {
-    std::unordered_map<Key, std::uint32_t, KeyHash> idOfMonomial(16, KeyHash{keyWords_});
+    MonomialIds idOfMonomial(16, KeyHash{keyWords_}, KeyEqual{keyWords_});
     auto append = [](std::vector<std::uint8_t>& into, std::vector<std::uint8_t>& from) {
         if (into.empty())
             into.swap(from);
@@ -505,7 +522,10 @@ void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::ui
     std::vector<CoefficientSum::Group> groups(raw.size());
 
     // Each monomial's terms sorted and counted on its own, the monomials shared out.
-    runInParallel(raw.size(), rateLawWorkers(), [&](std::size_t id, unsigned) {
+    std::size_t recordCount = 0;
+    for (const std::vector<std::uint8_t>& group : raw)
+        recordCount += group.size() / stride;
+    runInParallel(raw.size(), rateLawWorkers(recordCount), [&](std::size_t id, unsigned) {
         std::vector<std::uint8_t>& records = raw[id];
         const std::size_t count = records.size() / stride;
         CoefficientSum::Group& group = groups[id];
@@ -569,7 +589,8 @@ void RateLawBuilder::build() {
     orderVariables();
     packSpecies();
     gatherAtoms();
-    const unsigned workers = rateLawWorkers();
+    // As many collectors as threads could take part; forEachStateTree may use fewer.
+    const unsigned workers = rateLawWorkers(~std::size_t{0});
     std::vector<Collector> collectors;
     for (unsigned w = 0; w < workers; ++w)
         collectors.emplace_back(keyWords_);

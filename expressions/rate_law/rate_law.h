@@ -90,7 +90,7 @@ struct HaldaneRelation {
 class RateLaw {
 public:
     // Coefficients of at most this many terms are factored; larger ones stay expanded.
-    static constexpr std::size_t factorTermLimit = 100;
+    static constexpr std::size_t factorTermLimit = 48;
     // The Haldane relation is sought in numerators of at most this many terms.
     static constexpr std::size_t haldaneTermLimit = 5000;
 

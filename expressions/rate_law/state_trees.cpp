@@ -23,8 +23,9 @@ std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& grap
     return numbered;
 }
 
-unsigned rateLawWorkers() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+unsigned rateLawWorkers(std::size_t work) {
+    constexpr std::size_t smallWork = 1 << 15;
+    return work < smallWork ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 void runInParallel(std::size_t count, unsigned workers,
@@ -104,19 +105,21 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
     PatternGenerator generator;
     generator.generate(buildMatrices(transitions).linkMatrix);
 
-    runInParallel(std::size_t(graph.stateCount()), workers, [&](std::size_t slot, unsigned worker) {
-        const auto target = std::int32_t(slot + 1);
-        TreeDirector director(directions, graph.stateCount());
-        std::vector<std::uint32_t> chosen;
-        for (PatternView pattern : generator.patterns()) {
-            if (!director.direct(pattern, target))
-                continue;
-            chosen.clear();
-            for (const LinkDirection* direction : director.chosen())
-                chosen.push_back(positionOf(direction));
-            visit(worker, target, chosen);
-        }
-    });
+    const std::size_t terms = generator.patterns().size() * std::size_t(graph.stateCount());
+    runInParallel(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
+                  [&](std::size_t slot, unsigned worker) {
+                      const auto target = std::int32_t(slot + 1);
+                      TreeDirector director(directions, graph.stateCount());
+                      std::vector<std::uint32_t> chosen;
+                      for (PatternView pattern : generator.patterns()) {
+                          if (!director.direct(pattern, target))
+                              continue;
+                          chosen.clear();
+                          for (const LinkDirection* direction : director.chosen())
+                              chosen.push_back(positionOf(direction));
+                          visit(worker, target, chosen);
+                      }
+                  });
 }
 
 } // namespace
@@ -134,18 +137,25 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
         firstOfLink.push_back(position);
         position += std::uint32_t(link.directions.size());
     }
-    runInParallel(std::size_t(graph.stateCount()), workers, [&](std::size_t slot, unsigned worker) {
-        const auto target = std::int32_t(slot + 1);
-        std::vector<std::uint32_t> chosen;
-        forEachInTree(graph, target, [&](const InTree& tree) {
-            chosen.clear();
-            for (const InTreeStep& step : tree)
-                chosen.push_back(
-                    firstOfLink[step.link] +
-                    std::uint32_t(step.direction - graph.links()[step.link].directions.data()));
-            visit(worker, target, chosen);
+    // The number of trees, estimated by the matrix-tree theorem, decides the threads.
+    long double trees = 0;
+    for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
+        trees += countInTrees(graph, target);
+    const auto terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
+    runInParallel(
+        std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
+        [&](std::size_t slot, unsigned worker) {
+            const auto target = std::int32_t(slot + 1);
+            std::vector<std::uint32_t> chosen;
+            forEachInTree(graph, target, [&](const InTree& tree) {
+                chosen.clear();
+                for (const InTreeStep& step : tree)
+                    chosen.push_back(
+                        firstOfLink[step.link] +
+                        std::uint32_t(step.direction - graph.links()[step.link].directions.data()));
+                visit(worker, target, chosen);
+            });
         });
-    });
 }
 
 } // namespace lorimel

@@ -29,8 +29,10 @@ using StateTreeVisit = std::function<void(unsigned worker, std::int32_t target,
 void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
                       unsigned workers, const StateTreeVisit& visit);
 
-// The threads the rate law works on: as many as the machine has, up to eight.
-unsigned rateLawWorkers();
+// The threads the rate law works on for `work` items of work (terms, say): one below some tens
+// of thousands, where starting threads would take longer than the work; otherwise as many as
+// the machine has, up to eight.
+unsigned rateLawWorkers(std::size_t work);
 
 // Runs work(item, worker) for items 0 .. count - 1 on `workers` threads; the first exception
 // stops the others and is raised again once all have ended.

@@ -64,6 +64,9 @@ const std::string& scratchFolder() {
         std::signal(SIGPIPE, SIG_IGN);
         return pattern;
     }();
+    // Empty between inputs, the folder goes when the fuzzer ends.
+    static const bool removedAtExit = std::atexit([] { rmdir(scratchFolder().c_str()); }) == 0;
+    require(removedAtExit);
     return folder;
 }
 

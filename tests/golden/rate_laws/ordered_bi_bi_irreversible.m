@@ -14,7 +14,7 @@ function [v N D] = RateLaw(K, C)
 %   C(2) = B
 %   C(3) = P
 % N and D are sums over concentration monomials, by degree and then by name (digits as numbers);
-%   each coefficient is a polynomial in the rate constants, factored where it has at most 100 terms
+%   each coefficient is a polynomial in the rate constants, factored where it has at most 48 terms
 %   and written expanded above.
 % No Haldane relation: the numerator has terms of one sign only, so the reaction runs one way (a
 %   step listed one way only) and has no equilibrium.

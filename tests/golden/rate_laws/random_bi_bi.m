@@ -25,7 +25,7 @@ function [v N D] = RateLaw(K, C)
 %   C(3) = Q
 %   C(4) = P
 % N and D are sums over concentration monomials, by degree and then by name (digits as numbers);
-%   each coefficient is a polynomial in the rate constants, factored where it has at most 100 terms
+%   each coefficient is a polynomial in the rate constants, factored where it has at most 48 terms
 %   and written expanded above.
 % No single Haldane relation: the forward and the reverse part of the numerator are not one
 %   concentration term each up to a common factor; each cycle of the mechanism has its own

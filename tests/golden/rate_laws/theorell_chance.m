@@ -14,7 +14,7 @@ function [v N D] = RateLaw(K, C)
 %   C(3) = P
 %   C(4) = Q
 % N and D are sums over concentration monomials, by degree and then by name (digits as numbers);
-%   each coefficient is a polynomial in the rate constants, factored where it has at most 100 terms
+%   each coefficient is a polynomial in the rate constants, factored where it has at most 48 terms
 %   and written expanded above.
 % Haldane relation: at equilibrium P*Q/(A*B) = k1*k3*k5/(k2*k4*k6)
 k1 = K(1);

@@ -1,11 +1,11 @@
-#include "matlab_rate_law.h"
+#include "matlab_rate_law_printer.h"
 
-#include "polynomial_text.h"
+#include "expressions/rate_law/polynomial_text.h"
 #include "rate_law_names.h"
 
 #include "expressions/ordered_work.h"
+#include "expressions/rate_law/state_trees.h"
 #include "model/text_bytes.h"
-#include "state_trees.h"
 
 #include <algorithm>
 #include <string>
@@ -248,7 +248,7 @@ void writeCoefficients(BlockWriter& writer, const RateLaw& law, const Coefficien
                        const std::vector<std::string>& constants) {
     writer.flush();
     produceInOrder(
-        sum.size(), rateLawWorkers(),
+        sum.size(), rateLawWorkers(sum.totalTerms()),
         [&](std::size_t i, unsigned, std::string& out) {
             out.clear();
             out += coefficientNames[i];

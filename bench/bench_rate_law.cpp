@@ -1,0 +1,92 @@
+// Google Benchmark of the rate law: the coefficient form of the ordered bi-bi and of the 15-state
+// random ter-ter mechanism with its species (393,216 trees, a D of 5.9 M terms), built and
+// written into a sink that only counts the bytes.
+#include "expressions/byte_sink.h"
+#include "expressions/printers/matlab_rate_law_printer.h"
+#include "expressions/rate_law/rate_law.h"
+#include "mechanisms.h"
+#include "model/link_numbering.h"
+#include "model/matrices.h"
+#include "model/mechanism_graph.h"
+#include "model/mechanism_reader.h"
+#include "model/rate_field.h"
+#include "model/transition_parser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace lorimel::bench {
+namespace {
+
+struct Model {
+    TransitionList transitions;
+    std::int32_t states = 0;
+    RateVariables variables;
+    StepSelection selection;
+};
+
+std::shared_ptr<const Model> modelOf(const std::string& text, std::string_view step) {
+    auto model = std::make_shared<Model>();
+    model->transitions = parseTransitions(splitMechanismLines(text));
+    numberLinks(model->transitions);
+    model->states = stateCount(model->transitions);
+    model->variables = readRateVariables(model->transitions);
+    model->selection = selectSteps(step, MechanismGraph(model->transitions, model->states),
+                                   model->transitions, model->variables);
+    return model;
+}
+
+// The rate law alone: trees, grouping and canonical order.
+void build(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    std::size_t terms = 0;
+    for (auto _ : state) {
+        const RateLaw law(model->transitions, model->states, model->variables, model->selection);
+        terms = law.denominator().totalTerms();
+        benchmark::DoNotOptimize(terms);
+    }
+    state.counters["D_terms"] = static_cast<double>(terms);
+}
+
+// The rate law and its MATLAB text, coefficient by coefficient, factored where small.
+void buildAndWrite(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        const RateLaw law(model->transitions, model->states, model->variables, model->selection);
+        CountingSink sink;
+        writeMatlabRateLaw(law, model->transitions, sink);
+        bytes = sink.count();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void registerAll() {
+    for (const NamedMechanism& mechanism : rateLawMechanisms()) {
+        // The product release nearest the end: P from the ordered bi-bi, the central step of
+        // the ter-ter mechanism.
+        const std::string_view step = mechanism.name == "terter15-rate" ? "8:15" : "P";
+        const auto model = modelOf(mechanism.text, step);
+        const bool large = mechanism.name == "terter15-rate";
+        auto* b = benchmark::RegisterBenchmark(("build/" + std::string(mechanism.name)).c_str(),
+                                               build, model);
+        auto* w = benchmark::RegisterBenchmark(("write/" + std::string(mechanism.name)).c_str(),
+                                               buildAndWrite, model);
+        for (auto* benchmark : {b, w}) {
+            benchmark->Unit(large ? benchmark::kSecond : benchmark::kMillisecond);
+            if (large)
+                benchmark->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+        }
+    }
+}
+
+} // namespace
+} // namespace lorimel::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    lorimel::bench::registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
