@@ -1,6 +1,6 @@
 #include "matlab_rate_law_printer.h"
 
-#include "expressions/rate_law/polynomial_text.h"
+#include "polynomial_text.h"
 #include "rate_law_names.h"
 
 #include "expressions/ordered_work.h"

@@ -1,8 +1,8 @@
 #include "rate_law_printer.h"
 
-#include "expressions/rate_law/polynomial_text.h"
 #include "expressions/script_writer.h"
 #include "latex_names.h"
+#include "polynomial_text.h"
 #include "rate_law_names.h"
 #include "sympy_printer.h"
 
