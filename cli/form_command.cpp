@@ -9,6 +9,7 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/printers/term_matrix.h"
 #include "expressions/script_writer.h"
+#include "patterns/spanning_tree_count.h"
 #include "plain_file_sink.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
@@ -82,6 +83,18 @@ void writeTerms(const CliOptions& options, Workspace& workspace, ByteSink& sink,
 // Why the LaTeX form of the mechanism would not fit on pages, or nothing. The terms are counted
 // by the term matrix's printer, whose bytes go nowhere.
 std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
+    auto refusal = [](const std::string& terms) {
+        return "lorimel-cli: the LaTeX form holds at most " +
+               std::to_string(LatexPrinter::mostTerms) +
+               " terms, since no page holds a longer sum, and the numerators of this mechanism "
+               "have " +
+               terms + "; --format python or sympy writes them for further work\n";
+    };
+    // Where every step goes both ways, each tree is a term of every state: no need to make them.
+    const auto states = static_cast<long double>(stateCountOf(workspace));
+    if (const std::optional<TreeCount> trees = countSpanningTrees(workspace.linkMatrix);
+        trees && trees->approximate * states > static_cast<long double>(LatexPrinter::mostTerms))
+        return refusal(trees->decimal + " times " + std::to_string(stateCountOf(workspace)));
     const TermMatrixPrinter counter(workspace.transitionList, stateCountOf(workspace));
     CountingSink nowhere;
     writeTerms(options, workspace, nowhere, counter);
@@ -90,9 +103,7 @@ std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& wo
         terms += count;
     if (terms <= LatexPrinter::mostTerms)
         return std::nullopt;
-    return "lorimel-cli: the LaTeX form holds at most " + std::to_string(LatexPrinter::mostTerms) +
-           " terms, since no page holds a longer sum, and the numerators of this mechanism have " +
-           std::to_string(terms) + "; --format python or sympy writes them for further work\n";
+    return refusal(std::to_string(terms));
 }
 
 // Where the data shape puts its term matrix: beside the script, with the extension .terms

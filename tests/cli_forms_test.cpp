@@ -175,8 +175,9 @@ TEST(CliForms, LatexRefusesMoreTermsThanAPageHolds) {
         runCli({QStringLiteral("--format"), QStringLiteral("latex"), writeComplete(directory, 6)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(contains(run.err, "the LaTeX form holds at most 1000 terms, since no page holds "
-                                  "a longer sum, and the numerators of this mechanism have 7776"))
+    EXPECT_TRUE(contains(run.err,
+                         "the LaTeX form holds at most 1000 terms, since no page holds "
+                         "a longer sum, and the numerators of this mechanism have 1296 times 6"))
         << run.err;
 }
 
