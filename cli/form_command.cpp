@@ -14,7 +14,6 @@
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
-#include "support/quoted.h"
 
 #include <cerrno>
 #include <cstring>
@@ -115,12 +114,6 @@ std::string termsPathOf(const std::string& scriptPath) {
     return (hasExtension ? scriptPath.substr(0, dot) : scriptPath) + ".terms";
 }
 
-int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
-    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
-                    reason + "\n");
-    return exitFailure;
-}
-
 // Opens the file, writes it with `write` and replaces the target, or says why not: the old
 // file stays as it was on any failure.
 int writeFile(const std::string& path, std::FILE* err,
@@ -130,9 +123,9 @@ int writeFile(const std::string& path, std::FILE* err,
         write(file);
         file.commit();
     } catch (const OutputFileRefused& refused) {
-        return invalidOutputFile(err, path, refused.what());
+        return reportInvalidOutputFile(err, path, refused.what());
     } catch (const std::system_error& error) {
-        return invalidOutputFile(err, path, error.code().message());
+        return reportInvalidOutputFile(err, path, error.code().message());
     }
     return exitSuccess;
 }
