@@ -1,5 +1,6 @@
 // lorimel-cli end to end: --format, --split, --data, --compact and --document, their usage
 // errors, the names each language cannot run, and the default script's warning for Octave.
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,25 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_TRUE(contains(fileBytes(script), "counts = [1];\nE = zeros(1, 1);\nE(1) = counts(1);\n"))
         << fileBytes(script);
+}
+
+TEST(CliForms, AFileThatCannotBeWrittenKeepsItsOldBytes) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString old = directory.filePath(QStringLiteral("Expression.m"));
+    std::ofstream(old.toStdString()) << "old";
+    // The data file's place is a folder: neither file is replaced.
+    ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("Expression.terms")));
+    const CliRun data =
+        runCli({QStringLiteral("--data"), QStringLiteral("-o"), old, example("random_bi_bi.txt")});
+    EXPECT_EQ(data.exitCode, 1);
+    EXPECT_TRUE(contains(data.err, "Invalid Output File\nlorimel-cli: cannot write")) << data.err;
+    EXPECT_EQ(fileBytes(old), "old");
+    const CliRun python =
+        runCli({QStringLiteral("--format"), QStringLiteral("python"), QStringLiteral("-o"),
+                directory.path(), example("random_bi_bi.txt")});
+    EXPECT_EQ(python.exitCode, 1);
+    EXPECT_TRUE(contains(python.err, "Invalid Output File")) << python.err;
 }
 
 TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
