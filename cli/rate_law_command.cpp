@@ -2,6 +2,7 @@
 
 #include "derive_command.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
+#include "expressions/printers/rate_law_printer.h"
 #include "expressions/rate_law/rate_law.h"
 #include "expressions/verification/rate_law_verification.h"
 #include "model/rate_field.h"
@@ -96,9 +97,20 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
+    const OutputLanguage language = options.form.language;
+    if (language == OutputLanguage::Latex && latexTermCount(*law) > mostLatexTerms) {
+        report(err, "lorimel-cli: the LaTeX form holds at most " + std::to_string(mostLatexTerms) +
+                        " terms, since no page holds a longer sum, and this rate law has " +
+                        std::to_string(latexTermCount(*law)) +
+                        "; --format python or sympy writes it for further work\n");
+        return exitFailure;
+    }
     OutputSink sink(out);
     try {
-        writeMatlabRateLaw(*law, transitions, sink);
+        if (language == OutputLanguage::Matlab)
+            writeMatlabRateLaw(*law, transitions, sink);
+        else
+            writeRateLaw(*law, language, options.form.wholeDocument, sink);
         sink.finish();
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
