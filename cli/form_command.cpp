@@ -132,19 +132,32 @@ int writeFile(const std::string& path, std::FILE* err,
 
 int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
               std::FILE* err) {
-    // The term matrix first: the script needs its counts.
     const std::string scriptPath = argumentBytes(*options.outputPath);
-    const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
-    const int written = writeFile(termsPathOf(scriptPath), err, [&](PlainFileSink& terms) {
+    const std::string termsPath = termsPathOf(scriptPath);
+    const std::string* current = &termsPath; // the file a failure is about
+    try {
+        PlainFileSink terms(termsPath);
+        current = &scriptPath;
+        PlainFileSink script(scriptPath);
+        // The term matrix first: the script needs its counts. Both files are replaced only once
+        // both are whole.
+        current = &termsPath;
+        const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
         writeTerms(options, workspace, terms, matrix);
-    });
-    if (written != exitSuccess)
-        return written;
-    return writeFile(scriptPath, err, [&](PlainFileSink& script) {
+        current = &scriptPath;
         ScriptWriter writer(script);
         printer.writeDataScript(writer, matrix.layout());
         writer.flush();
-    });
+        current = &termsPath;
+        terms.commit();
+        current = &scriptPath;
+        script.commit();
+    } catch (const OutputFileRefused& refused) {
+        return reportInvalidOutputFile(err, *current, refused.what());
+    } catch (const std::system_error& error) {
+        return reportInvalidOutputFile(err, *current, error.code().message());
+    }
+    return exitSuccess;
 }
 
 int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {
