@@ -14,6 +14,7 @@
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
+#include "stream_sink.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,28 +27,6 @@
 namespace lorimel::cli {
 
 namespace {
-
-// Prints the script as it is made. A write that fails raises std::system_error with its
-// errno, which stops the work.
-class StreamSink : public ByteSink {
-public:
-    explicit StreamSink(std::FILE* out) : out_(out) {}
-    void write(std::string_view block) override {
-        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            fail();
-    }
-    // Hands on what the stream still holds.
-    void finish() {
-        if (std::fflush(out_) != 0)
-            fail();
-    }
-
-private:
-    [[noreturn]] static void fail() {
-        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
-    }
-    std::FILE* out_;
-};
 
 std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
                                           const TransitionList& transitions) {

@@ -6,6 +6,7 @@
 #include "expressions/rate_law/rate_law.h"
 #include "expressions/verification/rate_law_verification.h"
 #include "model/rate_field.h"
+#include "stream_sink.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,33 +20,6 @@ namespace lorimel::cli {
 namespace {
 
 constexpr int exitUsage = 2;
-
-// Prints the text as it is made. A write that fails raises std::system_error with its errno,
-// which stops the work.
-class OutputSink : public ByteSink {
-public:
-    explicit OutputSink(std::FILE* out) : out_(out) {}
-    void write(std::string_view block) override {
-        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            fail();
-    }
-    void finish() {
-        if (std::fflush(out_) != 0)
-            fail();
-    }
-
-private:
-    [[noreturn]] static void fail() {
-        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
-    }
-    std::FILE* out_;
-};
-
-int cannotWrite(std::FILE* err, int error) {
-    report(err,
-           std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
-    return exitFailure;
-}
 
 } // namespace
 
@@ -93,7 +67,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         }
         const std::string text = rateLawVerificationText(checked);
         if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
-            return cannotWrite(err, errno);
+            return reportUnwritableOutput(err, errno);
         return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
@@ -105,7 +79,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
                         "; --format python or sympy writes it for further work\n");
         return exitFailure;
     }
-    OutputSink sink(out);
+    StreamSink sink(out);
     try {
         if (language == OutputLanguage::Matlab)
             writeMatlabRateLaw(*law, transitions, sink);
@@ -115,7 +89,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     } catch (const std::system_error& error) {
-        return cannotWrite(err, error.code().value());
+        return reportUnwritableOutput(err, error.code().value());
     }
     return exitSuccess;
 }
