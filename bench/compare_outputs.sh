@@ -9,8 +9,10 @@
 # BEFORE_BUILD is a build of the commit to compare with, for instance
 #   git worktree add /tmp/before-src 3753abd && cmake -S /tmp/before-src -B /tmp/before \
 #     -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMEL_BUILD_TESTS=OFF && cmake --build /tmp/before
-# RANDOM_MECHANISMS sets how many random mechanisms (default 3000); SEED their seed. Prints one
-# line per difference and a summary; exits 1 when anything differs.
+# RANDOM_MECHANISMS sets how many random mechanisms (default 3000); SEED their seed; JOBS how many
+# mechanisms run side by side (4); IGNORE_STDERR=1 leaves stderr out (to compare with a build
+# whose warnings were meant to change). Prints one line per difference and a summary; exits 1
+# when anything differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before=${1:?usage: bench/compare_outputs.sh BEFORE_BUILD [AFTER_BUILD]}
@@ -79,8 +81,9 @@ compare_file() {
     run "$before" before "$@"
     run "$after" after "$@"
     calls=$((calls + 1))
-    local part
-    for part in out err status; do
+    local part parts="out err status"
+    [ "${IGNORE_STDERR:-0}" = 1 ] && parts="out status"
+    for part in $parts; do
       cmp -s "$dir/before.$part" "$dir/after.$part" ||
         echo "differs: $part of lorimel-cli $* $name (exit $(cat "$dir/before.status") before," \
           "$(cat "$dir/after.status") after; stderr: $(head -c 200 "$dir/before.err" | tr '\n' ' ')|" \
@@ -96,9 +99,10 @@ compare_file() {
       cmp -s "$dir/saved_before.m" "$dir/saved_after.m" ||
         echo "differs: saved file of lorimel-cli $* -o $name"
     fi
-    cmp -s "$dir/before.status" "$dir/after.status" &&
-      cmp -s "$dir/before.err" "$dir/after.err" ||
-      echo "differs: status or stderr of lorimel-cli $* -o $name"
+    cmp -s "$dir/before.status" "$dir/after.status" ||
+      echo "differs: status of lorimel-cli $* -o $name"
+    [ "${IGNORE_STDERR:-0}" = 1 ] || cmp -s "$dir/before.err" "$dir/after.err" ||
+      echo "differs: stderr of lorimel-cli $* -o $name"
     rm -f "$dir/saved_before.m" "$dir/saved_after.m"
   }
   compare
@@ -121,7 +125,7 @@ compare_file() {
   echo "calls $calls"
 }
 export -f compare_file
-export before after work
+export before after work IGNORE_STDERR
 
 ls "$work"/in/*.txt | xargs -P "${JOBS:-4}" -I{} bash -c 'compare_file "$1"' _ {} >"$work/report"
 grep '^differs' "$work/report" || true

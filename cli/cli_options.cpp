@@ -143,10 +143,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                              .arg(*options.diagramPath),
                          parser);
     }
-    if (auto problem =
-            readOutputFormOptions(parser, options.outputPath.has_value(),
-                                  parser.isSet(showOption) && options.shown != ShownText::Script,
-                                  options.directed, options.verify, options.form))
+    const FormContext context{options.outputPath.has_value(),
+                              parser.isSet(showOption) && options.shown != ShownText::Script,
+                              options.directed,
+                              options.verify,
+                              options.rateLawStep.has_value(),
+                              options.diagramPath.has_value()};
+    if (auto problem = readOutputFormOptions(parser, context, options.form))
         return usage(*problem, parser);
     return {std::move(options), QString(), 0};
 }

@@ -7,6 +7,7 @@
 #include "patterns/spanning_tree_count.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
+#include "support/quoted.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +43,12 @@ int reportUnwritableOutput(std::FILE* err, int error) {
     std::fprintf(err, "lorimel-cli: standard output cannot be written: %s\n",
                  error == EBADF ? "it is closed" : std::strerror(error));
     std::fflush(err);
+    return exitFailure;
+}
+
+int reportInvalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
+    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
+                    reason + "\n");
     return exitFailure;
 }
 

@@ -3,6 +3,7 @@
 #include "cli_options.h"
 
 #include <cstdio>
+#include <string>
 
 namespace lorimel::cli {
 
@@ -19,5 +20,9 @@ int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 // Says on `err` that standard output cannot be written, and why (errno `error`); returns
 // exitFailure.
 int reportUnwritableOutput(std::FILE* err, int error);
+
+// Says on `err` that the output file at `path` (its bytes) cannot be written, and why; returns
+// exitFailure.
+int reportInvalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason);
 
 } // namespace lorimel::cli

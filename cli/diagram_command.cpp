@@ -1,13 +1,14 @@
 #include "app/diagram/graphviz_diagram.h"
 #include "app/diagram/mechanism_diagram.h"
+#include "argument_bytes.h"
 #include "derive_command.h"
 #include "mode_commands.h"
-
-#include <QSaveFile>
+#include "session/output_file.h"
 
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace lorimel::cli {
 
@@ -26,17 +27,17 @@ int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         return exitFailure;
     }
 
-    // QSaveFile writes beside OUT and renames only once the whole file is written.
-    QSaveFile saved(outPath);
-    const bool written = saved.open(QIODevice::WriteOnly) &&
-                         saved.write(picture.data(), static_cast<qint64>(picture.size())) ==
-                             static_cast<qint64>(picture.size()) &&
-                         saved.commit();
-    if (!written) {
-        report(err, "Invalid Output File\nlorimel-cli: cannot write \"" + local(outPath) +
-                        "\": " + local(saved.errorString()) + "\n");
-        saved.cancelWriting();
-        return exitFailure;
+    // OUT is replaced only once the whole picture is written, and a FIFO or device is written
+    // into as it is, never replaced, as for the script's -o.
+    const std::string path = argumentBytes(outPath);
+    try {
+        OutputFile saved(path);
+        saved.write(picture);
+        saved.commit();
+    } catch (const OutputFileRefused& refused) {
+        return reportInvalidOutputFile(err, path, refused.what());
+    } catch (const std::system_error& error) {
+        return reportInvalidOutputFile(err, path, error.code().message());
     }
     return exitSuccess;
 }

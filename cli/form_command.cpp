@@ -9,11 +9,12 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/printers/term_matrix.h"
 #include "expressions/script_writer.h"
+#include "patterns/spanning_tree_count.h"
 #include "plain_file_sink.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
-#include "support/quoted.h"
+#include "stream_sink.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,28 +27,6 @@
 namespace lorimel::cli {
 
 namespace {
-
-// Prints the script as it is made. A write that fails raises std::system_error with its
-// errno, which stops the work.
-class StreamSink : public ByteSink {
-public:
-    explicit StreamSink(std::FILE* out) : out_(out) {}
-    void write(std::string_view block) override {
-        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            fail();
-    }
-    // Hands on what the stream still holds.
-    void finish() {
-        if (std::fflush(out_) != 0)
-            fail();
-    }
-
-private:
-    [[noreturn]] static void fail() {
-        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
-    }
-    std::FILE* out_;
-};
 
 std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
                                           const TransitionList& transitions) {
@@ -82,6 +61,18 @@ void writeTerms(const CliOptions& options, Workspace& workspace, ByteSink& sink,
 // Why the LaTeX form of the mechanism would not fit on pages, or nothing. The terms are counted
 // by the term matrix's printer, whose bytes go nowhere.
 std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
+    auto refusal = [](const std::string& terms) {
+        return "lorimel-cli: the LaTeX form holds at most " +
+               std::to_string(LatexPrinter::mostTerms) +
+               " terms, since no page holds a longer sum, and the numerators of this mechanism "
+               "have " +
+               terms + "; --format python or sympy writes them for further work\n";
+    };
+    // Where every step goes both ways, each tree is a term of every state: no need to make them.
+    const auto states = static_cast<long double>(stateCountOf(workspace));
+    if (const std::optional<TreeCount> trees = countSpanningTrees(workspace.linkMatrix);
+        trees && trees->approximate * states > static_cast<long double>(LatexPrinter::mostTerms))
+        return refusal(trees->decimal + " times " + std::to_string(stateCountOf(workspace)));
     const TermMatrixPrinter counter(workspace.transitionList, stateCountOf(workspace));
     CountingSink nowhere;
     writeTerms(options, workspace, nowhere, counter);
@@ -90,9 +81,7 @@ std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& wo
         terms += count;
     if (terms <= LatexPrinter::mostTerms)
         return std::nullopt;
-    return "lorimel-cli: the LaTeX form holds at most " + std::to_string(LatexPrinter::mostTerms) +
-           " terms, since no page holds a longer sum, and the numerators of this mechanism have " +
-           std::to_string(terms) + "; --format python or sympy writes them for further work\n";
+    return refusal(std::to_string(terms));
 }
 
 // Where the data shape puts its term matrix: beside the script, with the extension .terms
@@ -104,12 +93,6 @@ std::string termsPathOf(const std::string& scriptPath) {
     return (hasExtension ? scriptPath.substr(0, dot) : scriptPath) + ".terms";
 }
 
-int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
-    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
-                    reason + "\n");
-    return exitFailure;
-}
-
 // Opens the file, writes it with `write` and replaces the target, or says why not: the old
 // file stays as it was on any failure.
 int writeFile(const std::string& path, std::FILE* err,
@@ -119,28 +102,41 @@ int writeFile(const std::string& path, std::FILE* err,
         write(file);
         file.commit();
     } catch (const OutputFileRefused& refused) {
-        return invalidOutputFile(err, path, refused.what());
+        return reportInvalidOutputFile(err, path, refused.what());
     } catch (const std::system_error& error) {
-        return invalidOutputFile(err, path, error.code().message());
+        return reportInvalidOutputFile(err, path, error.code().message());
     }
     return exitSuccess;
 }
 
 int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
               std::FILE* err) {
-    // The term matrix first: the script needs its counts.
     const std::string scriptPath = argumentBytes(*options.outputPath);
-    const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
-    const int written = writeFile(termsPathOf(scriptPath), err, [&](PlainFileSink& terms) {
+    const std::string termsPath = termsPathOf(scriptPath);
+    const std::string* current = &termsPath; // the file a failure is about
+    try {
+        PlainFileSink terms(termsPath);
+        current = &scriptPath;
+        PlainFileSink script(scriptPath);
+        // The term matrix first: the script needs its counts. Both files are replaced only once
+        // both are whole.
+        current = &termsPath;
+        const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
         writeTerms(options, workspace, terms, matrix);
-    });
-    if (written != exitSuccess)
-        return written;
-    return writeFile(scriptPath, err, [&](PlainFileSink& script) {
+        current = &scriptPath;
         ScriptWriter writer(script);
         printer.writeDataScript(writer, matrix.layout());
         writer.flush();
-    });
+        current = &termsPath;
+        terms.commit();
+        current = &scriptPath;
+        script.commit();
+    } catch (const OutputFileRefused& refused) {
+        return reportInvalidOutputFile(err, *current, refused.what());
+    } catch (const std::system_error& error) {
+        return reportInvalidOutputFile(err, *current, error.code().message());
+    }
+    return exitSuccess;
 }
 
 int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {

@@ -4,22 +4,11 @@
 #include "derive_command.h"
 #include "script_size.h"
 #include "session/script_file_sink.h"
-#include "support/quoted.h"
 
 #include <cstdint>
 #include <system_error>
 
 namespace lorimel::cli {
-
-namespace {
-
-int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
-    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
-                    reason + "\n");
-    return exitFailure;
-}
-
-} // namespace
 
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
     const std::string path = argumentBytes(*options.outputPath);
@@ -27,21 +16,23 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
         ScriptFileSink saved(path);
         // Where the trees can be counted, a script the disk cannot hold is refused before any
         // of it is made.
-        const std::optional<ScriptSize> size = leastScriptSize(mechanism.workspace);
+        const std::optional<ScriptSize> size = options.directed
+                                                   ? leastDirectedScriptSize(mechanism.workspace)
+                                                   : leastScriptSize(mechanism.workspace);
         const std::uint64_t free = saved.file().spaceAvailable();
         if (size && size->bytes > static_cast<long double>(free))
-            return invalidOutputFile(
+            return reportInvalidOutputFile(
                 err, path,
-                "the script of the mechanism's " + size->patterns + " patterns takes at least " +
-                    std::to_string(static_cast<std::uint64_t>(size->bytes)) +
+                "the script of the mechanism's " + size->trees + " " + size->kind +
+                    " takes at least " + std::to_string(static_cast<std::uint64_t>(size->bytes)) +
                     " bytes, and the file system has " + std::to_string(free) + " bytes free");
         // The first write that fails raises, and the work stops there.
         writeChosenScript(options, mechanism.workspace, saved);
         saved.commit();
     } catch (const OutputFileRefused& refused) {
-        return invalidOutputFile(err, path, refused.what());
+        return reportInvalidOutputFile(err, path, refused.what());
     } catch (const std::system_error& error) {
-        return invalidOutputFile(err, path, error.code().message());
+        return reportInvalidOutputFile(err, path, error.code().message());
     }
     return exitSuccess;
 }

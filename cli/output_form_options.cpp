@@ -47,9 +47,8 @@ void addOutputFormOptions(QCommandLineParser& parser) {
                                      "fragment.")});
 }
 
-std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser, bool toFile,
-                                             bool otherText, bool directed, bool verify,
-                                             OutputForm& form) {
+std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser,
+                                             const FormContext& context, OutputForm& form) {
     if (parser.isSet(QStringLiteral("format"))) {
         const QString name = parser.value(QStringLiteral("format"));
         auto known = std::find_if(languageNames.begin(), languageNames.end(),
@@ -88,16 +87,28 @@ std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser, b
             .arg(language);
     if (form.isDefault())
         return std::nullopt;
-    if (otherText)
+    if (context.diagram)
+        return QStringLiteral("--diagram draws the mechanism; --format and the shapes do not go "
+                              "with it");
+    if (context.rateLaw) {
+        if (form.shape != OutputForm::Shape::Expanded)
+            return QStringLiteral("--split, --data and --compact shape the expression script; "
+                                  "they do not apply to --rate-law");
+        if (context.verify)
+            return QStringLiteral("--verify checks the matlab rate law; it does not go with "
+                                  "--format");
+        return std::nullopt;
+    }
+    if (context.otherText)
         return QStringLiteral("--format and the shapes choose the script's form; they do not "
                               "go with --show other than script");
-    if (verify)
+    if (context.verify)
         return QStringLiteral("--verify checks the default matlab script; it does not go with "
                               "--format, --split, --data or --compact");
-    if (compact && directed)
+    if (compact && context.directed)
         return QStringLiteral("--compact is complete also for one-way steps; --directed does "
                               "not apply to it");
-    if (data && !toFile)
+    if (data && !context.toFile)
         return QStringLiteral("--data writes two files, the function and its .terms data: "
                               "give -o FILE");
     return std::nullopt;

@@ -2,9 +2,11 @@
 
 #include "derive_command.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
+#include "expressions/printers/rate_law_printer.h"
 #include "expressions/rate_law/rate_law.h"
 #include "expressions/verification/rate_law_verification.h"
 #include "model/rate_field.h"
+#include "stream_sink.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,33 +20,6 @@ namespace lorimel::cli {
 namespace {
 
 constexpr int exitUsage = 2;
-
-// Prints the text as it is made. A write that fails raises std::system_error with its errno,
-// which stops the work.
-class OutputSink : public ByteSink {
-public:
-    explicit OutputSink(std::FILE* out) : out_(out) {}
-    void write(std::string_view block) override {
-        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
-            fail();
-    }
-    void finish() {
-        if (std::fflush(out_) != 0)
-            fail();
-    }
-
-private:
-    [[noreturn]] static void fail() {
-        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
-    }
-    std::FILE* out_;
-};
-
-int cannotWrite(std::FILE* err, int error) {
-    report(err,
-           std::string("lorimel-cli: cannot write the output: ") + std::strerror(error) + "\n");
-    return exitFailure;
-}
 
 } // namespace
 
@@ -92,18 +67,29 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         }
         const std::string text = rateLawVerificationText(checked);
         if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
-            return cannotWrite(err, errno);
+            return reportUnwritableOutput(err, errno);
         return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
-    OutputSink sink(out);
+    const OutputLanguage language = options.form.language;
+    if (language == OutputLanguage::Latex && latexTermCount(*law) > mostLatexTerms) {
+        report(err, "lorimel-cli: the LaTeX form holds at most " + std::to_string(mostLatexTerms) +
+                        " terms, since no page holds a longer sum, and this rate law has " +
+                        std::to_string(latexTermCount(*law)) +
+                        "; --format python or sympy writes it for further work\n");
+        return exitFailure;
+    }
+    StreamSink sink(out);
     try {
-        writeMatlabRateLaw(*law, transitions, sink);
+        if (language == OutputLanguage::Matlab)
+            writeMatlabRateLaw(*law, transitions, sink);
+        else
+            writeRateLaw(*law, language, options.form.wholeDocument, sink);
         sink.finish();
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     } catch (const std::system_error& error) {
-        return cannotWrite(err, error.code().value());
+        return reportUnwritableOutput(err, error.code().value());
     }
     return exitSuccess;
 }

@@ -5,10 +5,12 @@
 #include "model/memory_budget.h"
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
+#include "support/laplacian_determinant.h"
 #include "tree_director.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -61,6 +63,132 @@ PatternList spanningTrees(const MechanismGraph& graph) {
     PatternGenerator generator;
     generator.generate(matrix);
     return std::move(const_cast<PatternList&>(generator.patterns()));
+}
+
+// The number of spanning trees of the graph's links read both ways, by the matrix-tree theorem.
+long double spanningTreeCount(const MechanismGraph& graph) {
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    if (n <= 1)
+        return 1;
+    // The Laplacian without the last state's row and column.
+    SquareMatrix laplacian(n - 1);
+    for (const GraphLink& link : graph.links()) {
+        const auto a = static_cast<std::size_t>(link.lowerState - 1);
+        const auto b = static_cast<std::size_t>(link.upperState - 1);
+        for (std::size_t state : {a, b}) {
+            if (state < n - 1)
+                laplacian.at(state, state) += 1;
+        }
+        if (b < n - 1) {
+            laplacian.at(a, b) -= 1;
+            laplacian.at(b, a) -= 1;
+        }
+    }
+    return laplacianDeterminant(std::move(laplacian));
+}
+
+// The states into which each spanning tree is an in-tree, bit s - 1 for state s (up to 64
+// states): those toward which every link of the tree can be read. The number of links that
+// cannot is counted once for one root and then moved across the tree, one link at a time.
+std::vector<std::uint64_t> treeTargets(const MechanismGraph& graph, const PatternList& trees) {
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    checkMemoryBudget(static_cast<long double>(trees.size()), sizeof(std::uint64_t), tooManyTrees);
+    // For each link position: its states, and whether it can be read from each of them.
+    struct Ends {
+        std::uint32_t lower, upper;
+        std::uint8_t lacksUp, lacksDown; // 1 when lower -> upper (upper -> lower) is missing
+    };
+    std::vector<Ends> ends(graph.links().size());
+    for (std::size_t k = 0; k < graph.links().size(); ++k) {
+        const GraphLink& link = graph.links()[k];
+        Ends& e = ends[k];
+        e = {static_cast<std::uint32_t>(link.lowerState),
+             static_cast<std::uint32_t>(link.upperState), 1, 1};
+        for (const GraphDirection& direction : link.directions)
+            (direction.step.from == link.lowerState ? e.lacksUp : e.lacksDown) = 0;
+    }
+    std::vector<std::uint64_t> targets(trees.size(), n == 1 ? 1 : 0);
+    if (n <= 1)
+        return targets;
+
+    // One range of trees: the tree's links at each state as a linked list, a walk from state 1,
+    // then the count of lacking directions moved from each state to its children.
+    auto range = [&](std::size_t begin, std::size_t end) {
+        const std::size_t none = ~std::size_t{0};
+        std::vector<std::size_t> head(n + 1), next(2 * n), link(2 * n), order(n), parentLink(n + 1);
+        std::vector<std::size_t> lacking(n + 1);
+        for (std::size_t index = begin; index < end; ++index) {
+            std::fill(head.begin(), head.end(), none);
+            std::size_t slot = 0;
+            for (const std::int32_t position : trees[index]) {
+                const auto k = static_cast<std::size_t>(position - 1);
+                for (const std::uint32_t state : {ends[k].lower, ends[k].upper}) {
+                    link[slot] = k;
+                    next[slot] = head[state];
+                    head[state] = slot++;
+                }
+            }
+            std::size_t walked = 1;
+            order[0] = 1;
+            parentLink[1] = none;
+            std::size_t lackingAtRoot = 0;
+            for (std::size_t o = 0; o < walked; ++o) {
+                const std::size_t state = order[o];
+                for (std::size_t at = head[state]; at != none; at = next[at]) {
+                    const std::size_t k = link[at];
+                    if (k == parentLink[state])
+                        continue;
+                    const bool fromLower = ends[k].lower == state;
+                    const std::size_t child = fromLower ? ends[k].upper : ends[k].lower;
+                    parentLink[child] = k;
+                    // Toward the root the child's link is read from the child.
+                    lackingAtRoot += fromLower ? ends[k].lacksDown : ends[k].lacksUp;
+                    order[walked++] = child;
+                }
+            }
+            lacking[1] = lackingAtRoot;
+            std::uint64_t mask = lackingAtRoot == 0 ? 1 : 0;
+            for (std::size_t o = 1; o < walked; ++o) {
+                const std::size_t child = order[o];
+                const Ends& e = ends[parentLink[child]];
+                const bool childIsLower = e.lower == child;
+                const std::size_t parent = childIsLower ? e.upper : e.lower;
+                // Moving the root across the link turns that link alone.
+                lacking[child] = lacking[parent] - (childIsLower ? e.lacksUp : e.lacksDown) +
+                                 (childIsLower ? e.lacksDown : e.lacksUp);
+                if (lacking[child] == 0)
+                    mask |= std::uint64_t{1} << (child - 1);
+            }
+            targets[index] = mask;
+        }
+    };
+    const unsigned threads = trees.size() < (1u << 15)
+                                 ? 1u
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    std::vector<std::thread> helpers;
+    const std::size_t share = (trees.size() + threads - 1) / threads;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(range, std::min(trees.size(), t * share),
+                             std::min(trees.size(), (t + 1) * share));
+    range(0, std::min(trees.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    return targets;
+}
+
+// Whether listing the spanning trees once and keeping, for each state, those that are in-trees
+// into it costs less than searching the in-trees of every state: for up to 64 states (the
+// generator's search, and a word of targets per tree), when the spanning trees are not many more
+// than the in-trees of all states together. A spanning tree costs a few steps per state, an
+// in-tree found by the search some ten times as many.
+bool spanningTreesServe(const MechanismGraph& graph) {
+    const std::int32_t n = graph.stateCount();
+    if (n > 64)
+        return false;
+    long double inTrees = 0;
+    for (std::int32_t target = 1; target <= n; ++target)
+        inTrees += countInTrees(graph, target);
+    return spanningTreeCount(graph) <= 4 * inTrees;
 }
 
 // The in-trees of every state, each state's search on one of several threads. Checks the size
@@ -195,21 +323,37 @@ private:
     Term factors_;
 };
 
-// The directed route's terms: each piece directs treesPerPiece_ in-trees toward its state.
+// The directed route's terms: each piece directs perPiece_ trees toward its state.
 class DirectedTerms : public TermSource {
 public:
-    DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf)
+    // `targets`, when given, holds for each tree of a list shared by every state the states
+    // into which it is an in-tree; without it every tree of a state's list is one.
+    DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
+                  const std::vector<std::uint64_t>* targets = nullptr)
         : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          longestTerm_(longestTermOf(graph)),
-          treesPerPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
+          targets_(targets), longestTerm_(longestTermOf(graph)),
+          perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
+        // A shared list's pieces hold about as many in-trees each, however few of its trees
+        // lead into a state; never more trees than the memory of the pieces in flight allows
+        // terms.
+        if (targets_ != nullptr && !treesOf_.empty()) {
+            std::size_t inTrees = 0;
+            for (const std::uint64_t mask : *targets_)
+                inTrees += static_cast<std::size_t>(std::popcount(mask));
+            const std::size_t shared = treesOf_.front()->size();
+            const std::size_t fitting =
+                termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
+            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * treesOf_.size() /
+                                                    std::max<std::size_t>(inTrees, 1),
+                                                perPiece_, std::max(fitting, perPiece_));
+        }
     }
 
     std::size_t stateCount() const override { return treesOf_.size(); }
     std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + treesPerPiece_ - 1) /
-                                            treesPerPiece_);
+        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + perPiece_ - 1) / perPiece_);
     }
     std::size_t workSize() const override { return work_; }
     long double longestTermBytes() const override { return longestTerm_; }
@@ -224,15 +368,19 @@ public:
                     const ScriptPrinter& printer, std::string& text) override {
         const PatternList& trees = *treesOf_[state - 1];
         const auto target = static_cast<std::int32_t>(state);
-        const std::size_t first = piece * treesPerPiece_;
-        const std::size_t last = std::min(trees.size(), first + treesPerPiece_);
+        const std::size_t first = piece * perPiece_;
+        const std::size_t last = std::min(trees.size(), first + perPiece_);
         Worker& scratch = workers_[worker];
+        const std::uint64_t bit = std::uint64_t{1} << ((state - 1) % 64);
+        std::size_t terms = 0;
         for (std::size_t index = first; index < last; ++index) {
+            if (targets_ != nullptr && ((*targets_)[index] & bit) == 0)
+                continue;
             const PatternView tree = trees[index];
             const Term* term = scratch.director.termOf(tree, target);
             if (term == nullptr)
                 term = &scratch.fallback(tree, target, scratch.director.chosen());
-            printer.appendTerm(text, *term, state, index - first);
+            printer.appendTerm(text, *term, state, terms++);
         }
     }
 
@@ -246,8 +394,9 @@ private:
     const MechanismGraph& graph_;
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
+    const std::vector<std::uint64_t>* targets_;
     long double longestTerm_;
-    std::size_t treesPerPiece_;
+    std::size_t perPiece_;
     std::size_t work_ = 0;
     std::vector<Worker> workers_;
 };
@@ -271,16 +420,20 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     const auto n = static_cast<std::size_t>(graph_.stateCount());
     // With every link both ways the in-trees of each state are the spanning trees, listed once.
     PatternList spanning;
+    std::vector<std::uint64_t> targets;
     std::vector<PatternList> own;
     std::vector<const PatternList*> treesOf(n, &spanning);
     if (everyLinkBothWays(graph_)) {
         spanning = spanningTrees(graph_);
+    } else if (spanningTreesServe(graph_)) {
+        spanning = spanningTrees(graph_);
+        targets = treeTargets(graph_, spanning);
     } else {
         own = inTreesOfEveryState(graph_);
         for (std::size_t state = 0; state < n; ++state)
             treesOf[state] = &own[state];
     }
-    DirectedTerms terms(graph_, std::move(treesOf));
+    DirectedTerms terms(graph_, std::move(treesOf), targets.empty() ? nullptr : &targets);
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 

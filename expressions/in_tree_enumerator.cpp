@@ -70,6 +70,7 @@ public:
                          (link.down != nullptr && waysOut[link.upper] == 1);
         }
         choice_.assign(links_.size(), Choice::Open);
+        oneWayOut_.assign(stateCount_, 0);
         joined_ = UnionFind(stateCount_);
         linksAt_.resize(stateCount_);
         component_.resize(stateCount_);
@@ -128,11 +129,14 @@ public:
                 frame.inWitness =
                     std::binary_search(first, first + static_cast<std::ptrdiff_t>(treeSize), next);
                 const SearchLink& link = links_[next];
-                // A link between two states that taken links already join closes a loop.
-                frame.withLink = joined_.join(link.lower, link.upper);
+                // A link between two states that taken links already join closes a loop; a
+                // one-way link out of a state that a taken one-way link leaves already gives
+                // it two ways out.
+                frame.withLink = !leavesTwice(link) && joined_.join(link.lower, link.upper);
                 if (frame.withLink) {
                     choice_[next] = Choice::Taken;
                     taken_.push_back(next);
+                    countOneWay(link, true);
                     if (frame.inWitness) {
                         enter(next + 1, witness);
                         continue;
@@ -173,7 +177,24 @@ private:
     void undoTake() {
         joined_.undo();
         choice_[taken_.back()] = Choice::Open;
+        countOneWay(links_[taken_.back()], false);
         taken_.pop_back();
+    }
+
+    // The state that a link usable one way only leaves, or none.
+    static std::size_t oneWayFrom(const SearchLink& link) {
+        if ((link.up == nullptr) == (link.down == nullptr))
+            return none;
+        return link.up != nullptr ? link.lower : link.upper;
+    }
+    bool leavesTwice(const SearchLink& link) const {
+        const std::size_t from = oneWayFrom(link);
+        return from != none && oneWayOut_[from] != 0;
+    }
+    void countOneWay(const SearchLink& link, bool taken) {
+        const std::size_t from = oneWayFrom(link);
+        if (from != none)
+            oneWayOut_[from] = taken ? 1 : 0;
     }
 
     // Whether an in-tree into the target holds every taken link and no link left out. The taken
@@ -315,7 +336,9 @@ private:
     // For each state, the usable directions into it: (from-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
     std::vector<Choice> choice_;
-    std::vector<char> forced_;       // links that every tree into the target holds
+    std::vector<char> forced_; // links that every tree into the target holds
+    // For each state, whether a taken link usable one way only leaves it.
+    std::vector<char> oneWayOut_;
     std::vector<std::size_t> taken_; // in the order taken, which is ascending
     UnionFind joined_;               // the states that the taken links join
 

@@ -1,5 +1,6 @@
 // lorimel-cli end to end: --format, --split, --data, --compact and --document, their usage
 // errors, the names each language cannot run, and the default script's warning for Octave.
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,8 @@ TEST(CliForms, OptionsThatDoNotApplyAreUsageErrors) {
         {{"--compact", "--directed"}, "--directed does not apply to it"},
         {{"--compact", "--verify"}, "--verify checks the default matlab script"},
         {{"--format", "python", "--show", "links"}, "they do not go with --show"},
+        {{"--rate-law", "1:2", "--compact"}, "they do not apply to --rate-law"},
+        {{"--rate-law", "1:2", "--format", "python", "--verify"}, "--verify checks the matlab"},
     };
     for (const Case& c : cases) {
         QStringList arguments;
@@ -116,6 +119,32 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
     // State 1's term is R(2) = km1 + k2, state 2's R(1) = k1 + km2: 32-bit little-endian.
     EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("Expression.terms"))),
               std::string("\x02\0\0\0\x01\0\0\0", 8));
+    // One state: its tree without links is the term 1, with no factors in the matrix.
+    const QString single = directory.filePath(QStringLiteral("one.txt"));
+    std::ofstream(single.toStdString()) << "1 1 k\n";
+    const CliRun one = runCli({QStringLiteral("--data"), QStringLiteral("-o"), script, single});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_TRUE(contains(fileBytes(script), "counts = [1];\nE = zeros(1, 1);\nE(1) = counts(1);\n"))
+        << fileBytes(script);
+}
+
+TEST(CliForms, AFileThatCannotBeWrittenKeepsItsOldBytes) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString old = directory.filePath(QStringLiteral("Expression.m"));
+    std::ofstream(old.toStdString()) << "old";
+    // The data file's place is a folder: neither file is replaced.
+    ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("Expression.terms")));
+    const CliRun data =
+        runCli({QStringLiteral("--data"), QStringLiteral("-o"), old, example("random_bi_bi.txt")});
+    EXPECT_EQ(data.exitCode, 1);
+    EXPECT_TRUE(contains(data.err, "Invalid Output File\nlorimel-cli: cannot write")) << data.err;
+    EXPECT_EQ(fileBytes(old), "old");
+    const CliRun python =
+        runCli({QStringLiteral("--format"), QStringLiteral("python"), QStringLiteral("-o"),
+                directory.path(), example("random_bi_bi.txt")});
+    EXPECT_EQ(python.exitCode, 1);
+    EXPECT_TRUE(contains(python.err, "Invalid Output File")) << python.err;
 }
 
 TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
@@ -135,6 +164,30 @@ TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
     }
 }
 
+TEST(CliForms, PrintsTheRateLawInEveryLanguage) {
+    const QString mechanism =
+        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/rate_laws/ordered_bi_bi.txt");
+    struct Case {
+        const char* language;
+        std::string part;
+    };
+    const Case cases[] = {
+        {"python", "    N_A_B = k1*k3*k5*k7\n    N_P_Q = -k2*k4*k6*k8\n"
+                   "    N = N_A_B*A*B + N_P_Q*P*Q\n"},
+        {"sympy", "C = [sympy.Symbol(\"A\"), sympy.Symbol(\"B\"), sympy.Symbol(\"P\"), "
+                  "sympy.Symbol(\"Q\")]\n"},
+        {"latex", "N &= k_{1} k_{3} k_{5} k_{7} [\\mathrm{A}] [\\mathrm{B}] - k_{2} k_{4} k_{6} "
+                  "k_{8} [\\mathrm{P}] [\\mathrm{Q}] \\\\\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run =
+            runCli({QStringLiteral("--rate-law"), QStringLiteral("P"), QStringLiteral("--format"),
+                    QString::fromLatin1(c.language), mechanism});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, c.part)) << run.out;
+    }
+}
+
 TEST(CliForms, LatexRefusesMoreTermsThanAPageHolds) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
@@ -142,8 +195,9 @@ TEST(CliForms, LatexRefusesMoreTermsThanAPageHolds) {
         runCli({QStringLiteral("--format"), QStringLiteral("latex"), writeComplete(directory, 6)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(contains(run.err, "the LaTeX form holds at most 1000 terms, since no page holds "
-                                  "a longer sum, and the numerators of this mechanism have 7776"))
+    EXPECT_TRUE(contains(run.err,
+                         "the LaTeX form holds at most 1000 terms, since no page holds "
+                         "a longer sum, and the numerators of this mechanism have 1296 times 6"))
         << run.err;
 }
 

@@ -337,7 +337,8 @@ TEST_F(CliLimits, TooFewThreadsStillWriteTheScript) {
 }
 
 // Where the trees can be counted, a script too large for the disk is refused at once, with its
-// size and the free space (a 2 x 16 ladder: some 1.5e9 trees of 31 links toward 32 states).
+// size and the free space (a 2 x 16 ladder: some 1.5e9 trees of 31 links toward 32 states;
+// with --directed, also when a step is one way).
 TEST_F(CliLimits, ScriptTooLargeForTheDiskIsRefusedAtOnce) {
     std::string ladder;
     auto step = [&](int a, int b) {
@@ -366,6 +367,12 @@ TEST_F(CliLimits, ScriptTooLargeForTheDiskIsRefusedAtOnce) {
         EXPECT_NE(run.err.find(" bytes, and the file system has "), std::string::npos) << run.err;
         EXPECT_EQ(leftovers({"ladder.txt"}), std::vector<std::string>{});
     }
+    // With a step listed one way only, the directed route still counts its in-trees.
+    writeBytes(path("ladder.txt"), ladder + "32 1 k\n");
+    const ProgramRun run = runProgram({cli, "--directed", "-o", path("out.m"), path("ladder.txt")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find(" in-trees takes at least "), std::string::npos) << run.err;
+    EXPECT_EQ(leftovers({"ladder.txt"}), std::vector<std::string>{});
 }
 
 } // namespace

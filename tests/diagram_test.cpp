@@ -266,7 +266,7 @@ TEST_F(DiagramCli, BadOutputOrInputWritesNothingAndKeepsTheOldFile) {
     }
     // The reason stands after the path.
     EXPECT_TRUE(runCli({QStringLiteral("--diagram"), path("folder.svg"), mechanism})
-                    .err.contains("\": Filename refers to a directory\n"));
+                    .err.contains("\": it is a folder\n"));
     QFile kept(old);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "old");

@@ -248,6 +248,35 @@ TEST(CompactElimination, TakesAtMostAThirdOfTheCubeOfTheStatesInUpdates) {
     EXPECT_LE(counts.updates, 400u);
 }
 
+// The longest sum or product in a statement's value, at any depth.
+std::size_t widestOperation(const Expr& expression) {
+    std::size_t widest = expression.operands.size();
+    for (const Expr& operand : expression.operands)
+        widest = std::max(widest, widestOperation(operand));
+    return widest;
+}
+
+TEST(CompactElimination, KeepsEveryStatementWithinAThousandOperands) {
+    // A hub and 1200 states around it: the hub's numerator is the product of 1200 exit sums;
+    // 1100 parallel lines from the hub to state 2.
+    std::vector<std::string> lines;
+    for (int leaf = 2; leaf <= 1201; ++leaf) {
+        lines.push_back("1 " + std::to_string(leaf) + " a" + std::to_string(leaf));
+        lines.push_back(std::to_string(leaf) + " 1 b" + std::to_string(leaf));
+    }
+    for (int copy = 0; copy < 1100; ++copy)
+        lines.push_back("1 2 c" + std::to_string(copy));
+    const Opened opened = open(lines);
+    std::size_t widest = 0;
+    eliminateStates(opened.workspace.transitionList, opened.states,
+                    [&](const Assignment& assignment) {
+                        widest = std::max(widest, widestOperation(assignment.value));
+                    });
+    EXPECT_LE(widest, operandsPerStatement);
+    std::mt19937 random(5);
+    expectCompactMatchesTrees(lines, random, "star");
+}
+
 std::string compactText(const std::vector<std::string>& lines, const ScriptPrinter& printer) {
     const Opened opened = open(lines);
     std::string bytes;

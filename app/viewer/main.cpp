@@ -3,20 +3,24 @@
 #include "app/plots/plot_arguments.h"
 #include "app/plots/plot_series.h"
 #include "app/plots/rate_law_velocity.h"
+#include "model/mechanism_reader.h"
 #include "plot_chart.h"
 #include "plot_panel.h"
+#include "session/output_file.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -72,13 +76,19 @@ struct PlotOptions {
                               QStringLiteral("N")};
 };
 
+// A values or mechanism file, read within the memory budget like a mechanism file.
 std::optional<QByteArray> readFile(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString());
-        return std::nullopt;
+    try {
+        const std::string bytes =
+            lorimel::readMechanismFile(QFile::encodeName(path).toStdString(), {});
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::system_error& failure) {
+        error = QStringLiteral("cannot open \"%1\": %2")
+                    .arg(path, QString::fromLocal8Bit(failure.code().message().c_str()));
+    } catch (const std::bad_alloc& failure) {
+        error = QStringLiteral("\"%1\": %2").arg(path, QString::fromUtf8(failure.what()));
     }
-    return file.readAll();
+    return std::nullopt;
 }
 
 // --plot: the plot computed from the rate law and drawn to OUT. Usage errors (the options and a
@@ -151,12 +161,21 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                                                               QString::fromStdString(data.yTitle),
                                                               QString::fromStdString(data.xTitle)),
                                                      svg);
-        QSaveFile saved(out);
-        if (!saved.open(QIODevice::WriteOnly) || saved.write(picture) != picture.size() ||
-            !saved.commit())
+        // OUT is replaced only once the whole picture is written; a FIFO or a device is
+        // written into as it is, never replaced.
+        try {
+            lorimel::OutputFile saved(QFile::encodeName(out).toStdString());
+            saved.write(std::string_view(picture.constData(), std::size_t(picture.size())));
+            saved.commit();
+        } catch (const lorimel::OutputFileRefused& refused) {
             return fail(exitFailure,
                         QStringLiteral("Invalid Output File\nlorimel-view: cannot write \"%1\": %2")
-                            .arg(out, saved.errorString()));
+                            .arg(out, QString::fromUtf8(refused.what())));
+        } catch (const std::system_error& error) {
+            return fail(exitFailure,
+                        QStringLiteral("Invalid Output File\nlorimel-view: cannot write \"%1\": %2")
+                            .arg(out, QString::fromLocal8Bit(error.code().message().c_str())));
+        }
     } catch (const MechanismNotShown& error) {
         return fail(exitFailure, QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc& error) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 namespace lorimel {
 
@@ -42,17 +43,19 @@ std::string treeText(std::int32_t state, std::size_t index, const InTree& tree) 
 } // namespace
 
 ViewedMechanism ViewedMechanism::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw MechanismNotShown("Invalid Input File\ncannot open \"" + path.toStdString() +
-                                "\": " + file.errorString().toStdString());
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::string content;
     try {
-        checkMechanismFileFits(static_cast<std::uintmax_t>(std::max<qint64>(file.size(), 0)));
+        // Read as the command line reads it: never past the memory budget, whatever size the
+        // file reports (a device or a FIFO reports none).
+        content = readMechanismFile(name, {});
+    } catch (const std::system_error& error) {
+        throw MechanismNotShown("Invalid Input File\ncannot open \"" + name +
+                                "\": " + error.code().message());
     } catch (const std::bad_alloc& error) {
         throw MechanismNotShown(std::string("Invalid Input File\n") + error.what());
     }
-    const QByteArray content = file.readAll();
-    return fromText(content.toStdString());
+    return fromText(content);
 }
 
 ViewedMechanism ViewedMechanism::fromText(const std::string& text) {

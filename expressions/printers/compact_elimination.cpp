@@ -159,6 +159,22 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
         emit(Assignment{target, std::move(value)});
         ++counts.statements;
     };
+    // A long sum or product in statements of at most operandsPerStatement operands, each taking
+    // the one before as its first.
+    auto sayChained = [&](Variable target, Expr::Kind kind, std::vector<Expr> operands) {
+        for (std::size_t start = 0; start < operands.size() || start == 0;
+             start += operandsPerStatement) {
+            std::vector<Expr> part;
+            if (start > 0)
+                part.push_back(Expr::reference(target));
+            const std::size_t end = std::min(operands.size(), start + operandsPerStatement);
+            for (std::size_t k = start; k < end; ++k)
+                part.push_back(std::move(operands[k]));
+            say(target, Expr::combine(kind, std::move(part)));
+            if (end == operands.size())
+                break;
+        }
+    };
     const std::int32_t n = std::max(stateCount, 0);
     const auto size = static_cast<std::size_t>(n) + 1;
     auto isState = [&](std::int32_t state) { return state >= 1 && state <= n; };
@@ -191,8 +207,8 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
         parallel[entry->second].push_back(Expr::rateInput(lastLine[untilNul(transition.rateName)]));
     }
     for (std::size_t d = 0; d < directions.size(); ++d)
-        say({Variable::Kind::Rate, directions[d].first, directions[d].second},
-            Expr::combine(Expr::Kind::Sum, std::move(parallel[d])));
+        sayChained({Variable::Kind::Rate, directions[d].first, directions[d].second},
+                   Expr::Kind::Sum, std::move(parallel[d]));
 
     const Components components = strongComponents(graph, n);
     const auto closedCount = std::count(components.closed.begin(), components.closed.end(), 1);
@@ -222,7 +238,7 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
             std::vector<Expr> exits;
             for (std::int32_t to : graph.out[ks])
                 exits.push_back(rateOf(k, to));
-            say({Variable::Kind::ExitSum, k, 0}, Expr::combine(Expr::Kind::Sum, std::move(exits)));
+            sayChained({Variable::Kind::ExitSum, k, 0}, Expr::Kind::Sum, std::move(exits));
 
             const std::vector<std::int32_t> from(graph.in[ks].begin(), graph.in[ks].end());
             const std::vector<std::int32_t> to(graph.out[ks].begin(), graph.out[ks].end());
@@ -266,9 +282,11 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
         std::vector<Expr> exitSums;
         for (const Eliminated& step : eliminated)
             exitSums.push_back(exitSumOf(step.state));
-        say({Variable::Kind::Numerator, last, 0},
-            exitSums.empty() ? Expr::number(1)
-                             : Expr::combine(Expr::Kind::Product, std::move(exitSums)));
+        if (exitSums.empty())
+            say({Variable::Kind::Numerator, last, 0}, Expr::number(1));
+        else
+            sayChained({Variable::Kind::Numerator, last, 0}, Expr::Kind::Product,
+                       std::move(exitSums));
         for (auto step = eliminated.rbegin(); step != eliminated.rend(); ++step) {
             if (step->transient) {
                 say({Variable::Kind::Numerator, step->state, 0}, Expr::number(0));
@@ -278,10 +296,16 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
             for (std::int32_t i : step->from)
                 inflow.push_back(
                     Expr::combine(Expr::Kind::Product, {numeratorOf(i), rateOf(i, step->state)}));
-            say({Variable::Kind::Numerator, step->state, 0},
-                Expr::combine(
-                    Expr::Kind::Quotient,
-                    {Expr::combine(Expr::Kind::Sum, std::move(inflow)), exitSumOf(step->state)}));
+            const Variable numerator{Variable::Kind::Numerator, step->state, 0};
+            if (inflow.size() > operandsPerStatement) {
+                sayChained(numerator, Expr::Kind::Sum, std::move(inflow));
+                say(numerator, Expr::combine(Expr::Kind::Quotient,
+                                             {Expr::reference(numerator), exitSumOf(step->state)}));
+                continue;
+            }
+            say(numerator, Expr::combine(Expr::Kind::Quotient,
+                                         {Expr::combine(Expr::Kind::Sum, std::move(inflow)),
+                                          exitSumOf(step->state)}));
         }
     }
 

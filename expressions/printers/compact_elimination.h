@@ -9,6 +9,11 @@
 
 namespace lorimel {
 
+// The most operands of a sum or product in one statement, within what every language's parser
+// takes (Python's compiler refuses a sum of some 3,000); longer ones go on in the next
+// statement.
+inline constexpr std::size_t operandsPerStatement = 1000;
+
 // What eliminateStates wrote.
 struct CompactCounts {
     std::size_t statements = 0;

@@ -1,5 +1,6 @@
 #include "matlab_rate_law_printer.h"
 
+#include "polynomial_text.h"
 #include "rate_law_names.h"
 
 #include "expressions/ordered_work.h"
@@ -7,7 +8,6 @@
 #include "model/text_bytes.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,140 +104,8 @@ private:
     std::vector<std::string> species_;
 };
 
-void appendPower(std::string& out, const std::string& base, std::uint32_t power) {
-    out += base;
-    if (power > 1) {
-        out += '^';
-        out += std::to_string(power);
-    }
-}
-
-// k1*k3^2, or 1 for the empty product.
-void appendProduct(std::string& out, const std::vector<VariablePower>& product,
-                   const std::vector<std::string>& spelled) {
-    if (product.empty()) {
-        out += '1';
-        return;
-    }
-    for (std::size_t f = 0; f < product.size(); ++f) {
-        if (f > 0)
-            out += '*';
-        appendPower(out, spelled[product[f].variable], product[f].power);
-    }
-}
-
-// A term with its sign: first terms as -2*k1 or k1, later ones as " + k1" or " - 2*k1".
-void appendSigned(std::string& out, std::int64_t coefficient, bool first) {
-    const bool negative = coefficient < 0;
-    if (first)
-        out += negative ? "-" : "";
-    else
-        out += negative ? " - " : " + ";
-}
-
-void appendPolynomial(std::string& out, const Polynomial& polynomial,
-                      const std::vector<std::string>& spelled) {
-    if (polynomial.empty()) {
-        out += '0';
-        return;
-    }
-    for (std::size_t t = 0; t < polynomial.size(); ++t) {
-        const PolynomialTerm& term = polynomial[t];
-        appendSigned(out, term.coefficient, t == 0);
-        const std::uint64_t magnitude = term.coefficient < 0 ? 0 - std::uint64_t(term.coefficient)
-                                                             : std::uint64_t(term.coefficient);
-        if (term.product.empty()) {
-            out += std::to_string(magnitude);
-            continue;
-        }
-        if (magnitude != 1) {
-            out += std::to_string(magnitude);
-            out += '*';
-        }
-        appendProduct(out, term.product, spelled);
-    }
-}
-
-void appendFactored(std::string& out, const FactoredPolynomial& value,
-                    const std::vector<std::string>& spelled) {
-    if (!value.factored) {
-        appendPolynomial(out, value.factors.front().polynomial, spelled);
-        return;
-    }
-    const std::uint64_t magnitude =
-        value.content < 0 ? 0 - std::uint64_t(value.content) : std::uint64_t(value.content);
-    if (value.content < 0)
-        out += '-';
-    if (value.factors.empty()) {
-        out += std::to_string(magnitude);
-        return;
-    }
-    if (magnitude == 1 && value.content > 0 && value.factors.size() == 1 &&
-        value.factors.front().power == 1) {
-        // Irreducible: the polynomial as it stands, without parentheses.
-        appendPolynomial(out, value.factors.front().polynomial, spelled);
-        return;
-    }
-    if (magnitude != 1) {
-        out += std::to_string(magnitude);
-        out += '*';
-    }
-    for (std::size_t f = 0; f < value.factors.size(); ++f) {
-        const PolynomialFactor& factor = value.factors[f];
-        if (f > 0)
-            out += '*';
-        const bool single = factor.polynomial.size() == 1 &&
-                            factor.polynomial.front().coefficient == 1 &&
-                            factor.polynomial.front().product.size() == 1 &&
-                            factor.polynomial.front().product.front().power == 1;
-        if (single) {
-            appendPower(out, spelled[factor.polynomial.front().product.front().variable],
-                        factor.power);
-            continue;
-        }
-        out += '(';
-        appendPolynomial(out, factor.polynomial, spelled);
-        out += ')';
-        if (factor.power > 1) {
-            out += '^';
-            out += std::to_string(factor.power);
-        }
-    }
-}
-
-// The terms of a large coefficient straight from the compact form, with no Polynomial made.
-// `spill`, when given, is called every few thousand terms, so that the text of a coefficient of
-// millions of terms can go out as it is made.
-void appendExpanded(std::string& out, const CoefficientSum& sum, std::size_t i,
-                    const std::vector<std::string>& spelled,
-                    const std::function<void()>& spill = {}) {
-    constexpr std::size_t termsBetweenSpills = 4096;
-    std::vector<std::uint32_t> factors;
-    for (std::size_t t = 0; t < sum.termCount(i); ++t) {
-        if (spill && t % termsBetweenSpills == 0)
-            spill();
-        const std::int64_t coefficient = sum.termCoefficient(i, t);
-        appendSigned(out, coefficient, t == 0);
-        const std::uint64_t magnitude =
-            coefficient < 0 ? 0 - std::uint64_t(coefficient) : std::uint64_t(coefficient);
-        if (magnitude != 1) {
-            out += std::to_string(magnitude);
-            out += '*';
-        }
-        sum.termFactors(i, t, factors);
-        if (factors.empty())
-            out += '1';
-        for (std::size_t f = 0; f < factors.size();) {
-            std::size_t end = f;
-            while (end < factors.size() && factors[end] == factors[f])
-                ++end;
-            if (f > 0)
-                out += '*';
-            appendPower(out, spelled[factors[f]], std::uint32_t(end - f));
-            f = end;
-        }
-    }
-}
+// The polynomials in MATLAB's spelling, as every language's printer writes them.
+const PolynomialText matlab(matlabPolynomials);
 
 std::string describeSteps(const StepSelection& selection) {
     std::string text;
@@ -264,7 +132,7 @@ std::string subject(const StepSelection& selection) {
 std::string monomialText(const std::vector<VariablePower>& monomial,
                          const std::vector<std::string>& spelled) {
     std::string text;
-    appendProduct(text, monomial, spelled);
+    matlab.product(text, monomial, spelled);
     return text;
 }
 
@@ -293,7 +161,7 @@ std::string haldaneComment(const RateLaw& law, const std::vector<std::string>& c
     };
     auto polynomialText = [&](const Polynomial& p, bool& simple) {
         std::string text;
-        appendPolynomial(text, p, constants);
+        matlab.polynomial(text, p, constants);
         simple = p.size() == 1 && p.front().product.size() <= 1 && p.front().coefficient == 1;
         return p.size() > 1 ? "(" + text + ")" : text;
     };
@@ -375,11 +243,12 @@ void writeVariables(BlockWriter& writer, const RateLaw& law, const RateLawNames&
 }
 
 // One assignment per coefficient, made (and factored) on several threads and written in order;
-// a coefficient too long to hold as one text is written on the calling thread as it is made.
+// a coefficient too long to hold as one text is written on the calling thread in pieces.
 void writeCoefficients(BlockWriter& writer, const RateLaw& law, const CoefficientSum& sum,
                        const std::vector<std::string>& coefficientNames,
                        const std::vector<std::string>& constants) {
     constexpr std::size_t streamedTerms = 1 << 16;
+    constexpr std::size_t termsPerPiece = 4096;
     std::size_t next = 0;
     while (next < sum.size()) {
         // The coefficients up to the next one that is streamed go through the threads.
@@ -396,9 +265,9 @@ void writeCoefficients(BlockWriter& writer, const RateLaw& law, const Coefficien
                 out += coefficientNames[i];
                 out += " = ";
                 if (sum.termCount(i) <= RateLaw::factorTermLimit)
-                    appendFactored(out, law.factoredCoefficient(sum, i), constants);
+                    matlab.factored(out, law.factoredCoefficient(sum, i), constants);
                 else
-                    appendExpanded(out, sum, i, constants);
+                    matlab.expanded(out, sum, i, 0, sum.termCount(i), constants);
                 out += ";\n";
             },
             [&](std::string_view text) {
@@ -408,7 +277,12 @@ void writeCoefficients(BlockWriter& writer, const RateLaw& law, const Coefficien
         if (end < sum.size()) {
             writer.text() += coefficientNames[end];
             writer.text() += " = ";
-            appendExpanded(writer.text(), sum, end, constants, [&] { writer.spill(); });
+            const std::size_t count = sum.termCount(end);
+            for (std::size_t first = 0; first < count; first += termsPerPiece) {
+                matlab.expanded(writer.text(), sum, end, first,
+                                std::min(count, first + termsPerPiece), constants, first > 0);
+                writer.spill();
+            }
             writer.line(";");
             ++end;
         }
@@ -430,7 +304,7 @@ void writeSum(BlockWriter& writer, const std::string& name, const CoefficientSum
         out += coefficientNames[i];
         for (const VariablePower& factor : sum.monomial(i)) {
             out += '*';
-            appendPower(out, species[factor.variable], factor.power);
+            matlab.power(out, species[factor.variable], factor.power);
         }
         writer.spill();
     }

@@ -57,14 +57,12 @@ void TermMatrixPrinter::appendTerm(std::string& text, const Term& term, std::siz
     }
 }
 
-void TermMatrixPrinter::writeNumeratorEnd(ScriptWriter& out, std::size_t state,
-                                          bool anyTerm) const {
+void TermMatrixPrinter::writeNumeratorEnd(ScriptWriter& out, std::size_t state, bool) const {
     const std::uint64_t bytes = out.bytesWritten() - numeratorStart_;
-    std::uint64_t terms = 0;
-    if (layout_.factorsPerTerm > 0)
-        terms = bytes / (4 * layout_.factorsPerTerm);
-    else if (anyTerm)
-        terms = 1; // the one state's tree without links
+    // The one state of a one-state mechanism has the tree without links, whose term has no
+    // factors and so no bytes.
+    const std::uint64_t terms =
+        layout_.factorsPerTerm > 0 ? bytes / (4 * layout_.factorsPerTerm) : 1;
     layout_.termCounts[state - 1] = terms;
 }
 

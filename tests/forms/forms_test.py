@@ -5,6 +5,7 @@ GNU Octave runs the MATLAB forms (split, data, compact), Debian's python3 import
 gives the same F as the default script, which Octave runs, at random rate constants (relative
 1e-12); for mechanisms of at most five states the SymPy numerators equal the cofactors of the
 rate matrix symbolically. Mechanisms with one-way steps are compared with the --directed script.
+The Python and SymPy rate laws of examples/rate_laws give the velocity of the MATLAB one.
 
 Usage: /usr/bin/python3 forms_test.py LORIMEL_CLI EXAMPLES_DIR
 """
@@ -171,6 +172,41 @@ class Checker:
                 self.failures.append(f"{name} sympy compact: E[{state}] is not the cofactor")
 
 
+    def check_rate_law(self, example, name):
+        """The Python and SymPy rate law of the first line's step against the MATLAB one."""
+        with open(example) as text:
+            first = text.readline().split()
+        step = f"{first[0]}:{first[1]}"
+        here = os.path.join(self.work, "rate-" + name)
+        os.makedirs(here)
+        outputs = {}
+        for language, path in (("matlab", "RateLaw.m"), ("python", "rate_law.py"),
+                               ("sympy", "rate_law_sympy.py")):
+            result = run([self.cli, "--rate-law", step, "--format", language, example])
+            if result.returncode != 0:
+                self.failures.append(f"rate law {name} {language}: {result.stderr}")
+                return
+            outputs[language] = os.path.join(here, path)
+            with open(outputs[language], "w") as out:
+                out.write(result.stdout)
+        python = load_module(outputs["python"], f"rate_{name}")
+        sympy_module = load_module(outputs["sympy"], f"rate_sympy_{name}")
+        generator = random.Random(name)
+        K = [10 ** generator.uniform(-1, 1) for _ in sympy_module.K]
+        C = [10 ** generator.uniform(-1, 1) for _ in sympy_module.C]
+        values = {}
+        for symbol, value in list(zip(sympy_module.K, K)) + list(zip(sympy_module.C, C)):
+            values.setdefault(symbol, value)  # a name takes its first line's value
+        result = run(["octave-cli", "--no-history", "--norc", "--quiet", "--eval",
+                      f"cd('{here}'); v = RateLaw({K!r}, {C!r}); printf('%.17g\\n', v);"])
+        if result.returncode != 0:
+            self.failures.append(f"rate law {name}: octave-cli failed: {result.stderr}")
+            return
+        want = [float(result.stdout.split()[-1])]
+        self.expect(f"rate law {name} python", [python.rate_law(K, C)[0]], want)
+        self.expect(f"rate law {name} sympy", [sympy_module.v.xreplace(values)], want)
+
+
 def main():
     cli, examples = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as work:
@@ -178,10 +214,25 @@ def main():
         names = sorted(f[:-4] for f in os.listdir(examples) if f.endswith(".txt"))
         for name in names:
             checker.check_example(os.path.join(examples, name + ".txt"), name)
+        # Every pair of six states joined: 1296 terms a numerator, past the 1000 of a statement.
+        complete = os.path.join(work, "complete6.txt")
+        with open(complete, "w") as out:
+            pairs = [(a, b) for a in range(1, 7) for b in range(1, 7) if a != b]
+            out.writelines(f"{a} {b} k{line}\n" for line, (a, b) in enumerate(pairs, 1))
+        checker.check_example(complete, "complete6")
+        rate_laws = os.path.join(examples, "rate_laws")
+        laws = 0
+        for file in sorted(os.listdir(rate_laws)):
+            with open(os.path.join(rate_laws, file)) as text:
+                if text.read(1) == "#":
+                    continue  # not a mechanism file
+            checker.check_rate_law(os.path.join(rate_laws, file), file[:-4])
+            laws += 1
         for failure in checker.failures:
             print("FAIL", failure)
-        print(f"forms of {len(names)} examples: {len(checker.failures)} failures")
-        return 1 if checker.failures else 0
+        print(f"forms of {len(names)} examples and {laws} rate laws: "
+              f"{len(checker.failures)} failures")
+        return 0 if not checker.failures and laws > 0 else 1
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # pdflatex compiles the LaTeX form of every example: the whole document (--document) and the
-# fragment inside a document of its own; a mechanism of more terms than the form holds is
+# fragment inside a document of its own, and the rate law of every rate-law example; a mechanism of more terms than the form holds is
 # refused with exit status 1 and says why (random_ter_binding is, with its 5632 terms).
 # Usage: latex_forms_test.sh LORIMEL_CLI EXAMPLES_DIR
 set -uo pipefail
@@ -33,6 +33,18 @@ for example in "$examples"/*.txt; do
     '\input{fragment}' '\end{document}' >"$work/$name/wrapper.tex"
   if grep -q documentclass "$work/$name/fragment.tex" || ! compile "$work/$name/wrapper.tex"; then
     echo "FAIL $name: the fragment does not compile inside a document"
+    failed=$((failed + 1))
+  fi
+done
+# The rate law of the first line's step of every rate-law example, as a document.
+for example in "$examples"/rate_laws/*.txt; do
+  name=rate-$(basename "$example" .txt)
+  [ "$(head -c1 "$example")" = "#" ] && continue # not a mechanism file
+  mkdir -p "$work/$name"
+  step=$(awk 'NR == 1 { print $1 ":" $2 }' "$example")
+  if ! "$cli" --rate-law "$step" --format latex --document "$example" >"$work/$name/document.tex" ||
+    ! compile "$work/$name/document.tex"; then
+    echo "FAIL $name: the rate law's document does not compile"
     failed=$((failed + 1))
   fi
 done

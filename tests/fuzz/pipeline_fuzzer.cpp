@@ -1,12 +1,18 @@
 // libFuzzer target over the whole derivation: read, parse, number, lay out, generate, write the
-// script and every panel text, encode the saved file, and write the directed script. The
-// generator is checked against the literal merge algorithm. The input is also read back through
-// InputFile within a limit, and the saved script written through ScriptFileSink onto a target of
-// a kind the input chooses (a new or existing file, a long or non-UTF-8 name, a folder, a
-// socket, a FIFO, links, a device when run as root), all in a temporary folder of the fuzzer's
-// own. Any crash, sanitizer report or broken invariant is a finding.
+// script and every panel text, encode the saved file, write the directed script, the script in
+// every other language and the compact script. The generator is checked against the literal
+// merge algorithm. The input is also read back through InputFile within a limit, and the saved
+// script written through ScriptFileSink onto a target of a kind the input chooses (a new or
+// existing file, a long or non-UTF-8 name, a folder, a socket, a FIFO, links, a device when run
+// as root), all in a temporary folder of the fuzzer's own. Any crash, sanitizer report or broken
+// invariant is a finding.
 #include "app/script_file_encoding.h"
 #include "app/window_text.h"
+#include "expressions/printers/compact_script.h"
+#include "expressions/printers/latex_printer.h"
+#include "expressions/printers/matlab_printer.h"
+#include "expressions/printers/python_printer.h"
+#include "expressions/printers/sympy_printer.h"
 #include "model/input_file.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
@@ -58,6 +64,9 @@ const std::string& scratchFolder() {
         std::signal(SIGPIPE, SIG_IGN);
         return pattern;
     }();
+    // Empty between inputs, the folder goes when the fuzzer ends.
+    static const bool removedAtExit = std::atexit([] { rmdir(scratchFolder().c_str()); }) == 0;
+    require(removedAtExit);
     return folder;
 }
 
@@ -260,6 +269,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string directed = directedScript(workspace);
     require(directed.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
+
+    // The other languages and the compact shape over the same mechanism.
+    const auto n = static_cast<std::int32_t>(workspace.kineticMatrix.size());
+    const PythonPrinter python;
+    const SympyPrinter sympy;
+    const LatexPrinter latex(workspace.transitionList, true);
+    const MatlabPrinter split(MatlabPrinter::Shape::Split);
+    for (const ScriptPrinter* printer :
+         {static_cast<const ScriptPrinter*>(&python), static_cast<const ScriptPrinter*>(&sympy),
+          static_cast<const ScriptPrinter*>(&latex), static_cast<const ScriptPrinter*>(&split)}) {
+        std::string form;
+        StringSink sink(form);
+        runMechanismScript(workspace, sink, *printer);
+        require(!form.empty() && form.back() == '\n');
+    }
+    std::string compact;
+    StringSink compactSink(compact);
+    writeCompactScript(compactSink, workspace.transitionList, n, MatlabPrinter());
+    const std::string last = "F(" + std::to_string(n) + ") = E(" + std::to_string(n) + ")/D;\n";
+    require(compact.size() >= last.size() &&
+            compact.compare(compact.size() - last.size(), last.size(), last) == 0);
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     readWithin(input, size - size % 3);
