@@ -21,7 +21,10 @@ void openCommand(WindowOperations& window, Workspace& workspace);
 
 // Run: enumerates the patterns of the model and shows their count, the patterns and the
 // expression script. Without a model it shows "No File Selected"; when memory runs out it shows
-// "Not Enough Memory"; either way nothing changes.
+// "Not Enough Memory"; either way nothing changes. The window shows itself busy while the Run
+// computes. A mechanism with steps listed one way only, or with rate-constant names MATLAB
+// cannot run, then gets the Run notice; asked to, Run puts the complete equations of the
+// directed trees into the Equations panel.
 void runCommand(WindowOperations& window, Workspace& workspace);
 
 // Save: lets the user choose a file and writes the Equations panel's text into it. A file that

@@ -2,7 +2,10 @@
 
 #include "commands.h"
 #include "resources/resources.h"
+#include "run_notice.h"
+#include "text_panel.h"
 #include "window_layout.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,8 +13,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace lorimel {
 
@@ -20,6 +24,9 @@ namespace {
 QString fromWide(std::wstring_view text) {
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// How long a window manager may take to frame the window anew.
+constexpr int frameSettleMilliseconds = 100;
 
 // The client area below the menu bar: the window background and the divider line.
 class Canvas : public QWidget {
@@ -38,17 +45,12 @@ protected:
     }
 };
 
-QPlainTextEdit* makePanel(QWidget* parent) {
-    auto* panel = new QPlainTextEdit(parent);
-    panel->setReadOnly(true);
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    panel->setUndoRedoEnabled(false);
+TextPanel* makePanel(QWidget* parent) {
+    auto* panel = new TextPanel(parent);
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
     panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    panel->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The selection stays shown, in its usual colours, when the panel loses the focus.
     QPalette colours = panel->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -57,7 +59,7 @@ QPlainTextEdit* makePanel(QWidget* parent) {
     return panel;
 }
 
-// Panels break lines at "\r\n"; the widget wants a plain line feed.
+// Labels and buttons break lines at "\r\n"; the widgets want a plain line feed.
 QString displayText(std::wstring_view text) {
     QString shown = fromWide(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -136,26 +138,48 @@ void MainWindow::createControls(QWidget* canvas) {
         widget->setProperty("controlId", static_cast<int>(row.id));
         widget->setGeometry(row.left, row.top, row.width, row.height);
         controls_.emplace(row.id, widget);
-        texts_.emplace(row.id, std::wstring(row.text));
+        // A panel holds its text itself, once.
+        if (row.kind != ControlKind::Panel)
+            texts_.emplace(row.id, std::wstring(row.text));
     }
 }
 
-// Qt sizes the area inside the frame; the frame's size is known once the window is shown.
+bool MainWindow::isEnlarged() const {
+    return isMaximized() || isFullScreen();
+}
+
+// The window has its fixed outer size unless it is maximised or full screen. Qt sizes the area
+// inside the frame, and the frame's size is known only once the window manager has framed the
+// window, so the inner size follows each move and resize until the outer size is right.
 void MainWindow::fitOuterSize() {
-    if (isMaximized() || isFullScreen())
+    if (isEnlarged() || isMinimized())
         return;
     const QRect inner = geometry();
     const QRect outer = frameGeometry();
     const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
     const QSize wanted(windowOuterWidth - frame.width(), windowOuterHeight - frame.height());
+    bool changed = true;
     if (minimumSize() != wanted || maximumSize() != wanted)
         setFixedSize(wanted);
+    else if (size() != wanted)
+        resize(wanted); // the window manager sized it otherwise: back to the fixed size
+    else
+        changed = false;
+    // The window manager may change the frame after this without moving or resizing the
+    // window (when it leaves full screen, say): look again once it has had time to.
+    if (changed)
+        QTimer::singleShot(frameSettleMilliseconds, this, [this] { fitOuterSize(); });
+    // A window manager offers to maximise only a window it may resize: the window itself
+    // keeps its one size, but tells the window manager it may grow.
+    if (QWindow* shown = windowHandle())
+        shown->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
+    case QEvent::Resize:
         fitOuterSize();
         break;
     case QEvent::WindowActivate:
@@ -171,7 +195,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // Maximised, the window may grow to the screen; the controls keep their places.
-        if (isMaximized() || isFullScreen()) {
+        if (isEnlarged()) {
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {
@@ -228,18 +252,53 @@ QWidget* MainWindow::control(ControlId id) const {
 
 void MainWindow::setText(ControlId id, std::wstring_view text) {
     QWidget* widget = controls_.at(id);
+    if (auto* panel = qobject_cast<TextPanel*>(widget)) {
+        panel->setBytes(textBytes(text));
+        return;
+    }
     std::wstring& kept = texts_[id];
     kept.assign(text);
-    if (auto* panel = qobject_cast<QPlainTextEdit*>(widget))
-        panel->setPlainText(displayText(kept));
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(displayText(kept));
     else if (auto* button = qobject_cast<QPushButton*>(widget))
         button->setText(displayText(kept));
 }
 
 std::wstring MainWindow::text(ControlId id) const {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        return widenBytes(panel->bytes());
     return texts_.at(id);
+}
+
+void MainWindow::setPanelBytes(ControlId id, std::string bytes) {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        panel->setBytes(std::move(bytes));
+    else
+        WindowOperations::setPanelBytes(id, std::move(bytes));
+}
+
+std::string MainWindow::panelBytes(ControlId id) const {
+    if (auto* panel = qobject_cast<TextPanel*>(controls_.at(id)))
+        return panel->bytes();
+    return WindowOperations::panelBytes(id);
+}
+
+void MainWindow::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The window does not answer while a Run computes: the cursor must reach the screen
+        // before it starts.
+        QGuiApplication::sync();
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool MainWindow::showRunNotice(const RunNotice& notice) {
+    return dialogs_.showRunNotice && dialogs_.showRunNotice(notice, this);
 }
 
 void MainWindow::showError(std::wstring_view message) {

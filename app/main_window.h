@@ -36,6 +36,10 @@ public:
     void showError(std::wstring_view message) override;
     std::optional<QString> chooseInputPath() override;
     std::optional<QString> chooseOutputPath() override;
+    void setPanelBytes(ControlId control, std::string bytes) override;
+    std::string panelBytes(ControlId control) const override;
+    void setBusy(bool busy) override;
+    bool showRunNotice(const RunNotice& notice) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -47,12 +51,15 @@ private:
     void createMenu();
     void createControls(QWidget* canvas);
     void fitOuterSize();
+    bool isEnlarged() const;
 
     Workspace& workspace_;
     WindowDialogs dialogs_;
     std::map<ControlId, QWidget*> controls_;
-    // The texts as the commands set them; the widgets show them with plain line feeds.
+    // The texts of the labels and buttons as the commands set them; the widgets show them
+    // with plain line feeds. The panels hold their texts themselves.
     std::map<ControlId, std::wstring> texts_;
+    bool busy_ = false;
 };
 
 } // namespace lorimel

@@ -29,9 +29,9 @@ void openCommand(WindowOperations& window, Workspace& workspace) {
         window.showError(invalidInputFileMessage);
         return;
     }
-    window.setText(ControlId::InputPanel, widenBytes(texts.input));
-    window.setText(ControlId::LinkMatrixPanel, widenBytes(texts.links));
-    window.setText(ControlId::KineticMatrixPanel, widenBytes(texts.kinetic));
+    window.setPanelBytes(ControlId::InputPanel, std::move(texts.input));
+    window.setPanelBytes(ControlId::LinkMatrixPanel, std::move(texts.links));
+    window.setPanelBytes(ControlId::KineticMatrixPanel, std::move(texts.kinetic));
     window.setText(ControlId::PatternPanel, L"");
     window.setText(ControlId::PatternListLabel, widenBytes(patternListHeading));
 }

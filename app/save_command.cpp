@@ -15,7 +15,7 @@ void saveCommand(WindowOperations& window) {
         return;
     bool saved = false;
     try {
-        saved = writeScriptFile(*path, window.text(ControlId::EquationsPanel));
+        saved = writeScriptBytes(*path, window.panelBytes(ControlId::EquationsPanel));
     } catch (const std::exception&) {
         saved = false;
     }

@@ -28,4 +28,17 @@ bool writeScriptFile(const QString& path, std::wstring_view text) {
     }
 }
 
+bool writeScriptBytes(const QString& path, std::string_view bytes) {
+    try {
+        ScriptFileSink file(QFile::encodeName(path).toStdString());
+        constexpr std::size_t blockSize = 1 << 16;
+        for (std::size_t start = 0; start < bytes.size(); start += blockSize)
+            file.write(bytes.substr(start, blockSize));
+        file.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace lorimel

@@ -11,4 +11,7 @@ namespace lorimel {
 // on any failure the old file stays as it was. Returns whether the file was saved.
 bool writeScriptFile(const QString& path, std::wstring_view text);
 
+// The same for a script given as bytes, each byte the code of one character.
+bool writeScriptBytes(const QString& path, std::string_view bytes);
+
 } // namespace lorimel

@@ -1,6 +1,7 @@
 #include "window_dialogs.h"
 
 #include "about_box.h"
+#include "run_notice_box.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -47,7 +48,7 @@ void showAbout(QWidget* owner) {
 } // namespace
 
 WindowDialogs systemDialogs() {
-    return {chooseInputPath, chooseOutputPath, showError, showAbout};
+    return {chooseInputPath, chooseOutputPath, showError, showAbout, showRunNoticeBox};
 }
 
 } // namespace lorimel

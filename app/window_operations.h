@@ -10,6 +10,8 @@ class QString;
 
 namespace lorimel {
 
+struct RunNotice;
+
 // What the Open, Run and Save commands need of the window: the texts of its controls, the error
 // box and the two file dialogs. The main window implements it; tests pass a fake.
 class WindowOperations {
@@ -26,6 +28,17 @@ public:
     virtual std::optional<QString> chooseInputPath() = 0;
     // The file-save dialog (a name typed without an extension gets ".txt").
     virtual std::optional<QString> chooseOutputPath() = 0;
+
+    // Replaces the whole text of a panel with text given as bytes, each byte the character of
+    // its code. Unless a window holds such texts itself, they go through setText.
+    virtual void setPanelBytes(ControlId control, std::string bytes);
+    // A panel's text as bytes, each character as the byte of its code.
+    virtual std::string panelBytes(ControlId control) const;
+    // Shows that a Run computes, or that it is done.
+    virtual void setBusy(bool) {}
+    // The notice after a Run whose equations are incomplete or cannot run; returns whether the
+    // user asked for the complete equations. A window without one answers no.
+    virtual bool showRunNotice(const RunNotice&) { return false; }
 
 protected:
     WindowOperations() = default;

@@ -9,6 +9,8 @@ int main(int argc, char* argv[]) {
     auto mechanisms = lorimel::bench::benchMechanisms();
     for (auto& mechanism : lorimel::bench::rateLawMechanisms())
         mechanisms.push_back(std::move(mechanism));
+    for (auto& mechanism : lorimel::bench::compactMechanisms())
+        mechanisms.push_back(std::move(mechanism));
     if (argc != 2) {
         for (const auto& mechanism : mechanisms)
             std::printf("%.*s\n", static_cast<int>(mechanism.name.size()), mechanism.name.data());

@@ -168,4 +168,12 @@ std::vector<NamedMechanism> benchMechanisms() {
     return mechanisms;
 }
 
+std::vector<NamedMechanism> compactMechanisms() {
+    std::vector<NamedMechanism> mechanisms;
+    mechanisms.push_back({"ladder14", ladderMechanism(14)});
+    mechanisms.push_back({"complete60", completeMechanism(60)});
+    mechanisms.push_back({"complete100", completeMechanism(100)});
+    return mechanisms;
+}
+
 } // namespace lorimel::bench

@@ -44,4 +44,8 @@ std::vector<NamedMechanism> benchMechanisms();
 // terter15-rate.
 std::vector<NamedMechanism> rateLawMechanisms();
 
+// Mechanisms with too many trees for any expanded form, for the compact shape: ladder14 (2 x 14
+// states, 29 million trees), complete60 and complete100 (every pair of 60 or 100 states joined).
+std::vector<NamedMechanism> compactMechanisms();
+
 } // namespace lorimel::bench

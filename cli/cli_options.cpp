@@ -1,6 +1,7 @@
 #include "cli_options.h"
 
 #include "app/diagram/diagram_format.h"
+#include "output_form_options.h"
 
 #include <QCommandLineParser>
 
@@ -74,6 +75,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("OUT"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
                        verifyOption, rateLawOption, diagramOption});
+    addOutputFormOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -141,6 +143,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                              .arg(*options.diagramPath),
                          parser);
     }
+    if (auto problem =
+            readOutputFormOptions(parser, options.outputPath.has_value(),
+                                  parser.isSet(showOption) && options.shown != ShownText::Script,
+                                  options.directed, options.verify, options.form))
+        return usage(*problem, parser);
     return {std::move(options), QString(), 0};
 }
 

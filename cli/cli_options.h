@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output_form.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,8 @@ struct CliOptions {
     std::optional<QString> rateLawStep;
     // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
     std::optional<QString> diagramPath;
+    // --format and the shapes: the language and shape of the script.
+    OutputForm form;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

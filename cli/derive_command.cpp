@@ -1,7 +1,10 @@
 #include "derive_command.h"
 
 #include "argument_bytes.h"
+#include "form_command.h"
 #include "mode_commands.h"
+#include "octave_limit_warning.h"
+#include "patterns/spanning_tree_count.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 
@@ -15,6 +18,14 @@ namespace {
 
 bool needsRun(ShownText shown) {
     return shown == ShownText::Count || shown == ShownText::Patterns || shown == ShownText::Script;
+}
+
+// The most terms a numerator of the written default script can have: one per pattern.
+long double largestNumerator(const CliOptions& options, const Workspace& workspace) {
+    if (!options.directed)
+        return workspace.patternGenerator.patternCount();
+    const std::optional<TreeCount> trees = countSpanningTrees(workspace.linkMatrix);
+    return trees ? trees->approximate : 0;
 }
 
 } // namespace
@@ -48,16 +59,20 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return rateLawCommand(options, *mechanism, out, err);
     if (options.diagramPath)
         return diagramCommand(options, *mechanism, err);
+    if (!options.form.isDefault())
+        return formCommand(options, *mechanism, out, err);
     if (options.outputPath || options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
-    if (options.outputPath)
-        return outputCommand(options, *mechanism, err);
-    if (options.shown == ShownText::Script)
-        return scriptCommand(options, *mechanism, out, err);
-    return showCommand(options, *mechanism, out, err);
+    if (!options.outputPath && options.shown != ShownText::Script)
+        return showCommand(options, *mechanism, out, err);
+    const int status = options.outputPath ? outputCommand(options, *mechanism, err)
+                                          : scriptCommand(options, *mechanism, out, err);
+    if (status == exitSuccess)
+        warnWhenOctaveCannotRun(largestNumerator(options, mechanism->workspace), err);
+    return status;
 }
 
 } // namespace

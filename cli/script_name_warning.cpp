@@ -39,11 +39,17 @@ std::string shownName(const std::string& text) {
 } // namespace
 
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
-    const std::vector<ScriptNameProblem> problems = scriptNameProblems(transitions);
+    warnAboutScriptNames(transitions, OutputLanguage::Matlab, err);
+}
+
+void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
+                          std::FILE* err) {
+    const std::vector<ScriptNameProblem> problems = nameProblems(transitions, language);
     if (problems.empty())
         return;
-    std::string text = "lorimel-cli: warning: MATLAB and Octave cannot run this script because of "
-                       "these rate-constant names (the script spells them as the file does):\n";
+    std::string text = "lorimel-cli: warning: " + std::string(clientName(language)) +
+                       " cannot run this script because of these rate-constant names (the "
+                       "script spells them as the file does):\n";
     const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
     for (std::size_t k = 0; k < shown; ++k)
         text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " + problems[k].reason +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/printers/language_names.h"
 #include "model/transition.h"
 
 #include <cstddef>
@@ -14,5 +15,8 @@ inline constexpr std::size_t listedScriptNameProblems = 20;
 // with the reason and a spelling that works, control bytes shown as \xHH and a name of over 80
 // bytes by its first 64. The script itself stays as the file spells them.
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err);
+// The same for the output of `language`, by its own rules.
+void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
+                          std::FILE* err);
 
 } // namespace lorimel::cli

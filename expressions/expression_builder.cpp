@@ -1,6 +1,7 @@
 #include "expression_builder.h"
 
 #include "expression_script.h"
+#include "ordered_work.h"
 #include "piece_budget.h"
 #include "printers/matlab_printer.h"
 #include "tree_director.h"
@@ -75,6 +76,17 @@ private:
 };
 
 } // namespace
+
+ExpressionBuilder::WriterLoad ExpressionBuilder::writerLoad(const MechanismGraph& graph,
+                                                            std::size_t patterns,
+                                                            unsigned threadLimit) {
+    const auto n = static_cast<std::size_t>(std::max(graph.stateCount(), 0));
+    const long double longestTerm = longestTermOf(graph);
+    const unsigned threads =
+        threadsWithinBudget(scriptThreads(n * patterns, threadLimit), longestTerm);
+    return {threads, threads == 1 ? 1 : threads * textsPerWorker,
+            std::min(patterns, termsPerPieceWithin(mostPatternsPerPiece, longestTerm))};
+}
 
 ExpressionBuilder::ExpressionBuilder(const TransitionList& transitions, const PatternList& patterns,
                                      std::int32_t stateCount)

@@ -38,6 +38,16 @@ public:
     // 0, the default, takes as many as the machine has, up to eight.
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
+    // What writeScript holds at most at a time beside what it has handed to the sink: pieces
+    // of a numerator line, each of the terms of up to patternsPerPiece patterns.
+    struct WriterLoad {
+        unsigned threads;
+        std::size_t pieces;
+        std::size_t patternsPerPiece;
+    };
+    static WriterLoad writerLoad(const MechanismGraph& graph, std::size_t patterns,
+                                 unsigned threadLimit = 0);
+
     // Writes the whole script to `sink`, state by state as its terms are made, without
     // holding them all. A failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;

@@ -45,6 +45,10 @@ private:
 
 } // namespace
 
+unsigned scriptThreads(std::size_t work, unsigned threadLimit) {
+    return threadsFor(work, threadLimit);
+}
+
 void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSource& terms,
                       const ScriptPrinter& printer, unsigned threadLimit) {
     ScriptWriter script(sink);

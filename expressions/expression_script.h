@@ -18,6 +18,9 @@ class ScriptPrinter;
 void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSource& terms,
                       const ScriptPrinter& printer, unsigned threadLimit = 0);
 
+// The threads writeTermsScript makes the pieces on for `work` (a TermSource's workSize).
+unsigned scriptThreads(std::size_t work, unsigned threadLimit = 0);
+
 // Writes the script `Expression(K)` from Terms already made for every state: one `name = K(i)`
 // line per transition in list order, then the numerator of every state from its Terms, the
 // denominator and the fractions. A state with no Term gets the numerator 0, and a Term without

@@ -103,7 +103,7 @@ void produceInOrder(std::size_t count, unsigned workers,
         return;
     }
 
-    TextWindow window(count, std::size_t{workers} * 4);
+    TextWindow window(count, std::size_t{workers} * textsPerWorker);
     std::vector<std::thread> threads;
     threads.reserve(workers);
     for (unsigned worker = 0; worker < workers; ++worker) {

@@ -7,6 +7,9 @@
 
 namespace lorimel {
 
+// The texts in flight per worker thread of produceInOrder.
+inline constexpr std::size_t textsPerWorker = 4;
+
 // Makes the texts of items 0 .. count - 1 with produce(item, worker, text) on `workers` threads
 // (worker is 0 .. workers - 1, for per-thread scratch) and hands them to consume in item order,
 // on the calling thread, holding only a few texts per worker at a time. With one worker

@@ -2,7 +2,8 @@
 # Installs, from Debian's packages, whatever is missing: what the build needs (Qt 6 with its SVG
 # and Charts modules, FLINT for the polynomial algebra, Graphviz for the diagrams), and with
 # --tests also what the tests and benchmarks need (clang for the sanitizers and the fuzzer,
-# clang-format, GNU Octave, Debian's python3 with NumPy and SymPy, a TeX engine, Xvfb).
+# clang-format, GNU Octave, Debian's python3 with NumPy and SymPy, a TeX engine, Xvfb and the
+# Openbox window manager for the window's tests under a real window manager).
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
 )
 if [ "${1:-}" = --tests ]; then
   packages+=(clang clang-format libclang-rt-14-dev octave time python3 python3-numpy python3-sympy
-    texlive-latex-base xvfb)
+    texlive-latex-base xvfb openbox)
 fi
 
 missing=()

@@ -25,4 +25,8 @@ void writeDirectedScript(const Workspace& workspace, ByteSink& sink) {
     builderOf(workspace).writeScript(sink);
 }
 
+void writeDirectedScript(const Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer) {
+    builderOf(workspace).writeScript(sink, printer);
+}
+
 } // namespace lorimel

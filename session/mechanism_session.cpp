@@ -1,6 +1,7 @@
 #include "mechanism_session.h"
 
 #include "expressions/expression_builder.h"
+#include "expressions/printers/matlab_printer.h"
 #include "model/link_numbering.h"
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
@@ -122,11 +123,15 @@ std::string runMechanismCount(Workspace& workspace) {
 }
 
 void runMechanismScript(Workspace& workspace, ByteSink& sink) {
+    runMechanismScript(workspace, sink, MatlabPrinter());
+}
+
+void runMechanismScript(Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer) {
     PatternGenerator generator = generatePatterns(workspace, false);
     workspace.patternGenerator = std::move(generator);
     const ExpressionBuilder builder(workspace.mechanismGraph, workspace.transitionList,
                                     workspace.patternGenerator.patterns());
-    builder.writeScript(sink);
+    builder.writeScript(sink, printer);
 }
 
 } // namespace lorimel

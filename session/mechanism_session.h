@@ -9,6 +9,8 @@
 
 namespace lorimel {
 
+class ScriptPrinter;
+
 // What Open shows of a mechanism, as bytes (panel_texts.h).
 struct OpenTexts {
     std::string input;
@@ -54,5 +56,7 @@ std::string runMechanismCount(Workspace& workspace);
 // Runs as runMechanism does, but hands the script to `sink` as it is made, without building
 // its text or the other two. The generator's results are stored before the script is written.
 void runMechanismScript(Workspace& workspace, ByteSink& sink);
+// The same in the language and shape of `printer`.
+void runMechanismScript(Workspace& workspace, ByteSink& sink, const ScriptPrinter& printer);
 
 } // namespace lorimel

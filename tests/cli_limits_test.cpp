@@ -2,6 +2,7 @@
 // are not UTF-8, endless inputs, a closed standard output, too few threads, hostile names.
 #include "case_name.h"
 #include "program_run.h"
+#include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
 
@@ -304,11 +305,20 @@ TEST_F(CliLimits, VerifyRefusesNamesMatlabCannotRun) {
 TEST_F(CliLimits, TooFewThreadsStillWriteTheScript) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a process limit binds only a user other than root";
+#ifdef LORIMEL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the leak check at exit needs a thread of its own";
+#endif
     const std::string mechanism = path("k8.txt");
     writeBytes(mechanism, completeMechanism(8));
     chmod(folder().c_str(), 0755);
+    // The only message: that Octave's parser cannot take numerators of 262144 terms.
     const std::string expected = runProgram({cli, "-o", path("expected.m"), mechanism}).err;
-    EXPECT_EQ(expected, "");
+    EXPECT_EQ(expected.rfind("lorimel-cli: warning: a numerator of this script has up to 262144 "
+                             "terms",
+                             0),
+              0u)
+        << expected;
+    EXPECT_EQ(expected.find('\n'), expected.size() - 1) << expected;
     const ProgramRun run = runProgram({cli, "--show", "script", mechanism}, [] {
         // As nobody, allowed one process: this one, and no threads.
         if (setgid(65534) != 0 || setuid(65534) != 0)

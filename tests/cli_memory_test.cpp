@@ -5,6 +5,7 @@
 // their label, memory_limit, and they skip themselves there too).
 #include "case_name.h"
 #include "program_run.h"
+#include "sanitizer_build.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LORIMEL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LORIMEL_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace lorimel {
 namespace {

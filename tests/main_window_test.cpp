@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 #include "app/dialog_units.h"
 #include "app/main_window.h"
+#include "app/text_panel.h"
 #include "model/workspace.h"
 
 #include "answer_queue.h"
@@ -19,12 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <deque>
@@ -91,9 +90,7 @@ protected:
         click(ControlId::OpenButton);
         click(ControlId::RunButton);
     }
-    QPlainTextEdit* panel(ControlId id) const {
-        return qobject_cast<QPlainTextEdit*>(window.control(id));
-    }
+    TextPanel* panel(ControlId id) const { return qobject_cast<TextPanel*>(window.control(id)); }
 
     QTemporaryDir dir;
     Workspace workspace;
@@ -117,15 +114,15 @@ const ExpectedControl expectedControls[] = {
     {"QPushButton", 1, "Open", {10, 40, 75, 24}, {}},
     {"QPushButton", 0, "Run", {10, 300, 100, 24}, {}},
     {"QLabel", 7, "The Pattern List", {590, 10, 175, 20}, Qt::AlignLeft | Qt::AlignTop},
-    {"QPlainTextEdit", 4, "", {590, 40, 175, 200}, {}},
+    {"lorimel::TextPanel", 4, "", {590, 40, 175, 200}, {}},
     {"QLabel", 8, "Link Matrix", {220, 10, 175, 20}, Qt::AlignLeft | Qt::AlignVCenter},
-    {"QPlainTextEdit", 5, "", {220, 40, 175, 200}, {}},
-    {"QPlainTextEdit", 6, "", {405, 40, 175, 200}, {}},
+    {"lorimel::TextPanel", 5, "", {220, 40, 175, 200}, {}},
+    {"lorimel::TextPanel", 6, "", {405, 40, 175, 200}, {}},
     {"QLabel", 14, "Equations", {220, 270, 175, 20}, Qt::AlignLeft | Qt::AlignVCenter},
-    {"QPlainTextEdit", 3, "", {220, 300, 545, 200}, {}},
+    {"lorimel::TextPanel", 3, "", {220, 300, 545, 200}, {}},
     {"QLabel", 9, "Kinetic Matrix", {405, 10, 175, 20}, Qt::AlignLeft | Qt::AlignVCenter},
     {"QLabel", 10, "Input File: ", {10, 10, 175, 20}, Qt::AlignLeft | Qt::AlignVCenter},
-    {"QPlainTextEdit", 13, "", {10, 70, 175, 200}, {}},
+    {"lorimel::TextPanel", 13, "", {10, 70, 175, 200}, {}},
     {"QPushButton", 15, "Save", {690, 270, 75, 24}, {}},
 };
 
@@ -134,7 +131,7 @@ QString shownText(QWidget* widget) {
         return button->text();
     if (auto* label = qobject_cast<QLabel*>(widget))
         return label->text();
-    return qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
+    return qobject_cast<TextPanel*>(widget)->toPlainText();
 }
 
 TEST_F(MainWindowTest, CreatesEveryControlInTableOrderBelowTheMenuBar) {
@@ -165,19 +162,19 @@ TEST_F(MainWindowTest, PanelsAreBorderedReadOnlyAndWrapWithAVerticalScrollBar) {
     for (ControlId id :
          {ControlId::PatternPanel, ControlId::LinkMatrixPanel, ControlId::KineticMatrixPanel,
           ControlId::EquationsPanel, ControlId::InputPanel}) {
-        QPlainTextEdit* shown = panel(id);
+        TextPanel* shown = panel(id);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isReadOnly());
         EXPECT_EQ(shown->frameShape(), QFrame::Box);
         EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(shown->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_EQ(shown->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_EQ(shown->lineWrapMode(), TextPanel::WidgetWidth);
         EXPECT_TRUE(shown->verticalScrollBar()->isVisible());
     }
 }
 
 TEST_F(MainWindowTest, PanelIgnoresTypingButSelectsAndCopies) {
-    QPlainTextEdit* input = panel(ControlId::InputPanel);
+    TextPanel* input = panel(ControlId::InputPanel);
     window.setText(ControlId::InputPanel, L"1 2 k1\r\n2 1 k-1\r\n");
     input->setFocus();
     QTest::keyClicks(input, "typed");
@@ -191,7 +188,7 @@ TEST_F(MainWindowTest, PanelIgnoresTypingButSelectsAndCopies) {
 
     // The selection outlives the focus and keeps its colours.
     window.control(ControlId::OpenButton)->setFocus();
-    EXPECT_TRUE(input->textCursor().hasSelection());
+    EXPECT_TRUE(input->hasSelection());
     EXPECT_EQ(input->palette().color(QPalette::Inactive, QPalette::Highlight),
               input->palette().color(QPalette::Active, QPalette::Highlight));
 }
@@ -200,9 +197,10 @@ TEST_F(MainWindowTest, PanelGivesBackExactlyTheTextSet) {
     const std::wstring text = L"a\u00a0b\r\nK = caf\u00e9\r\n\r\nlast\r\n";
     window.setText(ControlId::EquationsPanel, text);
     EXPECT_EQ(window.text(ControlId::EquationsPanel), text);
-    // The document keeps the no-break space; its paragraphs are the text's lines.
-    EXPECT_EQ(panel(ControlId::EquationsPanel)->document()->toRawText(),
-              QString::fromStdWString(L"a\u00a0b\u2029K = caf\u00e9\u2029\u2029last\u2029"));
+    // The panel holds each character as the byte of its code; its rows are the text's lines.
+    EXPECT_EQ(panel(ControlId::EquationsPanel)->bytes(), "a\xa0"
+                                                         "b\r\nK = caf\xe9\r\n\r\nlast\r\n");
+    EXPECT_EQ(panel(ControlId::EquationsPanel)->rowCount(), 5u);
 }
 
 TEST_F(MainWindowTest, HasItsTitleClassIconAndFixedOuterSize) {

@@ -285,12 +285,8 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
         }
     }
 
-    std::vector<Expr> numerators;
-    for (std::int32_t state = 1; state <= n; ++state)
-        numerators.push_back(numeratorOf(state));
-    say({Variable::Kind::Denominator, 0, 0},
-        numerators.empty() ? Expr::number(0)
-                           : Expr::combine(Expr::Kind::Sum, std::move(numerators)));
+    // However many states: sum(E) stays one short statement.
+    say({Variable::Kind::Denominator, 0, 0}, Expr{Expr::Kind::NumeratorSum, 0, 0, {}, {}});
     for (std::int32_t state = 1; state <= n; ++state)
         say({Variable::Kind::Fraction, state, 0},
             Expr::combine(

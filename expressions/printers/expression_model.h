@@ -21,12 +21,13 @@ struct Variable {
 // A value built from the rate constants with additions, multiplications and divisions only.
 struct Expr {
     enum class Kind {
-        Integer,   // `integer`
-        RateInput, // the rate constant of line `line` of the file (1-based): K(line)
-        Reference, // `variable`
-        Sum,       // of `operands`, at least one
-        Product,   // of `operands`, at least one
-        Quotient,  // operands[0] / operands[1]
+        Integer,      // `integer`
+        RateInput,    // the rate constant of line `line` of the file (1-based): K(line)
+        Reference,    // `variable`
+        Sum,          // of `operands`, at least one
+        Product,      // of `operands`, at least one
+        Quotient,     // operands[0] / operands[1]
+        NumeratorSum, // the sum of every numerator E(i), however many states
     };
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;

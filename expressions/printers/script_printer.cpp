@@ -49,6 +49,9 @@ void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t 
         return;
     }
     const std::string_view multiply = spelling_.multiply;
+    const bool wrapped = term.size() > 1 && !spelling_.productOpen.empty();
+    if (wrapped)
+        text += spelling_.productOpen;
     std::size_t length = multiply.size() * (term.size() - 1);
     for (std::string_view factor : term)
         length += factor.size();
@@ -60,6 +63,8 @@ void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t 
             out = std::copy(multiply.begin(), multiply.end(), out);
         out = std::copy(term[f].begin(), term[f].end(), out);
     }
+    if (wrapped)
+        text += spelling_.productClose;
 }
 
 void ScriptPrinter::appendIndexed(std::string& text, std::string_view array,
@@ -95,6 +100,10 @@ void ScriptPrinter::appendVariable(std::string& text, const Variable& variable) 
     }
 }
 
+void ScriptPrinter::appendNumeratorSum(std::string& text) const {
+    text += "sum(E)";
+}
+
 void ScriptPrinter::appendRateInput(std::string& text, std::int32_t line) const {
     appendIndexed(text, "K", static_cast<std::size_t>(line));
 }
@@ -113,6 +122,9 @@ void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, 
         return;
     case Expr::Kind::Reference:
         appendVariable(text, expression.variable);
+        return;
+    case Expr::Kind::NumeratorSum:
+        appendNumeratorSum(text);
         return;
     case Expr::Kind::Sum: {
         if (operands.size() == 1) {
@@ -142,8 +154,7 @@ void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, 
             text += '(';
         for (std::size_t k = 0; k < operands.size(); ++k) {
             if (k > 0)
-                text += expression.kind == Expr::Kind::Product ? spelling_.multiply
-                                                               : std::string_view("/");
+                text += expression.kind == Expr::Kind::Product ? '*' : '/';
             const bool divisor = expression.kind == Expr::Kind::Quotient && k > 0;
             appendExpression(text, operands[k], divisor ? asDivisor : inProduct);
         }

@@ -29,6 +29,10 @@ public:
     struct Spelling {
         std::string_view termSeparator = " + ";
         std::string_view multiply = "*";
+        // Around a product of two or more factors: sympy.Mul( and ), which SymPy builds in one
+        // step where a*b*c takes one per factor.
+        std::string_view productOpen;
+        std::string_view productClose;
         // A piece's text breaks before every breakEvery-th term (0: never) with appendBreak.
         std::size_t breakEvery = 0;
         std::string_view indent;            // before each statement
@@ -80,6 +84,8 @@ protected:
 
     // E(3), q3_5, s3, D, F(3) in this language.
     virtual void appendVariable(std::string& text, const Variable& variable) const;
+    // The sum of all numerators: sum(E) by default.
+    virtual void appendNumeratorSum(std::string& text) const;
     // The rate constant of line `line` (1-based): K(line) by default.
     virtual void appendRateInput(std::string& text, std::int32_t line) const;
     void appendIndexed(std::string& text, std::string_view array, std::size_t index) const;

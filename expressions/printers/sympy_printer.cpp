@@ -11,6 +11,9 @@ namespace {
 ScriptPrinter::Spelling sympySpelling() {
     ScriptPrinter::Spelling spelling;
     spelling.termSeparator = ", ";
+    spelling.multiply = ", ";
+    spelling.productOpen = "sympy.Mul(";
+    spelling.productClose = ")";
     spelling.breakEvery = SympyPrinter::termsPerPart;
     spelling.indexOpen = "[";
     spelling.indexClose = "]";
@@ -86,7 +89,10 @@ void SympyPrinter::writeNumeratorEnd(ScriptWriter& out, std::size_t, bool) const
 }
 
 void SympyPrinter::writeDenominatorAndFractions(ScriptWriter& out, std::size_t) const {
-    out << "del _parts\nD = sympy.Add(*E)\nF = [e / D for e in E]\n";
+    // E[i] / D without SymPy asking the long sum D for its sign, which takes longer than
+    // building all of E.
+    out << "del _parts\nD = sympy.Add(*E)\n_inverse = sympy.Pow(D, -1, evaluate=False)\n"
+           "F = [sympy.Mul(e, _inverse, evaluate=False) for e in E]\ndel _inverse\n";
 }
 
 void SympyPrinter::writeStatementsHeader(ScriptWriter& out, const TransitionList& transitions,
@@ -98,6 +104,10 @@ void SympyPrinter::writeStatementsHeader(ScriptWriter& out, const TransitionList
     writeSymbols(out, transitions);
     out << "E = [sympy.Integer(0)] * " << stateCount << "\nF = [sympy.Integer(0)] * " << stateCount
         << "\n";
+}
+
+void SympyPrinter::appendNumeratorSum(std::string& text) const {
+    text += "sympy.Add(*E)";
 }
 
 void SympyPrinter::appendVariable(std::string& text, const Variable& variable) const {

@@ -30,6 +30,7 @@ public:
 protected:
     void appendBreak(std::string& text, std::size_t state) const override;
     void appendVariable(std::string& text, const Variable& variable) const override;
+    void appendNumeratorSum(std::string& text) const override;
 };
 
 // `text` as a Python string literal in double quotes: backslashes, quotes and bytes outside

@@ -1,0 +1,196 @@
+#include "form_command.h"
+
+#include "argument_bytes.h"
+#include "derive_command.h"
+#include "expressions/printers/compact_script.h"
+#include "expressions/printers/latex_printer.h"
+#include "expressions/printers/matlab_printer.h"
+#include "expressions/printers/python_printer.h"
+#include "expressions/printers/sympy_printer.h"
+#include "expressions/printers/term_matrix.h"
+#include "expressions/script_writer.h"
+#include "plain_file_sink.h"
+#include "script_name_warning.h"
+#include "session/directed_session.h"
+#include "session/mechanism_session.h"
+#include "support/quoted.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+
+namespace lorimel::cli {
+
+namespace {
+
+// Prints the script as it is made. A write that fails raises std::system_error with its
+// errno, which stops the work.
+class StreamSink : public ByteSink {
+public:
+    explicit StreamSink(std::FILE* out) : out_(out) {}
+    void write(std::string_view block) override {
+        if (std::fwrite(block.data(), 1, block.size(), out_) != block.size())
+            fail();
+    }
+    // Hands on what the stream still holds.
+    void finish() {
+        if (std::fflush(out_) != 0)
+            fail();
+    }
+
+private:
+    [[noreturn]] static void fail() {
+        throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+    }
+    std::FILE* out_;
+};
+
+std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
+                                          const TransitionList& transitions) {
+    switch (form.language) {
+    case OutputLanguage::Matlab:
+        return std::make_unique<MatlabPrinter>(form.shape == OutputForm::Shape::Split
+                                                   ? MatlabPrinter::Shape::Split
+                                                   : MatlabPrinter::Shape::Expanded);
+    case OutputLanguage::Python:
+        return std::make_unique<PythonPrinter>();
+    case OutputLanguage::Sympy:
+        return std::make_unique<SympyPrinter>();
+    case OutputLanguage::Latex:
+        break;
+    }
+    return std::make_unique<LatexPrinter>(transitions, form.wholeDocument);
+}
+
+std::int32_t stateCountOf(const Workspace& workspace) {
+    return static_cast<std::int32_t>(workspace.kineticMatrix.size());
+}
+
+// The expanded terms, from the patterns or from the directed trees, through `printer`.
+void writeTerms(const CliOptions& options, Workspace& workspace, ByteSink& sink,
+                const ScriptPrinter& printer) {
+    if (options.directed)
+        writeDirectedScript(workspace, sink, printer);
+    else
+        runMechanismScript(workspace, sink, printer);
+}
+
+// Why the LaTeX form of the mechanism would not fit on pages, or nothing. The terms are counted
+// by the term matrix's printer, whose bytes go nowhere.
+std::optional<std::string> latexRefusal(const CliOptions& options, Workspace& workspace) {
+    const TermMatrixPrinter counter(workspace.transitionList, stateCountOf(workspace));
+    CountingSink nowhere;
+    writeTerms(options, workspace, nowhere, counter);
+    std::uint64_t terms = 0;
+    for (std::uint64_t count : counter.layout().termCounts)
+        terms += count;
+    if (terms <= LatexPrinter::mostTerms)
+        return std::nullopt;
+    return "lorimel-cli: the LaTeX form holds at most " + std::to_string(LatexPrinter::mostTerms) +
+           " terms, since no page holds a longer sum, and the numerators of this mechanism have " +
+           std::to_string(terms) + "; --format python or sympy writes them for further work\n";
+}
+
+// Where the data shape puts its term matrix: beside the script, with the extension .terms
+// in place of the script's own, where the script looks for it.
+std::string termsPathOf(const std::string& scriptPath) {
+    const std::size_t name = scriptPath.rfind('/') + 1; // 0 without a folder
+    const std::size_t dot = scriptPath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > name;
+    return (hasExtension ? scriptPath.substr(0, dot) : scriptPath) + ".terms";
+}
+
+int invalidOutputFile(std::FILE* err, const std::string& path, const std::string& reason) {
+    report(err, "Invalid Output File\nlorimel-cli: cannot write " + lorimel::quoted(path) + ": " +
+                    reason + "\n");
+    return exitFailure;
+}
+
+// Opens the file, writes it with `write` and replaces the target, or says why not: the old
+// file stays as it was on any failure.
+int writeFile(const std::string& path, std::FILE* err,
+              const std::function<void(PlainFileSink&)>& write) {
+    try {
+        PlainFileSink file(path);
+        write(file);
+        file.commit();
+    } catch (const OutputFileRefused& refused) {
+        return invalidOutputFile(err, path, refused.what());
+    } catch (const std::system_error& error) {
+        return invalidOutputFile(err, path, error.code().message());
+    }
+    return exitSuccess;
+}
+
+int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
+              std::FILE* err) {
+    // The term matrix first: the script needs its counts.
+    const std::string scriptPath = argumentBytes(*options.outputPath);
+    const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
+    const int written = writeFile(termsPathOf(scriptPath), err, [&](PlainFileSink& terms) {
+        writeTerms(options, workspace, terms, matrix);
+    });
+    if (written != exitSuccess)
+        return written;
+    return writeFile(scriptPath, err, [&](PlainFileSink& script) {
+        ScriptWriter writer(script);
+        printer.writeDataScript(writer, matrix.layout());
+        writer.flush();
+    });
+}
+
+int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {
+    const OutputForm& form = options.form;
+    if (form.language == OutputLanguage::Latex) {
+        if (auto refusal = latexRefusal(options, workspace)) {
+            report(err, *refusal);
+            return exitFailure;
+        }
+    }
+    const std::unique_ptr<ScriptPrinter> printer = printerFor(form, workspace.transitionList);
+    if (form.shape == OutputForm::Shape::Data)
+        return writeData(options, workspace, *printer, err);
+
+    auto writeTo = [&](ByteSink& sink) {
+        if (form.shape == OutputForm::Shape::Compact)
+            writeCompactScript(sink, workspace.transitionList, stateCountOf(workspace), *printer);
+        else
+            writeTerms(options, workspace, sink, *printer);
+    };
+    if (options.outputPath)
+        return writeFile(argumentBytes(*options.outputPath), err, writeTo);
+    StreamSink sink(out);
+    try {
+        writeTo(sink);
+        sink.finish();
+    } catch (const std::system_error& error) {
+        return reportUnwritableOutput(err, error.code().value());
+    }
+    return exitSuccess;
+}
+
+} // namespace
+
+int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err) {
+    Workspace& workspace = mechanism.workspace;
+    const OutputForm& form = options.form;
+    // The compact MATLAB and Python scripts and the data scripts read the rate constants from
+    // K alone; the others spell the names.
+    const bool spellsNames =
+        form.shape == OutputForm::Shape::Expanded || form.shape == OutputForm::Shape::Split ||
+        (form.shape == OutputForm::Shape::Compact && form.language == OutputLanguage::Sympy);
+    if (spellsNames)
+        warnAboutScriptNames(workspace.transitionList, form.language, err);
+    try {
+        return writeForm(options, workspace, out, err);
+    } catch (const std::bad_alloc& error) {
+        return notEnoughMemory(mechanism, error, err);
+    }
+}
+
+} // namespace lorimel::cli
