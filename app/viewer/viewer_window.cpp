@@ -29,7 +29,7 @@ QString fromBytes(const std::string& text) {
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent)
-    : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)),
+    : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)), reloadTimer_(new QTimer(this)),
       diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
       sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
       plotPanel_(new PlotPanel), pages_(new QTabWidget), status_(new QLabel) {
@@ -61,6 +61,13 @@ ViewerWindow::ViewerWindow(QWidget* parent)
         if (list)
             showItem(list->currentRow(), list);
     });
+    // The changes of one save come as several signals: they make one reload.
+    reloadTimer_->setSingleShot(true);
+    reloadTimer_->setInterval(settleMilliseconds);
+    connect(reloadTimer_, &QTimer::timeout, this, [this] {
+        reload();
+        emit reloaded();
+    });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::fileChanged);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ViewerWindow::fileChanged);
 }
@@ -89,10 +96,7 @@ void ViewerWindow::fileChanged() {
     // one. The folder is watched too, for a file that comes back after it was removed.
     if (QFileInfo::exists(path_) && !watcher_->files().contains(path_))
         watcher_->addPath(path_);
-    QTimer::singleShot(settleMilliseconds, this, [this] {
-        reload();
-        emit reloaded();
-    });
+    reloadTimer_->start();
 }
 
 void ViewerWindow::reload() {
@@ -163,10 +167,6 @@ void ViewerWindow::showItem(int row, QListWidget* list) {
     } catch (const std::exception& error) {
         showMessage(fromBytes(error.what()));
     }
-}
-
-void ViewerWindow::showPlain() {
-    showItem(-1, nullptr);
 }
 
 void ViewerWindow::showMessage(const QString& text) {

@@ -10,6 +10,7 @@ class QLabel;
 class QListWidget;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 
 namespace lorimel {
 
@@ -47,13 +48,13 @@ private:
     void reload();
     void fileChanged();
     void showItem(int row, QListWidget* list);
-    void showPlain();
     void showMessage(const QString& text);
     void fillLists();
 
     QString path_;
     std::unique_ptr<ViewedMechanism> viewed_;
     QFileSystemWatcher* watcher_;
+    QTimer* reloadTimer_;
     QStackedWidget* diagramStack_;
     DiagramView* diagramView_;
     QLabel* diagramMessage_;
