@@ -100,7 +100,9 @@ compare_file() {
         echo "differs: saved file of lorimel-cli $* -o $name"
     fi
     cmp -s "$dir/before.status" "$dir/after.status" ||
-      echo "differs: status of lorimel-cli $* -o $name"
+      echo "differs: status of lorimel-cli $* -o $name (exit $(cat "$dir/before.status") before," \
+        "$(cat "$dir/after.status") after; stderr: $(head -c 200 "$dir/before.err" | tr '\n' ' ')|" \
+        "$(head -c 200 "$dir/after.err" | tr '\n' ' '))"
     [ "${IGNORE_STDERR:-0}" = 1 ] || cmp -s "$dir/before.err" "$dir/after.err" ||
       echo "differs: stderr of lorimel-cli $* -o $name"
     rm -f "$dir/saved_before.m" "$dir/saved_after.m"

@@ -16,11 +16,16 @@ namespace {
 using StatePair = std::pair<std::size_t, std::size_t>; // states from 0, the smaller first
 
 // The bytes of each direction's factor: its one name, or "(a+b)" for parallel transitions.
+// Transitions with a state outside 1..n take no part, as in the script.
 std::map<std::pair<std::size_t, std::size_t>, long double>
-factorBytes(const TransitionList& transitions) {
+factorBytes(const TransitionList& transitions, std::size_t n) {
     std::map<std::pair<std::size_t, std::size_t>, std::pair<long double, int>> names;
+    auto isState = [&](std::int32_t state) {
+        return state >= 1 && static_cast<std::size_t>(state) <= n;
+    };
     for (const Transition& transition : transitions) {
-        if (transition.fromState == transition.toState)
+        if (transition.fromState == transition.toState || !isState(transition.fromState) ||
+            !isState(transition.toState))
             continue;
         auto& [bytes, count] = names[{static_cast<std::size_t>(transition.fromState - 1),
                                       static_cast<std::size_t>(transition.toState - 1)}];
@@ -88,7 +93,7 @@ std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
     const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
     if (!count)
         return std::nullopt;
-    const auto factors = factorBytes(workspace.transitionList);
+    const auto factors = factorBytes(workspace.transitionList, workspace.linkMatrix.size());
     std::vector<StatePair> links;
     for (const auto& [direction, bytes] : factors)
         if (direction.first < direction.second)
@@ -162,7 +167,7 @@ std::optional<ScriptSize> leastDirectedScriptSize(const Workspace& workspace) {
     const std::size_t n = workspace.linkMatrix.size();
     if (n < 2 || n > countedDirectedStates || workspace.transitionList.empty())
         return std::nullopt;
-    const auto factors = factorBytes(workspace.transitionList);
+    const auto factors = factorBytes(workspace.transitionList, workspace.linkMatrix.size());
     const auto states = static_cast<long double>(n);
     long double bytes = 0;
     long double allTrees = 0;

@@ -50,8 +50,8 @@ LinkDirections directionsByPosition(const MechanismGraph& graph) {
 
 // The spanning trees of the graph's links, which are the in-trees of every state when every link
 // goes both ways: the patterns of the links' symmetric matrix, in ascending lexicographic order,
-// each link as its position + 1.
-PatternList spanningTrees(const MechanismGraph& graph) {
+// each link as its position + 1. The generator holds them.
+PatternGenerator spanningTrees(const MechanismGraph& graph) {
     const auto n = static_cast<std::size_t>(graph.stateCount());
     LinkMatrix matrix(n, std::vector<std::int32_t>(n, 0));
     for (std::size_t k = 0; k < graph.links().size(); ++k) {
@@ -62,7 +62,7 @@ PatternList spanningTrees(const MechanismGraph& graph) {
     }
     PatternGenerator generator;
     generator.generate(matrix);
-    return std::move(const_cast<PatternList&>(generator.patterns()));
+    return generator;
 }
 
 // The number of spanning trees of the graph's links read both ways, by the matrix-tree theorem.
@@ -419,15 +419,15 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
 void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
     const auto n = static_cast<std::size_t>(graph_.stateCount());
     // With every link both ways the in-trees of each state are the spanning trees, listed once.
-    PatternList spanning;
+    PatternGenerator spanning;
     std::vector<std::uint64_t> targets;
     std::vector<PatternList> own;
-    std::vector<const PatternList*> treesOf(n, &spanning);
+    std::vector<const PatternList*> treesOf(n, &spanning.patterns());
     if (everyLinkBothWays(graph_)) {
         spanning = spanningTrees(graph_);
     } else if (spanningTreesServe(graph_)) {
         spanning = spanningTrees(graph_);
-        targets = treeTargets(graph_, spanning);
+        targets = treeTargets(graph_, spanning.patterns());
     } else {
         own = inTreesOfEveryState(graph_);
         for (std::size_t state = 0; state < n; ++state)

@@ -60,6 +60,32 @@ TEST(CliDirected, SavesTheDirectedScriptAsSaveDoes) {
     EXPECT_TRUE(contains(bytes, "E(4) = k3*k2*k1;\r\r\n")) << bytes;
 }
 
+// A line with a state outside the mechanism (0, below the first) takes no part in the script,
+// nor in the size -o checks against the free space before it writes.
+TEST(CliDirected, SavesWhatItPrintsWhenALineNamesNoStateOfTheMechanism) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString mechanism = directory.filePath(QStringLiteral("outside.txt"));
+    std::ofstream(mechanism.toStdString(), std::ios::binary)
+        << "1 2 a\n0 1 z\n2 1 b\n2 3 c\n3 1 d\n0 3 y\n";
+    for (const bool directed : {false, true}) {
+        QStringList route;
+        if (directed)
+            route << QStringLiteral("--directed");
+        const CliRun printed = runCli(QStringList(route) << mechanism);
+        const QString path = directory.filePath(QStringLiteral("saved.m"));
+        const CliRun run = runCli(QStringList(route) << QStringLiteral("-o") << path << mechanism);
+        EXPECT_EQ(printed.exitCode, 0) << printed.err;
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream saved(path.toStdString(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+        std::string expected;
+        for (char c : printed.out)
+            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(bytes, expected) << (directed ? "--directed" : "default");
+    }
+}
+
 TEST(CliVerify, ExitsZeroOnlyWhenEveryFractionMatches) {
     struct Case {
         QStringList arguments;
