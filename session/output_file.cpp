@@ -137,7 +137,23 @@ void OutputFile::write(std::string_view bytes) {
             raiseErrno(ENOSPC);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_ += static_cast<std::uint64_t>(written);
     }
+    startWriteback();
+}
+
+void OutputFile::startWriteback() {
+    // commit() waits until every byte is on the disk before the file replaces the old one. A
+    // large file handed to the disk in steps as it is written is mostly there by then, so the
+    // disk works while the script is still being made instead of after it.
+    constexpr std::uint64_t step = std::uint64_t{8} << 20;
+    if (streamed_ || written_ - writebackStart_ < step)
+        return;
+    // Only a hint: where the file system cannot take it, commit's fsync does all the work.
+    static_cast<void>(::sync_file_range(descriptor_, static_cast<off_t>(writebackStart_),
+                                        static_cast<off_t>(written_ - writebackStart_),
+                                        SYNC_FILE_RANGE_WRITE));
+    writebackStart_ = written_;
 }
 
 void OutputFile::commit() {

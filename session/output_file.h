@@ -43,12 +43,15 @@ public:
 
 private:
     void discard() noexcept;
+    void startWriteback();
 
     std::string path_;
     std::string temporaryPath_; // empty when streamed or once committed
     int descriptor_ = -1;
     bool streamed_ = false;
     bool failed_ = false;
+    std::uint64_t written_ = 0;        // bytes written so far
+    std::uint64_t writebackStart_ = 0; // the first byte not yet handed to the disk
 };
 
 } // namespace lorimel
