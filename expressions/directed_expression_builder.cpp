@@ -25,10 +25,16 @@ namespace {
 
 // Trees per piece of a numerator that one thread makes at a time, at most.
 constexpr std::size_t mostTreesPerPiece = 4096;
+constexpr std::size_t leastTreesPerPiece = 256;
+constexpr std::size_t piecesWanted = 64;
 // Above this many states the up-front count of the trees (a dense determinant per state) is
 // skipped; the size of the tree lists is then checked while they are made.
 constexpr std::int32_t countedStateLimit = 100;
 constexpr unsigned mostThreads = 8;
+// A state with more in-trees than this has its search parted among the threads, into about
+// this many branches per thread (branches hold very different numbers of trees).
+constexpr long double treesToPart = 16384;
+constexpr std::size_t branchesPerThread = 16;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 
 bool everyLinkBothWays(const MechanismGraph& graph) {
@@ -178,9 +184,10 @@ std::vector<std::uint64_t> treeTargets(const MechanismGraph& graph, const Patter
 
 // Whether listing the spanning trees once and keeping, for each state, those that are in-trees
 // into it costs less than searching the in-trees of every state: for up to 64 states (the
-// generator's search, and a word of targets per tree), when the spanning trees are not many more
-// than the in-trees of all states together. A spanning tree costs a few steps per state, an
-// in-tree found by the search some ten times as many.
+// generator's search, and a word of targets per tree), when the spanning trees are at most twice
+// the in-trees of all states together: a spanning tree costs a few steps per state, an in-tree
+// found by the search (parted among the threads) about as much as a spanning tree for every
+// state; measured, the two break even near 1.5 to 2.
 bool spanningTreesServe(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
     if (n > 64)
@@ -188,33 +195,55 @@ bool spanningTreesServe(const MechanismGraph& graph) {
     long double inTrees = 0;
     for (std::int32_t target = 1; target <= n; ++target)
         inTrees += countInTrees(graph, target);
-    return spanningTreeCount(graph) <= 4 * inTrees;
+    return spanningTreeCount(graph) <= 2 * inTrees;
 }
 
-// The in-trees of every state, each state's search on one of several threads. Checks the size
-// of the lists against the memory budget, before the search where the trees can be counted.
+// The in-trees of every state, on several threads: each state's search whole, or parted into
+// branches where the state has many trees, so that one state's trees are listed by several
+// threads too. Checks the size of the lists against the memory budget, before the search
+// where the trees can be counted.
 std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
     const long double bytesPerTree = static_cast<long double>(n > 1 ? n - 1 : 1) *
                                      static_cast<long double>(graph.links().size() < 255 ? 1 : 2);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    struct Part {
+        std::int32_t target;
+        InTreeBranch branch;
+    };
+    std::vector<Part> parts;
+    std::vector<std::size_t> firstPart;
+    std::vector<long double> counts(static_cast<std::size_t>(n), 0);
     if (n <= countedStateLimit) {
         long double trees = 0;
         for (std::int32_t target = 1; target <= n; ++target)
-            trees += countInTrees(graph, target);
+            trees += counts[static_cast<std::size_t>(target - 1)] = countInTrees(graph, target);
         checkMemoryBudget(trees, bytesPerTree, tooManyTrees);
     }
-    std::vector<PatternList> lists(static_cast<std::size_t>(n));
-    std::atomic<std::size_t> found{0};
-    std::atomic<std::int32_t> next{1};
+    for (std::int32_t target = 1; target <= n; ++target) {
+        firstPart.push_back(parts.size());
+        if (threads > 1 && counts[static_cast<std::size_t>(target - 1)] > treesToPart) {
+            for (InTreeBranch& branch :
+                 inTreeBranches(graph, target, std::size_t{threads} * branchesPerThread))
+                parts.push_back({target, std::move(branch)});
+        } else {
+            parts.push_back({target, {}});
+        }
+    }
+    firstPart.push_back(parts.size());
+
+    std::vector<PatternList> found(parts.size());
+    std::atomic<std::size_t> treesFound{0};
+    std::atomic<std::size_t> next{0};
     std::exception_ptr error;
     std::mutex errorMutex;
     auto work = [&] {
         try {
             std::size_t reported = 0;
-            for (std::int32_t target = next++; target <= n; target = next++) {
-                lists[static_cast<std::size_t>(target - 1)] =
-                    inTreesInto(graph, target, [&](std::size_t soFar) {
-                        const std::size_t total = found += soFar - reported;
+            for (std::size_t part = next++; part < parts.size(); part = next++) {
+                found[part] = inTreesInto(
+                    graph, parts[part].target, parts[part].branch, [&](std::size_t soFar) {
+                        const std::size_t total = treesFound += soFar - reported;
                         reported = soFar;
                         checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
                                           tooManyTrees);
@@ -225,19 +254,38 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
             std::lock_guard lock(errorMutex);
             if (!error)
                 error = std::current_exception();
-            next = n + 1; // the others stop at their next state
+            next = parts.size(); // the others stop at their next part
         }
     };
-    const unsigned threads =
-        n < 8 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    const unsigned helpersWanted = parts.size() < 8 ? 0u : threads - 1;
     std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < threads; ++k)
+    for (unsigned k = 0; k < helpersWanted; ++k)
         helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers)
         helper.join();
     if (error)
         std::rethrow_exception(error);
+
+    // Each state's parts, in order, as one list.
+    std::vector<PatternList> lists(static_cast<std::size_t>(n));
+    for (std::size_t state = 0; state < lists.size(); ++state) {
+        const std::size_t first = firstPart[state];
+        const std::size_t last = firstPart[state + 1];
+        if (last - first == 1) {
+            lists[state] = std::move(found[first]);
+            continue;
+        }
+        std::size_t trees = 0;
+        for (std::size_t part = first; part < last; ++part)
+            trees += found[part].size();
+        lists[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
+        for (std::size_t part = first; part < last; ++part) {
+            for (const PatternView tree : found[part])
+                lists[state].push_back(tree);
+            found[part] = PatternList();
+        }
+    }
     return lists;
 }
 
@@ -249,10 +297,19 @@ class FallbackOrder {
 public:
     explicit FallbackOrder(const MechanismGraph& graph)
         : graph_(graph), attached_(static_cast<std::size_t>(graph.stateCount()) + 1, 0),
-          childLinks_(attached_.size()) {}
+          childLinks_(attached_.size()), linksAt_(attached_.size()), childMask_(attached_.size()),
+          parentPosition_(attached_.size()), treeLinks_(64) {
+        for (const GraphLink& link : graph.links()) {
+            ends_.push_back({link.lowerState, link.upperState,
+                             leavingDirection(link, link.lowerState).factor,
+                             leavingDirection(link, link.upperState).factor});
+        }
+    }
 
     const Term& operator()(PatternView tree, std::int32_t target,
                            const std::vector<const LinkDirection*>& chosen) {
+        if (tree.size() <= 64)
+            return inWord(tree, target, chosen);
         factors_.clear();
         for (const LinkDirection* direction : chosen) {
             factors_.push_back(direction->factor);
@@ -285,12 +342,8 @@ public:
             const std::int32_t link = eligible_.top().first;
             const std::int32_t child = eligible_.top().second;
             eligible_.pop();
-            // The link's direction that leaves the child, one of at most two.
-            const GraphLink& graphLink = graph_.links()[static_cast<std::size_t>(link - 1)];
-            const GraphDirection& direction = graphLink.directions.front().step.from == child
-                                                  ? graphLink.directions.front()
-                                                  : graphLink.directions.back();
-            factors_.push_back(direction.factor);
+            factors_.push_back(
+                leavingDirection(graph_.links()[static_cast<std::size_t>(link - 1)], child).factor);
             attached_[static_cast<std::size_t>(child)] = 1;
             pushChildren(child);
         }
@@ -302,6 +355,67 @@ public:
     }
 
 private:
+    using Word = std::uint64_t;
+
+    // The same for a tree of at most 64 links, on bit masks of the links' positions in the tree:
+    // for each state, the links by which its children enter it; the eligible links are those
+    // into the target or an attached state whose child is not attached yet, the lowest first.
+    const Term& inWord(PatternView tree, std::int32_t target,
+                       const std::vector<const LinkDirection*>& chosen) {
+        const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+        const std::size_t size = tree.size();
+        for (std::size_t p = 0; p < size; ++p) {
+            const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p] - 1)];
+            treeLinks_[p] = &link;
+            linksAt_[at(link.lower)] |= Word{1} << p;
+            linksAt_[at(link.upper)] |= Word{1} << p;
+        }
+        // A walk from the target: a state's links but the one to its parent lead to its children.
+        walk_.assign(1, target);
+        parentPosition_[at(target)] = -1;
+        for (std::size_t w = 0; w < walk_.size(); ++w) {
+            const std::int32_t state = walk_[w];
+            Word children = linksAt_[at(state)];
+            if (parentPosition_[at(state)] >= 0)
+                children &= ~(Word{1} << parentPosition_[at(state)]);
+            childMask_[at(state)] = children;
+            for (; children != 0; children &= children - 1) {
+                const int p = std::countr_zero(children);
+                const LinkEnds& link = *treeLinks_[static_cast<std::size_t>(p)];
+                const std::int32_t child = link.lower == state ? link.upper : link.lower;
+                parentPosition_[at(child)] = p;
+                walk_.push_back(child);
+            }
+        }
+        factors_.clear();
+        Word taken = 0;
+        for (const LinkDirection* direction : chosen) {
+            factors_.push_back(direction->factor);
+            taken |= Word{1} << parentPosition_[at(direction->from)];
+        }
+        Word eligible = childMask_[at(target)];
+        for (const LinkDirection* direction : chosen)
+            eligible |= childMask_[at(direction->from)];
+        eligible &= ~taken;
+        while (eligible != 0) {
+            const int p = std::countr_zero(eligible);
+            eligible &= eligible - 1;
+            const LinkEnds& link = *treeLinks_[static_cast<std::size_t>(p)];
+            // The child is the end whose link to its parent this is.
+            const bool lowerIsChild = parentPosition_[at(link.lower)] == p;
+            factors_.push_back(lowerIsChild ? link.fromLower : link.fromUpper);
+            eligible |= childMask_[at(lowerIsChild ? link.lower : link.upper)];
+        }
+        for (const std::int32_t state : walk_)
+            linksAt_[at(state)] = 0;
+        return factors_;
+    }
+
+    // The link's direction that leaves `state`, one of at most two.
+    static const GraphDirection& leavingDirection(const GraphLink& link, std::int32_t state) {
+        return link.directions.front().step.from == state ? link.directions.front()
+                                                          : link.directions.back();
+    }
     std::int32_t other(std::int32_t link, std::int32_t state) const {
         const GraphLink& graphLink = graph_.links()[static_cast<std::size_t>(link - 1)];
         return graphLink.lowerState == state ? graphLink.upperState : graphLink.lowerState;
@@ -318,6 +432,21 @@ private:
     std::vector<char> attached_;
     std::vector<std::vector<std::int32_t>> childLinks_;
     std::vector<std::int32_t> walk_;
+    // Each link's states and the factors of its directions leaving them, by position: read for
+    // every link of every tree.
+    struct LinkEnds {
+        std::int32_t lower;
+        std::int32_t upper;
+        std::string_view fromLower;
+        std::string_view fromUpper;
+    };
+    std::vector<LinkEnds> ends_;
+    // inWord's, by state: the tree's links at it, those to its children, its link to its parent;
+    // and the tree's links by position.
+    std::vector<Word> linksAt_;
+    std::vector<Word> childMask_;
+    std::vector<int> parentPosition_;
+    std::vector<const LinkEnds*> treeLinks_;
     using Entry = std::pair<std::int32_t, std::int32_t>; // link, child
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> eligible_;
     Term factors_;
@@ -335,6 +464,8 @@ public:
           perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
+        // Pieces small enough that a few states' trees spread over the threads too.
+        perPiece_ = std::min(perPiece_, std::max(leastTreesPerPiece, work_ / piecesWanted));
         // A shared list's pieces hold about as many in-trees each, however few of its trees
         // lead into a state; never more trees than the memory of the pieces in flight allows
         // terms.

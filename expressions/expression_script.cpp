@@ -15,7 +15,7 @@ namespace lorimel {
 namespace {
 
 // Below this much work a second thread costs more than it saves.
-constexpr std::size_t workForThreads = std::size_t{1} << 17;
+constexpr std::size_t workForThreads = std::size_t{1} << 13;
 constexpr unsigned mostThreads = 8;
 
 unsigned threadsFor(std::size_t work, unsigned limit) {

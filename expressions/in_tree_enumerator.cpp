@@ -29,6 +29,10 @@ struct SearchLink {
     const GraphDirection* leaving(std::size_t state) const { return state == lower ? up : down; }
 };
 
+struct NoSplit {
+    template <typename Search> void operator()(Search&) const {}
+};
+
 // The include-or-exclude search. Links are decided in ascending order, each first taken into
 // the tree and then left out; a branch is entered only when some in-tree holds every link taken
 // and none left out, so every branch ends in a tree and trees come in lexicographic order.
@@ -38,6 +42,7 @@ public:
         : stateCount_(static_cast<std::size_t>(graph.stateCount())),
           target_(static_cast<std::size_t>(target - 1)) {
         arcsInto_.resize(stateCount_);
+        arcsOutOf_.resize(stateCount_);
         for (std::size_t k = 0; k < graph.links().size(); ++k) {
             const GraphLink& link = graph.links()[k];
             SearchLink usable{k, static_cast<std::size_t>(link.lowerState - 1),
@@ -51,10 +56,14 @@ public:
             if (usable.up == nullptr && usable.down == nullptr)
                 continue;
             const std::size_t index = links_.size();
-            if (usable.up != nullptr)
+            if (usable.up != nullptr) {
                 arcsInto_[usable.upper].push_back({usable.lower, index});
-            if (usable.down != nullptr)
+                arcsOutOf_[usable.lower].push_back({usable.upper, index});
+            }
+            if (usable.down != nullptr) {
                 arcsInto_[usable.lower].push_back({usable.upper, index});
+                arcsOutOf_[usable.upper].push_back({usable.lower, index});
+            }
             links_.push_back(usable);
         }
         // A state with one way out takes it in every tree: leaving that link out leads nowhere.
@@ -77,14 +86,25 @@ public:
         parentLink_.resize(stateCount_);
         bad_.resize(stateCount_);
         validRoot_.resize(stateCount_);
+        treeSize_ = stateCount_ - 1;
+        recordSize_ = treeSize_ + stateCount_;
+        head_.resize(stateCount_);
+        slotNext_.resize(2 * treeSize_);
+        slotLink_.resize(2 * treeSize_);
     }
 
     // Every node of the search holds a witness: one in-tree of its branch, as the sorted
-    // positions of its links. A witness that holds the next link shows that taking it leaves a
-    // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
-    // full check.
+    // positions of its links and the link by which each state leaves it. A witness that holds
+    // the next link shows that taking it leaves a tree, and one that lacks it shows that leaving
+    // it out does, so each node needs at most one check. Most checks are settled by changing
+    // one link of the witness (witnessWith, witnessWithout); only the rest take the full check.
     // Calls emit(*this) for every tree, in order; takenLinks() or tree() then tell which.
-    template <typename Emit> void run(Emit&& emit) {
+    //
+    // With a `splitAt`, the search stops at every branch whose first `splitAt` links are
+    // decided (or that is a tree already) and calls split(*this) there instead, in the same
+    // order; choices() then tells the branch.
+    template <typename Emit, typename Split = NoSplit>
+    void run(Emit&& emit, std::size_t splitAt = none, Split&& split = {}) {
         if (!completable())
             return;
         struct Frame {
@@ -95,17 +115,15 @@ public:
             bool withLink;
             bool inWitness;
         };
-        const std::size_t treeSize = stateCount_ - 1;
+        const std::size_t treeSize = treeSize_;
         witnesses_.clear();
         storeWitness();
-        std::vector<Frame> stack{{0, 0, 0, 0, false, false}};
+        std::vector<Frame> stack{{first_, 0, 0, 0, false, false}};
         auto enter = [&](std::size_t next, std::size_t witness) {
             stack.push_back({next, witness, witnesses_.size(), 0, false, false});
         };
-        // A child with the witness that completable() has just found, which goes with it.
-        auto enterWithNewWitness = [&](std::size_t next) {
-            const std::size_t offset = witnesses_.size();
-            storeWitness();
+        // A child with the witness just stored at `offset`, which goes with it.
+        auto enterWithWitnessAt = [&](std::size_t next, std::size_t offset) {
             stack.push_back({next, offset, offset, 0, false, false});
         };
         while (!stack.empty()) {
@@ -113,6 +131,12 @@ public:
             const std::size_t next = frame.next;
             const std::size_t witness = frame.witness;
             if (frame.stage == 0) {
+                if (next == splitAt || (splitAt != none && taken_.size() == treeSize)) {
+                    split(*this);
+                    witnesses_.resize(frame.mark);
+                    stack.pop_back();
+                    continue;
+                }
                 if (taken_.size() == treeSize) {
                     emit(*this);
                     witnesses_.resize(frame.mark);
@@ -141,9 +165,12 @@ public:
                         enter(next + 1, witness);
                         continue;
                     }
-                    frame.withLink = completable();
+                    const std::size_t offset = witnesses_.size();
+                    frame.withLink = witnessWith(witness, next) || completable();
                     if (frame.withLink) {
-                        enterWithNewWitness(next + 1);
+                        if (witnesses_.size() == offset)
+                            storeWitness();
+                        enterWithWitnessAt(next + 1, offset);
                         continue;
                     }
                     undoTake();
@@ -155,16 +182,53 @@ public:
                 frame.stage = 2;
                 if (forced_[next])
                     continue; // no tree leaves it out
-                if (!frame.inWitness)
+                if (!frame.inWitness) {
                     enter(next + 1, witness);
-                else if (completable())
-                    enterWithNewWitness(next + 1);
+                    continue;
+                }
+                const std::size_t offset = witnesses_.size();
+                if (witnessWithout(witness, next)) {
+                    enterWithWitnessAt(next + 1, offset);
+                } else if (hasWayOut(leaver(witness, next)) && completable()) {
+                    storeWitness();
+                    enterWithWitnessAt(next + 1, offset);
+                }
             } else {
                 choice_[next] = Choice::Open;
                 witnesses_.resize(frame.mark);
                 stack.pop_back();
             }
         }
+    }
+
+    // The number of links that a tree into the target may hold.
+    std::size_t linkCount() const { return links_.size(); }
+
+    // The choices made for the links decided so far, 1 for taken and 0 for left out: a branch
+    // of the search, which start() can take up again.
+    InTreeBranch choices() const {
+        InTreeBranch branch;
+        for (const Choice choice : choice_) {
+            if (choice == Choice::Open)
+                break;
+            branch.push_back(choice == Choice::Taken ? 1 : 0);
+        }
+        return branch;
+    }
+
+    // Makes the choices of a branch that a split search gave, so that run() lists the trees of
+    // that branch alone.
+    void start(const InTreeBranch& branch) {
+        for (std::size_t k = 0; k < branch.size() && k < links_.size(); ++k) {
+            if (branch[k] != 0 && joined_.join(links_[k].lower, links_[k].upper)) {
+                choice_[k] = Choice::Taken;
+                taken_.push_back(k);
+                countOneWay(links_[k], true);
+            } else {
+                choice_[k] = Choice::LeftOut;
+            }
+        }
+        first_ = std::min(branch.size(), links_.size());
     }
 
 private:
@@ -285,13 +349,117 @@ private:
     }
 
     // Appends the in-tree that the last successful completable() found: the taken links and
-    // the link by which each of their trees leaves toward the target.
+    // the link by which each of their trees leaves toward the target, sorted; then the way out
+    // of every state, from a walk of the tree from the target.
     void storeWitness() {
         const std::size_t begin = witnesses_.size();
         witnesses_.insert(witnesses_.end(), taken_.begin(), taken_.end());
         for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
             witnesses_.push_back(exitLink_[id]);
         std::sort(witnesses_.begin() + static_cast<std::ptrdiff_t>(begin), witnesses_.end());
+        witnesses_.resize(begin + recordSize_);
+        const std::size_t* links = witnesses_.data() + begin;
+        std::size_t* wayOut = witnesses_.data() + begin + treeSize_;
+        std::fill(head_.begin(), head_.end(), none);
+        std::size_t slot = 0;
+        for (std::size_t i = 0; i < treeSize_; ++i) {
+            for (const std::size_t state : {links_[links[i]].lower, links_[links[i]].upper}) {
+                slotLink_[slot] = links[i];
+                slotNext_[slot] = head_[state];
+                head_[state] = slot++;
+            }
+        }
+        wayOut[target_] = none;
+        walk_.assign(1, target_);
+        for (std::size_t w = 0; w < walk_.size(); ++w) {
+            const std::size_t state = walk_[w];
+            for (std::size_t at = head_[state]; at != none; at = slotNext_[at]) {
+                const std::size_t k = slotLink_[at];
+                if (k == wayOut[state])
+                    continue;
+                const std::size_t child = links_[k].other(state);
+                wayOut[child] = k;
+                walk_.push_back(child);
+            }
+        }
+    }
+
+    // Whether the path from `from` to the target in the witness at `witness` passes `state`.
+    bool leadsThrough(std::size_t witness, std::size_t from, std::size_t state) const {
+        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+        for (std::size_t at = from; at != target_; at = links_[wayOut[at]].other(at)) {
+            if (at == state)
+                return true;
+        }
+        return false;
+    }
+
+    // The state that leaves the witness by `link`, one of its links.
+    std::size_t leaver(std::size_t witness, std::size_t link) const {
+        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+        const SearchLink& ends = links_[link];
+        return wayOut[ends.lower] == link ? ends.lower : ends.upper;
+    }
+
+    // Whether a state can still leave by some link that is not left out.
+    bool hasWayOut(std::size_t state) const {
+        return std::any_of(arcsOutOf_[state].begin(), arcsOutOf_[state].end(),
+                           [&](const auto& arc) { return choice_[arc.second] != Choice::LeftOut; });
+    }
+
+    // Appends the witness at `witness` with `state` leaving by `added` instead of `removed`.
+    void storeReplaced(std::size_t witness, std::size_t state, std::size_t removed,
+                       std::size_t added) {
+        const std::size_t offset = witnesses_.size();
+        witnesses_.resize(offset + recordSize_);
+        const std::size_t* from = witnesses_.data() + witness;
+        std::size_t* to = witnesses_.data() + offset;
+        std::size_t written = 0;
+        bool placed = false;
+        for (std::size_t i = 0; i < treeSize_; ++i) {
+            if (from[i] == removed)
+                continue;
+            if (!placed && added < from[i]) {
+                to[written++] = added;
+                placed = true;
+            }
+            to[written++] = from[i];
+        }
+        if (!placed)
+            to[written] = added;
+        std::copy(from + treeSize_, from + recordSize_, to + treeSize_);
+        to[treeSize_ + state] = added;
+    }
+
+    // A tree of the branch that also holds the taken `link`, which the witness lacks: one end
+    // leaves by it instead of its way out in the witness, when that way out is not taken and
+    // the other end does not lead back through it. Appends it and says so; false when this
+    // one change does not give one (the full check decides then).
+    bool witnessWith(std::size_t witness, std::size_t link) {
+        const SearchLink& ends = links_[link];
+        for (const std::size_t from : {ends.lower, ends.upper}) {
+            if (ends.leaving(from) == nullptr) // also where `from` is the target
+                continue;
+            const std::size_t old = witnesses_[witness + treeSize_ + from];
+            if (choice_[old] == Choice::Taken || leadsThrough(witness, ends.other(from), from))
+                continue;
+            storeReplaced(witness, from, old, link);
+            return true;
+        }
+        return false;
+    }
+
+    // A tree of the branch without `link`, just left out, which the witness holds: the state
+    // that leaves by it takes another open way out that does not lead back through it.
+    bool witnessWithout(std::size_t witness, std::size_t link) {
+        const std::size_t state = leaver(witness, link);
+        for (const auto& [to, other] : arcsOutOf_[state]) {
+            if (choice_[other] != Choice::Open || leadsThrough(witness, to, state))
+                continue;
+            storeReplaced(witness, state, link, other);
+            return true;
+        }
+        return false;
     }
 
 public:
@@ -332,9 +500,12 @@ public:
 private:
     std::size_t stateCount_;
     std::size_t target_;
+    std::size_t first_ = 0; // the first link that run() decides
     std::vector<SearchLink> links_;
-    // For each state, the usable directions into it: (from-state, link).
+    // For each state, the usable directions into it: (from-state, link); and out of it:
+    // (to-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsOutOf_;
     std::vector<Choice> choice_;
     std::vector<char> forced_; // links that every tree into the target holds
     // For each state, whether a taken link usable one way only leaves it.
@@ -352,8 +523,17 @@ private:
     std::vector<std::size_t> componentStart_;
     std::vector<char> reached_;
     std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
+    // The witnesses of the frames on the stack, records of recordSize_: a tree's links
+    // (treeSize_, sorted), then each state's way out (the target's none).
     std::vector<std::size_t> witnesses_;
+    std::size_t treeSize_ = 0;
+    std::size_t recordSize_ = 0;
     std::vector<std::size_t> queue_;
+    // Scratch of storeWitness(): the witness's links at each state as linked lists, and a walk.
+    std::vector<std::size_t> head_;
+    std::vector<std::size_t> slotNext_;
+    std::vector<std::size_t> slotLink_;
+    std::vector<std::size_t> walk_;
     InTree tree_;
 };
 
@@ -366,21 +546,45 @@ void forEachInTree(const MechanismGraph& graph, std::int32_t target,
     InTreeSearch(graph, target).run([&](InTreeSearch& search) { visit(search.tree()); });
 }
 
+std::vector<InTreeBranch> inTreeBranches(const MechanismGraph& graph, std::int32_t target,
+                                         std::size_t wanted) {
+    std::vector<InTreeBranch> branches;
+    if (target < 1 || target > graph.stateCount())
+        return branches;
+    // Deeper until there are enough: each try costs a check per branch, far less than the trees.
+    for (std::size_t depth = 8;; depth += 4) {
+        InTreeSearch search(graph, target);
+        branches.clear();
+        search.run([](InTreeSearch&) {}, depth,
+                   [&](InTreeSearch& at) { branches.push_back(at.choices()); });
+        if (branches.size() >= wanted || depth >= search.linkCount())
+            return branches;
+    }
+}
+
 PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const std::function<void(std::size_t)>& progress) {
+    return inTreesInto(graph, target, {}, progress);
+}
+
+PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const InTreeBranch& branch,
                         const std::function<void(std::size_t)>& progress) {
     PatternList trees;
     if (target < 1 || target > graph.stateCount())
         return trees;
     std::vector<std::int32_t> links;
-    std::size_t found = 0;
-    InTreeSearch(graph, target).run([&](const InTreeSearch& search) {
+    std::size_t count = 0;
+    InTreeSearch search(graph, target);
+    search.start(branch);
+    search.run([&](const InTreeSearch& found) {
         links.clear();
-        search.takenLinks([&](std::size_t position) {
+        found.takenLinks([&](std::size_t position) {
             links.push_back(static_cast<std::int32_t>(position + 1));
         });
         trees.push_back(PatternView(links));
-        if (++found % treesPerProgress == 0 && progress)
-            progress(found);
+        if (++count % treesPerProgress == 0 && progress)
+            progress(count);
     });
     return trees;
 }

@@ -35,6 +35,20 @@ void forEachInTree(const MechanismGraph& graph, std::int32_t target,
 PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
                         const std::function<void(std::size_t)>& progress = {});
 
+// A branch of the search for the in-trees into one target: for its first links in the
+// search's order, 1 where the branch takes the link and 0 where it leaves it out.
+using InTreeBranch = std::vector<char>;
+
+// Branches that part the in-trees into `target` among them, at least `wanted` of them where
+// the search has that many, in order: every tree of a branch comes before those of the next.
+// Each holds at least one tree. Lets several threads list the trees of one state.
+std::vector<InTreeBranch> inTreeBranches(const MechanismGraph& graph, std::int32_t target,
+                                         std::size_t wanted);
+// The in-trees of one such branch, as inTreesInto lists them.
+PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
+                        const InTreeBranch& branch,
+                        const std::function<void(std::size_t)>& progress = {});
+
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for
 // small counts, an estimate of the size of large ones.

@@ -6,9 +6,15 @@
 namespace lorimel {
 
 TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateCount)
-    : directions_(directions), states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {
-    for (const std::vector<LinkDirection>& ofLink : directions)
+    : states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {
+    firstDirection_.reserve(directions.size() + 1);
+    for (const std::vector<LinkDirection>& ofLink : directions) {
+        firstDirection_.push_back(static_cast<std::uint32_t>(directions_.size()));
         mostDirections_ = std::max(mostDirections_, ofLink.size());
+        for (const LinkDirection& direction : ofLink)
+            directions_.push_back({direction.from, direction.to, &direction});
+    }
+    firstDirection_.push_back(static_cast<std::uint32_t>(directions_.size()));
 }
 
 TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
@@ -60,12 +66,15 @@ std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t t
         candidates_.resize(room);
     Candidate* const candidates = candidates_.data();
     std::uint32_t count = 0;
+    const std::size_t links = firstDirection_.size() - 1;
     for (std::int32_t link : pattern) {
-        if (link < 1 || static_cast<std::size_t>(link) >= directions_.size())
+        if (link < 1 || static_cast<std::size_t>(link) >= links)
             continue;
-        for (const LinkDirection& direction : directions_[static_cast<std::size_t>(link)]) {
-            if (direction.from != target)
-                candidates[count++] = {direction.from, direction.to, none, none, &direction};
+        const std::uint32_t end = firstDirection_[static_cast<std::size_t>(link) + 1];
+        for (std::uint32_t d = firstDirection_[static_cast<std::size_t>(link)]; d < end; ++d) {
+            const FlatDirection& direction = directions_[d];
+            candidates[count] = {direction.from, direction.to, none, none, direction.original};
+            count += direction.from != target ? 1 : 0;
         }
     }
     return count;

@@ -79,7 +79,15 @@ private:
         return (bits[position / 64] >> (position % 64)) & 1;
     }
 
-    const LinkDirections& directions_;
+    // Every link's directions in one array, those of link k from firstDirection_[k] on: this
+    // is read for every pattern and state.
+    struct FlatDirection {
+        std::int32_t from;
+        std::int32_t to;
+        const LinkDirection* original;
+    };
+    std::vector<FlatDirection> directions_;
+    std::vector<std::uint32_t> firstDirection_;
     std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
     std::vector<StateEntry> states_;

@@ -165,9 +165,10 @@ TEST(InTrees, SingleStateAndTargetsWithoutTrees) {
 TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
+        // Some larger ones, where the search changes its witness trees more often.
         const bool bothWays = round % 3 == 0;
         const TransitionList transitions =
-            numbered(testing::randomMechanism(random, {6, bothWays, true}));
+            numbered(testing::randomMechanism(random, {round % 10 == 9 ? 8 : 6, bothWays, true}));
         const std::int32_t n = stateCount(transitions);
         const MechanismGraph graph(transitions, n);
         for (std::int32_t target = 1; target <= n; ++target) {
@@ -175,6 +176,31 @@ TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
             ASSERT_EQ(trees, bruteForceTrees(graph, target)) << "round " << round;
             EXPECT_EQ(std::llround(countInTrees(graph, target)),
                       static_cast<long long>(trees.size()));
+        }
+    }
+}
+
+TEST(InTrees, BranchesPartTheTreesInOrder) {
+    std::mt19937 random(31);
+    for (int round = 0; round < 200; ++round) {
+        const TransitionList transitions =
+            numbered(testing::randomMechanism(random, {9, round % 4 == 0, round % 2 == 0}));
+        const std::int32_t n = stateCount(transitions);
+        const MechanismGraph graph(transitions, n);
+        for (std::int32_t target = 1; target <= n; ++target) {
+            const PatternList whole = inTreesInto(graph, target);
+            for (const std::size_t wanted : {std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+                PatternList joined;
+                const std::vector<InTreeBranch> branches = inTreeBranches(graph, target, wanted);
+                for (const InTreeBranch& branch : branches) {
+                    const PatternList part = inTreesInto(graph, target, branch);
+                    ASSERT_FALSE(part.empty()) << "round " << round;
+                    for (const PatternView tree : part)
+                        joined.push_back(tree);
+                }
+                ASSERT_EQ(joined, whole) << "round " << round << ", " << wanted << " wanted";
+                EXPECT_EQ(branches.empty(), whole.empty());
+            }
         }
     }
 }
