@@ -3,12 +3,12 @@
 #include "argument_bytes.h"
 #include "derive_command.h"
 #include "mode_commands.h"
+#include "save_to_output_file.h"
 #include "session/output_file.h"
 
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace lorimel::cli {
 
@@ -30,16 +30,12 @@ int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     // OUT is replaced only once the whole picture is written, and a FIFO or device is written
     // into as it is, never replaced, as for the script's -o.
     const std::string path = argumentBytes(outPath);
-    try {
+    return saveToOutputFile(path, err, [&] {
         OutputFile saved(path);
         saved.write(picture);
         saved.commit();
-    } catch (const OutputFileRefused& refused) {
-        return reportInvalidOutputFile(err, path, refused.what());
-    } catch (const std::system_error& error) {
-        return reportInvalidOutputFile(err, path, error.code().message());
-    }
-    return exitSuccess;
+        return exitSuccess;
+    });
 }
 
 } // namespace lorimel::cli

@@ -11,6 +11,7 @@
 #include "expressions/script_writer.h"
 #include "patterns/spanning_tree_count.h"
 #include "plain_file_sink.h"
+#include "save_to_output_file.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
@@ -97,46 +98,38 @@ std::string termsPathOf(const std::string& scriptPath) {
 // file stays as it was on any failure.
 int writeFile(const std::string& path, std::FILE* err,
               const std::function<void(PlainFileSink&)>& write) {
-    try {
+    return saveToOutputFile(path, err, [&] {
         PlainFileSink file(path);
         write(file);
         file.commit();
-    } catch (const OutputFileRefused& refused) {
-        return reportInvalidOutputFile(err, path, refused.what());
-    } catch (const std::system_error& error) {
-        return reportInvalidOutputFile(err, path, error.code().message());
-    }
-    return exitSuccess;
+        return exitSuccess;
+    });
 }
 
 int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
               std::FILE* err) {
     const std::string scriptPath = argumentBytes(*options.outputPath);
     const std::string termsPath = termsPathOf(scriptPath);
-    const std::string* current = &termsPath; // the file a failure is about
-    try {
+    std::string current = termsPath; // the file a failure is about
+    return saveToOutputFile(current, err, [&] {
         PlainFileSink terms(termsPath);
-        current = &scriptPath;
+        current = scriptPath;
         PlainFileSink script(scriptPath);
         // The term matrix first: the script needs its counts. Both files are replaced only once
         // both are whole.
-        current = &termsPath;
+        current = termsPath;
         const TermMatrixPrinter matrix(workspace.transitionList, stateCountOf(workspace));
         writeTerms(options, workspace, terms, matrix);
-        current = &scriptPath;
+        current = scriptPath;
         ScriptWriter writer(script);
         printer.writeDataScript(writer, matrix.layout());
         writer.flush();
-        current = &termsPath;
+        current = termsPath;
         terms.commit();
-        current = &scriptPath;
+        current = scriptPath;
         script.commit();
-    } catch (const OutputFileRefused& refused) {
-        return reportInvalidOutputFile(err, *current, refused.what());
-    } catch (const std::system_error& error) {
-        return reportInvalidOutputFile(err, *current, error.code().message());
-    }
-    return exitSuccess;
+        return exitSuccess;
+    });
 }
 
 int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {

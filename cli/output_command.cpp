@@ -2,17 +2,18 @@
 
 #include "argument_bytes.h"
 #include "derive_command.h"
+#include "save_to_output_file.h"
 #include "script_size.h"
 #include "session/script_file_sink.h"
 
 #include <cstdint>
-#include <system_error>
+#include <string>
 
 namespace lorimel::cli {
 
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
     const std::string path = argumentBytes(*options.outputPath);
-    try {
+    return saveToOutputFile(path, err, [&] {
         ScriptFileSink saved(path);
         // Where the trees can be counted, a script the disk cannot hold is refused before any
         // of it is made.
@@ -29,12 +30,8 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
         // The first write that fails raises, and the work stops there.
         writeChosenScript(options, mechanism.workspace, saved);
         saved.commit();
-    } catch (const OutputFileRefused& refused) {
-        return reportInvalidOutputFile(err, path, refused.what());
-    } catch (const std::system_error& error) {
-        return reportInvalidOutputFile(err, path, error.code().message());
-    }
-    return exitSuccess;
+        return exitSuccess;
+    });
 }
 
 } // namespace lorimel::cli

@@ -38,88 +38,6 @@ factorBytes(const TransitionList& transitions, std::size_t n) {
     return factors;
 }
 
-// The effective resistance between the ends of every link, each link a unit resistor: the share
-// of the spanning trees that hold the link. From the inverse of L + J/n (L the Laplacian),
-// whose diagonal and off-diagonal entries give R(a, b) = M(a, a) + M(b, b) - 2 M(a, b).
-std::map<StatePair, long double> linkShares(const std::vector<StatePair>& links, std::size_t n) {
-    std::vector<long double> m(n * n, 1.0L / static_cast<long double>(n));
-    for (const auto& [a, b] : links) {
-        m[a * n + a] += 1;
-        m[b * n + b] += 1;
-        m[a * n + b] -= 1;
-        m[b * n + a] -= 1;
-    }
-    std::vector<long double> inverse(n * n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-        inverse[k * n + k] = 1;
-    // Gauss-Jordan with partial pivoting: L + J/n is positive definite for a connected graph.
-    for (std::size_t column = 0; column < n; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < n; ++row)
-            if (std::fabs(m[row * n + column]) > std::fabs(m[pivot * n + column]))
-                pivot = row;
-        for (std::size_t k = 0; k < n; ++k) {
-            std::swap(m[column * n + k], m[pivot * n + k]);
-            std::swap(inverse[column * n + k], inverse[pivot * n + k]);
-        }
-        const long double scale = m[column * n + column];
-        for (std::size_t k = 0; k < n; ++k) {
-            m[column * n + k] /= scale;
-            inverse[column * n + k] /= scale;
-        }
-        for (std::size_t row = 0; row < n; ++row) {
-            const long double factor = m[row * n + column];
-            if (row == column || factor == 0)
-                continue;
-            for (std::size_t k = 0; k < n; ++k) {
-                m[row * n + k] -= factor * m[column * n + k];
-                inverse[row * n + k] -= factor * inverse[column * n + k];
-            }
-        }
-    }
-    std::map<StatePair, long double> shares;
-    for (const auto& [a, b] : links)
-        shares[{a, b}] = std::clamp<long double>(
-            inverse[a * n + a] + inverse[b * n + b] - 2 * inverse[a * n + b], 0, 1);
-    return shares;
-}
-
-} // namespace
-
-std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
-    const std::size_t n = workspace.linkMatrix.size();
-    if (n < 2 || workspace.transitionList.empty())
-        return std::nullopt;
-    const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
-    if (!count)
-        return std::nullopt;
-    const auto factors = factorBytes(workspace.transitionList, workspace.linkMatrix.size());
-    std::vector<StatePair> links;
-    for (const auto& [direction, bytes] : factors)
-        if (direction.first < direction.second)
-            links.push_back(direction);
-    // The factor bytes summed over all trees: each link as often as trees hold it, with the
-    // shorter of its two directions (a term reads each link toward its state).
-    long double factorBytesPerTree = 0;
-    for (const auto& [link, share] : linkShares(links, n)) {
-        const auto reverse = factors.find({link.second, link.first});
-        const long double shorter = reverse == factors.end()
-                                        ? factors.at(link)
-                                        : std::min(factors.at(link), reverse->second);
-        factorBytesPerTree += share * shorter;
-    }
-    const auto states = static_cast<long double>(n);
-    const long double trees = count->approximate;
-    // Per state: every tree's factors, its n - 2 '*', and " + " between terms.
-    const long double perState = trees * (factorBytesPerTree + (states - 2)) + (trees - 1) * 3;
-    return ScriptSize{states * perState, count->decimal, "patterns"};
-}
-
-namespace {
-
-// Beyond this many states the n determinants and inverses (n^4 steps) are no longer quick.
-constexpr std::size_t countedDirectedStates = 100;
-
 // Inverts `m` (n x n) in place by Gauss-Jordan with partial pivoting; returns its determinant,
 // 0 (and `m` undefined) when it is singular.
 long double invert(std::vector<long double>& m, std::size_t n) {
@@ -160,6 +78,63 @@ long double invert(std::vector<long double>& m, std::size_t n) {
     m = std::move(inverse);
     return determinant;
 }
+
+// The effective resistance between the ends of every link, each link a unit resistor: the share
+// of the spanning trees that hold the link. From the inverse of L + J/n (L the Laplacian),
+// whose diagonal and off-diagonal entries give R(a, b) = M(a, a) + M(b, b) - 2 M(a, b).
+std::map<StatePair, long double> linkShares(const std::vector<StatePair>& links, std::size_t n) {
+    std::vector<long double> m(n * n, 1.0L / static_cast<long double>(n));
+    for (const auto& [a, b] : links) {
+        m[a * n + a] += 1;
+        m[b * n + b] += 1;
+        m[a * n + b] -= 1;
+        m[b * n + a] -= 1;
+    }
+    // L + J/n is positive definite for a connected graph; for any other there are no trees and
+    // the shares count for nothing.
+    invert(m, n);
+    std::map<StatePair, long double> shares;
+    for (const auto& [a, b] : links)
+        shares[{a, b}] =
+            std::clamp<long double>(m[a * n + a] + m[b * n + b] - 2 * m[a * n + b], 0, 1);
+    return shares;
+}
+
+} // namespace
+
+std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
+    const std::size_t n = workspace.linkMatrix.size();
+    if (n < 2 || workspace.transitionList.empty())
+        return std::nullopt;
+    const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
+    if (!count)
+        return std::nullopt;
+    const auto factors = factorBytes(workspace.transitionList, workspace.linkMatrix.size());
+    std::vector<StatePair> links;
+    for (const auto& [direction, bytes] : factors)
+        if (direction.first < direction.second)
+            links.push_back(direction);
+    // The factor bytes summed over all trees: each link as often as trees hold it, with the
+    // shorter of its two directions (a term reads each link toward its state).
+    long double factorBytesPerTree = 0;
+    for (const auto& [link, share] : linkShares(links, n)) {
+        const auto reverse = factors.find({link.second, link.first});
+        const long double shorter = reverse == factors.end()
+                                        ? factors.at(link)
+                                        : std::min(factors.at(link), reverse->second);
+        factorBytesPerTree += share * shorter;
+    }
+    const auto states = static_cast<long double>(n);
+    const long double trees = count->approximate;
+    // Per state: every tree's factors, its n - 2 '*', and " + " between terms.
+    const long double perState = trees * (factorBytesPerTree + (states - 2)) + (trees - 1) * 3;
+    return ScriptSize{states * perState, count->decimal, "patterns"};
+}
+
+namespace {
+
+// Beyond this many states the n determinants and inverses (n^4 steps) are no longer quick.
+constexpr std::size_t countedDirectedStates = 100;
 
 } // namespace
 
