@@ -33,7 +33,7 @@ constexpr std::int32_t countedStateLimit = 100;
 constexpr unsigned mostThreads = 8;
 // A state with more in-trees than this has its search parted among the threads, into about
 // this many branches per thread (branches hold very different numbers of trees).
-constexpr long double treesToPart = 16384;
+constexpr long double treesToPart = 4096;
 constexpr std::size_t branchesPerThread = 16;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 
@@ -281,8 +281,7 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
             trees += found[part].size();
         lists[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
         for (std::size_t part = first; part < last; ++part) {
-            for (const PatternView tree : found[part])
-                lists[state].push_back(tree);
+            lists[state].append(found[part]);
             found[part] = PatternList();
         }
     }

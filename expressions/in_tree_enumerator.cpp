@@ -91,6 +91,8 @@ public:
         head_.resize(stateCount_);
         slotNext_.resize(2 * treeSize_);
         slotLink_.resize(2 * treeSize_);
+        inSubtree_.assign(stateCount_, 0);
+        outOfSubtree_.assign(stateCount_, 0);
     }
 
     // Every node of the search holds a witness: one in-tree of its branch, as the sorted
@@ -187,9 +189,10 @@ public:
                     continue;
                 }
                 const std::size_t offset = witnesses_.size();
-                if (witnessWithout(witness, next)) {
+                const Repair repair = witnessWithout(witness, next);
+                if (repair == Repair::Found) {
                     enterWithWitnessAt(next + 1, offset);
-                } else if (hasWayOut(leaver(witness, next)) && completable()) {
+                } else if (repair == Repair::Unknown && completable()) {
                     storeWitness();
                     enterWithWitnessAt(next + 1, offset);
                 }
@@ -401,12 +404,6 @@ private:
         return wayOut[ends.lower] == link ? ends.lower : ends.upper;
     }
 
-    // Whether a state can still leave by some link that is not left out.
-    bool hasWayOut(std::size_t state) const {
-        return std::any_of(arcsOutOf_[state].begin(), arcsOutOf_[state].end(),
-                           [&](const auto& arc) { return choice_[arc.second] != Choice::LeftOut; });
-    }
-
     // Appends the witness at `witness` with `state` leaving by `added` instead of `removed`.
     void storeReplaced(std::size_t witness, std::size_t state, std::size_t removed,
                        std::size_t added) {
@@ -449,17 +446,104 @@ private:
         return false;
     }
 
-    // A tree of the branch without `link`, just left out, which the witness holds: the state
-    // that leaves by it takes another open way out that does not lead back through it.
-    bool witnessWithout(std::size_t witness, std::size_t link) {
-        const std::size_t state = leaver(witness, link);
-        for (const auto& [to, other] : arcsOutOf_[state]) {
-            if (choice_[other] != Choice::Open || leadsThrough(witness, to, state))
+    enum class Repair { Found, Impossible, Unknown };
+
+    // A tree of the branch without `link`, just left out, which the witness holds. Leaving the
+    // link cuts the witness in two: the subtree of the state that left by it, and the rest, which
+    // still leads to the target. Every tree of the branch leaves the subtree by an open link,
+    // since the witness holds every taken link and no other crosses the cut; without one there
+    // is none (Impossible). Else a state of the subtree that such a link leaves becomes its root
+    // when the witness's path from it up to the cut can be read the other way (Found, appended);
+    // the full check decides the rest (Unknown).
+    Repair witnessWithout(std::size_t witness, std::size_t link) {
+        const std::size_t top = leaver(witness, link);
+        // The quick cases first: the state itself leaves by another link, out of its subtree;
+        // or it has no way out left at all (a taken link may still be read out of it).
+        bool wayOut = false;
+        for (const auto& [to, other] : arcsOutOf_[top]) {
+            wayOut = wayOut || choice_[other] != Choice::LeftOut;
+            if (choice_[other] != Choice::Open || leadsThrough(witness, to, top))
                 continue;
-            storeReplaced(witness, state, link, other);
-            return true;
+            storeRerooted(witness, link, other, top, top);
+            return Repair::Found;
         }
-        return false;
+        if (!wayOut)
+            return Repair::Impossible;
+        markSubtree(witness, top);
+        bool exits = false;
+        for (const std::size_t state : subtree_) {
+            for (const auto& [to, other] : arcsOutOf_[state]) {
+                if (choice_[other] != Choice::Open || inSubtree_[to] == subtreeStamp_)
+                    continue;
+                exits = true;
+                if (readsBackward(witness, state, top)) {
+                    storeRerooted(witness, link, other, state, top);
+                    return Repair::Found;
+                }
+            }
+        }
+        return exits ? Repair::Unknown : Repair::Impossible;
+    }
+
+    // Lists in subtree_ the states whose path to the target in the witness passes `top`, and
+    // marks them in inSubtree_ with a new stamp; each state's path is followed only until it
+    // meets a state already known.
+    void markSubtree(std::size_t witness, std::size_t top) {
+        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+        if (++subtreeStamp_ == 0) {
+            std::fill(inSubtree_.begin(), inSubtree_.end(), 0);
+            std::fill(outOfSubtree_.begin(), outOfSubtree_.end(), 0);
+            subtreeStamp_ = 1;
+        }
+        subtree_.clear();
+        inSubtree_[top] = subtreeStamp_;
+        subtree_.push_back(top);
+        outOfSubtree_[target_] = subtreeStamp_;
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            path_.clear();
+            std::size_t at = state;
+            while (inSubtree_[at] != subtreeStamp_ && outOfSubtree_[at] != subtreeStamp_) {
+                path_.push_back(at);
+                at = links_[wayOut[at]].other(at);
+            }
+            const bool inside = inSubtree_[at] == subtreeStamp_;
+            for (const std::size_t on : path_) {
+                (inside ? inSubtree_ : outOfSubtree_)[on] = subtreeStamp_;
+                if (inside)
+                    subtree_.push_back(on);
+            }
+        }
+    }
+
+    // Whether every link of the witness's path from `from` up to `top` also goes the other way.
+    bool readsBackward(std::size_t witness, std::size_t from, std::size_t top) const {
+        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+        for (std::size_t at = from; at != top;) {
+            const SearchLink& up = links_[wayOut[at]];
+            const std::size_t parent = up.other(at);
+            if (up.leaving(parent) == nullptr)
+                return false;
+            at = parent;
+        }
+        return true;
+    }
+
+    // Appends the witness without `removed` (the way out of `top`) and with `added` (a way out
+    // of `root`, in top's subtree): the path from root up to top turned to lead to root.
+    void storeRerooted(std::size_t witness, std::size_t removed, std::size_t added,
+                       std::size_t root, std::size_t top) {
+        storeReplaced(witness, root, removed, added);
+        const std::size_t* from = witnesses_.data() + witness + treeSize_;
+        std::size_t* to = witnesses_.data() + witnesses_.size() - stateCount_;
+        std::size_t carried = added;
+        for (std::size_t at = root;;) {
+            const std::size_t old = from[at];
+            to[at] = carried;
+            if (at == top)
+                break;
+            carried = old; // the parent now leaves by this link, toward `at`
+            at = links_[old].other(at);
+        }
     }
 
 public:
@@ -534,6 +618,13 @@ private:
     std::vector<std::size_t> slotNext_;
     std::vector<std::size_t> slotLink_;
     std::vector<std::size_t> walk_;
+    // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
+    // stamp in inSubtree_ (and those known to lie outside it in outOfSubtree_).
+    std::vector<std::size_t> subtree_;
+    std::vector<std::size_t> path_;
+    std::vector<std::uint32_t> inSubtree_;
+    std::vector<std::uint32_t> outOfSubtree_;
+    std::uint32_t subtreeStamp_ = 0;
     InTree tree_;
 };
 
