@@ -13,8 +13,8 @@
 # (lorimel-cli --directed): seconds, peak MB and MB written; directed/default for time and for
 # memory; and the directed route's MB written per second. The default route's script of a
 # mechanism with one-way steps is incomplete (fewer bytes); it is shown for the time only.
-# Table 2: lorimel-cli -o FILE of the complete 8-state mechanism against cat writing a file of
-# the same size, and their ratio.
+# Table 2: lorimel-cli -o FILE of the complete 8-state mechanism, into a new name and over an
+# existing file, against cat writing a file of the same size, and their ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -71,20 +71,24 @@ file="$work/complete8.txt"
 "$build/bench/make-mechanism" complete8 >"$file"
 "$build/lorimel-cli" -o "$work/saved.m" "$file" 2>/dev/null
 head -c "$(stat -c %s "$work/saved.m")" /dev/zero >"$work/same-size"
-rm -f "$work/script" "$work/cat" "$work/stdout"
+rm -f "$work/script" "$work/replace" "$work/cat" "$work/stdout"
 for ((run = 0; run < runs; run++)); do
-  once script sh -c "'$build/lorimel-cli' -o '$work/saved.m' '$file' 2>/dev/null"
+  rm -f "$work/new.m" "$work/copy"
+  once script sh -c "'$build/lorimel-cli' -o '$work/new.m' '$file' 2>/dev/null"
   once cat sh -c "cat '$work/same-size' >'$work/copy'"
+  once replace sh -c "'$build/lorimel-cli' -o '$work/saved.m' '$file' 2>/dev/null"
   once stdout sh -c "'$build/lorimel-cli' '$file' >'$work/printed.m' 2>/dev/null"
 done
 read -r script_s _ < <(median script)
+read -r replace_s _ < <(median replace)
 read -r cat_s _ < <(median cat)
 read -r stdout_s _ < <(median stdout)
 echo
-# -o FILE replaces FILE through a temporary file that is synced to the disk before the rename
-# (QSaveFile), which cat does not do; "> FILE" is the same script printed into a file.
-printf '%-17s | %8s %8s %6s | %8s %6s | %9s\n' mechanism "-o FILE" cat ratio "> FILE" ratio \
-  saved_MB
-printf '%-17s | %7ss %7ss %6s | %7ss %6s | %9s\n' complete8 "$script_s" "$cat_s" \
-  "$(ratio "$script_s" "$cat_s")" "$stdout_s" "$(ratio "$stdout_s" "$cat_s")" \
+# -o FILE writes a temporary file and renames it over FILE; where FILE exists, it is synced to
+# the disk first, which cat does not do. "> FILE" is the same script printed into a file.
+printf '%-17s | %8s %8s %6s | %8s %6s | %8s %6s | %9s\n' mechanism "-o new" cat ratio \
+  "-o over" ratio "> FILE" ratio saved_MB
+printf '%-17s | %7ss %7ss %6s | %7ss %6s | %7ss %6s | %9s\n' complete8 "$script_s" "$cat_s" \
+  "$(ratio "$script_s" "$cat_s")" "$replace_s" "$(ratio "$replace_s" "$cat_s")" "$stdout_s" \
+  "$(ratio "$stdout_s" "$cat_s")" \
   "$(awk -v s="$(stat -c %s "$work/saved.m")" 'BEGIN { printf "%.1f", s / 1048576 }')"

@@ -72,6 +72,7 @@ OutputFile::OutputFile(std::string path) : path_(resolvedTarget(path)) {
         if (const char* reason = refusal(existing.st_mode))
             throw OutputFileRefused(reason);
         streamed_ = S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode);
+        replacing_ = !streamed_;
     }
     if (streamed_) {
         // A FIFO waits here for its reader, as any program writing into it would.
@@ -143,11 +144,11 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::startWriteback() {
-    // commit() waits until every byte is on the disk before the file replaces the old one. A
+    // commit() waits until every byte is on the disk before the file replaces an old one. A
     // large file handed to the disk in steps as it is written is mostly there by then, so the
     // disk works while the script is still being made instead of after it.
     constexpr std::uint64_t step = std::uint64_t{8} << 20;
-    if (streamed_ || written_ - writebackStart_ < step)
+    if (streamed_ || !replacing_ || written_ - writebackStart_ < step)
         return;
     // Only a hint: where the file system cannot take it, commit's fsync does all the work.
     static_cast<void>(::sync_file_range(descriptor_, static_cast<off_t>(writebackStart_),
@@ -164,7 +165,13 @@ void OutputFile::commit() {
         discard();
         raiseErrno(error);
     };
-    if (!streamed_ && ::fsync(descriptor_) != 0)
+    // A file that replaces another is on the disk before the rename, so that a crash leaves the
+    // old content or the new, never an empty file. A new name has nothing to lose: it is not
+    // waited for, as cp and a compiler's -o do not wait. The target is looked at again here, in
+    // case it appeared while the file was written.
+    struct stat target {};
+    replacing_ = !streamed_ && ::stat(path_.c_str(), &target) == 0;
+    if (replacing_ && ::fsync(descriptor_) != 0)
         fail(errno);
     const int descriptor = descriptor_;
     descriptor_ = -1;

@@ -32,8 +32,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes);
-    // Makes the bytes written the file's content: flushes them to the disk and renames the
-    // temporary file over the target.
+    // Makes the bytes written the file's content: renames the temporary file over the target,
+    // after flushing it to the disk when the target exists (so that a crash cannot cost the old
+    // content); a new name is not waited for.
     void commit();
 
     // Whether the output is written as it is (a FIFO or character device), not replaced.
@@ -49,6 +50,7 @@ private:
     std::string temporaryPath_; // empty when streamed or once committed
     int descriptor_ = -1;
     bool streamed_ = false;
+    bool replacing_ = false; // the target is a regular file that the output replaces
     bool failed_ = false;
     std::uint64_t written_ = 0;        // bytes written so far
     std::uint64_t writebackStart_ = 0; // the first byte not yet handed to the disk
