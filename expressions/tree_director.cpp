@@ -42,7 +42,9 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
     }
     const std::uint32_t count = gatherCandidates(pattern, target);
     chosen_.clear();
-    if (count <= wordBits)
+    if (count <= wordBits && states_.size() <= wordBits)
+        directInStateWord(count, target);
+    else if (count <= wordBits)
         directInWord(count, target);
     else
         directInWords(count, target);
@@ -88,6 +90,59 @@ inline TreeDirector::StateEntry* TreeDirector::take(std::uint32_t position) {
         return nullptr;
     from.attached = true;
     return &from;
+}
+
+void TreeDirector::directInStateWord(std::uint32_t count, std::int32_t target) {
+    // The same steps as directInWord, with the states' flags as bits of two words and their
+    // masks in arrays made fresh for the states the candidates touch.
+    const Candidate* const candidates = candidates_.data();
+    const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+    intoAt_[at(target)] = 0;
+    for (std::uint32_t p = 0; p < count; ++p) {
+        for (const std::int32_t state : {candidates[p].from, candidates[p].to})
+            intoAt_[at(state)] = leavingAt_[at(state)] = 0;
+    }
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const Word bit = Word{1} << p;
+        intoAt_[at(candidates[p].to)] |= bit;
+        leavingAt_[at(candidates[p].from)] |= bit;
+    }
+    Word removed = 0;
+    Word eligible = 0;
+    Word attached = 0;  // by state
+    Word processed = 0; // by state
+    // Every candidate is chosen at most once.
+    chosen_.resize(count);
+    const LinkDirection** const chosen = chosen_.data();
+    std::size_t chosenCount = 0;
+    auto choose = [&](std::uint32_t position) {
+        const Word bit = Word{1} << position;
+        removed |= bit;
+        eligible &= ~bit;
+        chosen[chosenCount++] = candidates[position].direction;
+        const Word from = Word{1} << candidates[position].from;
+        if ((attached & from) == 0) {
+            attached |= from;
+            eligible |= leavingAt_[at(candidates[position].from)] & ~removed;
+        }
+    };
+    for (Word into = intoAt_[at(target)]; into != 0; into &= into - 1)
+        choose(static_cast<std::uint32_t>(std::countr_zero(into)));
+    while (eligible != 0) {
+        const auto leaving = static_cast<std::uint32_t>(std::countr_zero(eligible));
+        removed |= Word{1} << leaving;
+        eligible &= ~(Word{1} << leaving);
+        const std::int32_t state = candidates[leaving].from;
+        if ((processed >> state) & 1)
+            continue;
+        processed |= Word{1} << state;
+        for (Word into = intoAt_[at(state)] & ~removed; into != 0; into &= into - 1) {
+            const auto position = static_cast<std::uint32_t>(std::countr_zero(into));
+            if (((attached >> candidates[position].from) & 1) == 0)
+                choose(position);
+        }
+    }
+    chosen_.resize(chosenCount);
 }
 
 void TreeDirector::directInWord(std::uint32_t count, std::int32_t target) {

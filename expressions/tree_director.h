@@ -3,6 +3,7 @@
 #include "model/mechanism_graph.h"
 #include "patterns/pattern.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,9 @@ private:
     // The pattern's candidates, each link's directions in the pattern's order without those
     // leaving the target, at the start of candidates_; returns how many.
     std::uint32_t gatherCandidates(PatternView pattern, std::int32_t target);
-    // Directs the gathered candidates, on bit masks or on linked lists.
+    // Directs the gathered candidates: on bit masks of candidates and of states, of candidates
+    // only, or on linked lists.
+    void directInStateWord(std::uint32_t count, std::int32_t target);
     void directInWord(std::uint32_t count, std::int32_t target);
     void directInWords(std::uint32_t count, std::int32_t target);
 
@@ -91,6 +94,10 @@ private:
     std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
     std::vector<StateEntry> states_;
+    // directInStateWord's masks of the candidates entering and leaving each state, for
+    // mechanisms of fewer than 64 states.
+    std::array<Word, wordBits> intoAt_{};
+    std::array<Word, wordBits> leavingAt_{};
     std::vector<Candidate> candidates_; // room for the most a pattern has had
     std::vector<std::uint64_t> removed_;
     std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
