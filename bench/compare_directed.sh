@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-5}
-mechanisms=(${MECHANISMS:-complete8 ladder10 terter15 terter15_oneway oneway_ladder15 cycle1000_oneway cycle1000})
+mechanisms=(${MECHANISMS:-complete7 ladder8 complete8 ladder10 terter15 terter15_oneway oneway_ladder15 oneway_ladder19 cycle1000_oneway cycle1000})
 
 for tool in "$build/lorimel-cli" "$build/bench/make-mechanism" /usr/bin/time; do
   [ -x "$tool" ] || { echo "compare_directed.sh: $tool is missing" >&2; exit 1; }

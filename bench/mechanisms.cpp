@@ -163,6 +163,7 @@ std::vector<NamedMechanism> benchMechanisms() {
     mechanisms.push_back({"terter15", randomTerTerMechanism()});
     mechanisms.push_back({"terter15_oneway", randomTerTerMechanism(true)});
     mechanisms.push_back({"oneway_ladder15", oneWayLadderMechanism(15)});
+    mechanisms.push_back({"oneway_ladder19", oneWayLadderMechanism(19)});
     mechanisms.push_back({"cycle1000_oneway", cycleMechanism(1000, false)});
     mechanisms.push_back({"cycle1000", cycleMechanism(1000, true)});
     return mechanisms;
