@@ -9,6 +9,7 @@
 #include "tree_director.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <exception>
@@ -296,19 +297,10 @@ class FallbackOrder {
 public:
     explicit FallbackOrder(const MechanismGraph& graph)
         : graph_(graph), attached_(static_cast<std::size_t>(graph.stateCount()) + 1, 0),
-          childLinks_(attached_.size()), linksAt_(attached_.size()), childMask_(attached_.size()),
-          parentPosition_(attached_.size()), treeLinks_(64) {
-        for (const GraphLink& link : graph.links()) {
-            ends_.push_back({link.lowerState, link.upperState,
-                             leavingDirection(link, link.lowerState).factor,
-                             leavingDirection(link, link.upperState).factor});
-        }
-    }
+          childLinks_(attached_.size()) {}
 
     const Term& operator()(PatternView tree, std::int32_t target,
                            const std::vector<const LinkDirection*>& chosen) {
-        if (tree.size() <= 64)
-            return inWord(tree, target, chosen);
         factors_.clear();
         for (const LinkDirection* direction : chosen) {
             factors_.push_back(direction->factor);
@@ -354,62 +346,6 @@ public:
     }
 
 private:
-    using Word = std::uint64_t;
-
-    // The same for a tree of at most 64 links, on bit masks of the links' positions in the tree:
-    // for each state, the links by which its children enter it; the eligible links are those
-    // into the target or an attached state whose child is not attached yet, the lowest first.
-    const Term& inWord(PatternView tree, std::int32_t target,
-                       const std::vector<const LinkDirection*>& chosen) {
-        const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
-        const std::size_t size = tree.size();
-        for (std::size_t p = 0; p < size; ++p) {
-            const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p] - 1)];
-            treeLinks_[p] = &link;
-            linksAt_[at(link.lower)] |= Word{1} << p;
-            linksAt_[at(link.upper)] |= Word{1} << p;
-        }
-        // A walk from the target: a state's links but the one to its parent lead to its children.
-        walk_.assign(1, target);
-        parentPosition_[at(target)] = -1;
-        for (std::size_t w = 0; w < walk_.size(); ++w) {
-            const std::int32_t state = walk_[w];
-            Word children = linksAt_[at(state)];
-            if (parentPosition_[at(state)] >= 0)
-                children &= ~(Word{1} << parentPosition_[at(state)]);
-            childMask_[at(state)] = children;
-            for (; children != 0; children &= children - 1) {
-                const int p = std::countr_zero(children);
-                const LinkEnds& link = *treeLinks_[static_cast<std::size_t>(p)];
-                const std::int32_t child = link.lower == state ? link.upper : link.lower;
-                parentPosition_[at(child)] = p;
-                walk_.push_back(child);
-            }
-        }
-        factors_.clear();
-        Word taken = 0;
-        for (const LinkDirection* direction : chosen) {
-            factors_.push_back(direction->factor);
-            taken |= Word{1} << parentPosition_[at(direction->from)];
-        }
-        Word eligible = childMask_[at(target)];
-        for (const LinkDirection* direction : chosen)
-            eligible |= childMask_[at(direction->from)];
-        eligible &= ~taken;
-        while (eligible != 0) {
-            const int p = std::countr_zero(eligible);
-            eligible &= eligible - 1;
-            const LinkEnds& link = *treeLinks_[static_cast<std::size_t>(p)];
-            // The child is the end whose link to its parent this is.
-            const bool lowerIsChild = parentPosition_[at(link.lower)] == p;
-            factors_.push_back(lowerIsChild ? link.fromLower : link.fromUpper);
-            eligible |= childMask_[at(lowerIsChild ? link.lower : link.upper)];
-        }
-        for (const std::int32_t state : walk_)
-            linksAt_[at(state)] = 0;
-        return factors_;
-    }
-
     // The link's direction that leaves `state`, one of at most two.
     static const GraphDirection& leavingDirection(const GraphLink& link, std::int32_t state) {
         return link.directions.front().step.from == state ? link.directions.front()
@@ -431,23 +367,128 @@ private:
     std::vector<char> attached_;
     std::vector<std::vector<std::int32_t>> childLinks_;
     std::vector<std::int32_t> walk_;
-    // Each link's states and the factors of its directions leaving them, by position: read for
-    // every link of every tree.
+    using Entry = std::pair<std::int32_t, std::int32_t>; // link, child
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> eligible_;
+    Term factors_;
+};
+
+// The factors of an in-tree of at most 64 links in the order of treeFactorOrder, in one walk
+// over the tree and bit masks of its links' positions (ascending link order). On an in-tree
+// directTowardState attaches the target's children first, in link order; then, again and
+// again, of the attached states that a link leads down from (toward a child, the direction
+// existing), the one whose lowest such link comes first, whose children it attaches in link
+// order. A state without such a link is never reached so; once no state is left, the rest
+// follow one at a time, each the lowest link into an attached state (the fallback order).
+// Scratch for one thread.
+class InTreeOrder {
+public:
+    static constexpr std::size_t mostLinks = 64;
+
+    explicit InTreeOrder(const MechanismGraph& graph)
+        : linksAt_(static_cast<std::size_t>(graph.stateCount()) + 1), childMask_(linksAt_.size()),
+          upLink_(linksAt_.size()), walk_(linksAt_.size()) {
+        for (const GraphLink& link : graph.links()) {
+            LinkEnds ends{link.lowerState, link.upperState, {}, {}, false, false};
+            for (const GraphDirection& direction : link.directions) {
+                const bool fromLower = direction.step.from == link.lowerState;
+                (fromLower ? ends.fromLower : ends.fromUpper) = direction.factor;
+                (fromLower ? ends.lowerLeaves : ends.upperLeaves) = true;
+            }
+            ends_.push_back(ends);
+        }
+    }
+
+    const Term& operator()(PatternView tree, std::int32_t target) {
+        const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+        const std::size_t size = tree.size();
+        for (std::size_t p = 0; p < size; ++p) {
+            const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p] - 1)];
+            treeLinks_[p] = &link;
+            linksAt_[at(link.lower)] |= Word{1} << p;
+            linksAt_[at(link.upper)] |= Word{1} << p;
+        }
+        // A walk from the target: a state's links but the one to its parent lead to its
+        // children. A link leads down where its direction from the parent exists.
+        walk_[0] = target;
+        std::size_t walked = 1;
+        upLink_[at(target)] = 0;
+        Word down = 0;
+        for (std::size_t w = 0; w < walked; ++w) {
+            const std::int32_t state = walk_[w];
+            const Word children = linksAt_[at(state)] & ~upLink_[at(state)];
+            childMask_[at(state)] = children;
+            for (Word rest = children; rest != 0; rest &= rest - 1) {
+                const auto p = static_cast<std::size_t>(std::countr_zero(rest));
+                const LinkEnds& link = *treeLinks_[p];
+                const bool lowerIsParent = link.lower == state;
+                if (lowerIsParent ? link.lowerLeaves : link.upperLeaves)
+                    down |= Word{1} << p;
+                const std::int32_t child = lowerIsParent ? link.upper : link.lower;
+                upLink_[at(child)] = Word{1} << p;
+                childAt_[p] = child;
+                parentAt_[p] = state;
+                upFactor_[p] = lowerIsParent ? link.fromUpper : link.fromLower;
+                walk_[walked++] = child;
+            }
+        }
+        factors_.clear();
+        // States waiting to attach their children, by their lowest link down; and the links into
+        // attached states that only the fallback order takes.
+        Word waiting = 0;
+        Word fallback = 0;
+        auto attachChildrenOf = [&](std::int32_t state) {
+            for (Word children = childMask_[at(state)]; children != 0; children &= children - 1) {
+                const auto p = static_cast<std::size_t>(std::countr_zero(children));
+                const std::int32_t child = childAt_[p];
+                factors_.push_back(upFactor_[p]);
+                const Word downFromChild = childMask_[at(child)] & down;
+                if (downFromChild != 0)
+                    waiting |= downFromChild & (~downFromChild + 1);
+                else
+                    fallback |= childMask_[at(child)];
+            }
+        };
+        attachChildrenOf(target);
+        while (waiting != 0) {
+            const auto p = static_cast<std::size_t>(std::countr_zero(waiting));
+            waiting &= waiting - 1;
+            attachChildrenOf(parentAt_[p]);
+        }
+        while (fallback != 0) {
+            const auto p = static_cast<std::size_t>(std::countr_zero(fallback));
+            fallback &= fallback - 1;
+            factors_.push_back(upFactor_[p]);
+            fallback |= childMask_[at(childAt_[p])];
+        }
+        for (std::size_t w = 0; w < walked; ++w)
+            linksAt_[at(walk_[w])] = 0;
+        return factors_;
+    }
+
+private:
+    using Word = std::uint64_t;
+    // Each link's states and the factors of its directions leaving them, by position in the
+    // graph's links: read for every link of every tree.
     struct LinkEnds {
         std::int32_t lower;
         std::int32_t upper;
         std::string_view fromLower;
         std::string_view fromUpper;
+        bool lowerLeaves; // the direction lower -> upper exists
+        bool upperLeaves; // the direction upper -> lower exists
     };
+
     std::vector<LinkEnds> ends_;
-    // inWord's, by state: the tree's links at it, those to its children, its link to its parent;
-    // and the tree's links by position.
+    // By state: the tree's links at it, those to its children, the one to its parent (a bit).
     std::vector<Word> linksAt_;
     std::vector<Word> childMask_;
-    std::vector<int> parentPosition_;
-    std::vector<const LinkEnds*> treeLinks_;
-    using Entry = std::pair<std::int32_t, std::int32_t>; // link, child
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> eligible_;
+    std::vector<Word> upLink_;
+    // By position in the tree: the link, its child and parent ends, the factor toward the parent.
+    std::array<const LinkEnds*, mostLinks> treeLinks_{};
+    std::array<std::int32_t, mostLinks> childAt_{};
+    std::array<std::int32_t, mostLinks> parentAt_{};
+    std::array<std::string_view, mostLinks> upFactor_{};
+    std::vector<std::int32_t> walk_; // the states, from the target down
     Term factors_;
 };
 
@@ -491,8 +532,9 @@ public:
         workers_.clear();
         workers_.reserve(workers);
         for (unsigned k = 0; k < workers; ++k)
-            workers_.push_back(
-                Worker{TreeDirector(byPosition_, graph_.stateCount()), FallbackOrder(graph_)});
+            workers_.push_back(Worker{InTreeOrder(graph_),
+                                      TreeDirector(byPosition_, graph_.stateCount()),
+                                      FallbackOrder(graph_)});
     }
     void writePiece(std::size_t state, std::size_t piece, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
@@ -507,9 +549,14 @@ public:
             if (targets_ != nullptr && ((*targets_)[index] & bit) == 0)
                 continue;
             const PatternView tree = trees[index];
-            const Term* term = scratch.director.termOf(tree, target);
-            if (term == nullptr)
-                term = &scratch.fallback(tree, target, scratch.director.chosen());
+            const Term* term = nullptr;
+            if (tree.size() <= InTreeOrder::mostLinks) {
+                term = &scratch.inTreeOrder(tree, target);
+            } else {
+                term = scratch.director.termOf(tree, target);
+                if (term == nullptr)
+                    term = &scratch.fallback(tree, target, scratch.director.chosen());
+            }
             printer.appendTerm(text, *term, state, terms++);
         }
     }
@@ -517,6 +564,7 @@ public:
 private:
     // Each thread's scratch on cache lines of its own: it is written all the time.
     struct alignas(64) Worker {
+        InTreeOrder inTreeOrder;
         TreeDirector director;
         FallbackOrder fallback;
     };
