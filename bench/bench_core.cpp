@@ -1,12 +1,9 @@
 // Google Benchmark of the derivation's core on the benchmark mechanisms: generate against the
 // literal merge algorithm, and writeScript into a sink that only counts the bytes, on one
 // thread and on as many as it takes.
+#include "bench_model.h"
 #include "expressions/expression_builder.h"
 #include "mechanisms.h"
-#include "model/link_numbering.h"
-#include "model/matrices.h"
-#include "model/mechanism_reader.h"
-#include "model/transition_parser.h"
 #include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
 
@@ -18,27 +15,7 @@
 namespace lorimel::bench {
 namespace {
 
-struct Model {
-    TransitionList transitions;
-    LinkMatrix linkMatrix;
-    std::int32_t states = 0;
-    PatternList patterns;
-};
-
-std::shared_ptr<const Model> modelOf(const std::string& text) {
-    auto model = std::make_shared<Model>();
-    model->transitions = parseTransitions(splitMechanismLines(text));
-    numberLinks(model->transitions);
-    MechanismMatrices matrices = buildMatrices(model->transitions);
-    model->states = static_cast<std::int32_t>(matrices.kineticMatrix.size());
-    model->linkMatrix = std::move(matrices.linkMatrix);
-    PatternGenerator generator;
-    generator.generate(model->linkMatrix);
-    model->patterns = generator.patterns();
-    return model;
-}
-
-void generate(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void generate(benchmark::State& state, const std::shared_ptr<const BenchModel>& model) {
     for (auto _ : state) {
         PatternGenerator generator;
         generator.generate(model->linkMatrix);
@@ -47,13 +24,13 @@ void generate(benchmark::State& state, const std::shared_ptr<const Model>& model
     state.counters["patterns"] = static_cast<double>(model->patterns.size());
 }
 
-void mergeReference(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void mergeReference(benchmark::State& state, const std::shared_ptr<const BenchModel>& model) {
     for (auto _ : state)
         benchmark::DoNotOptimize(mergePatterns(model->linkMatrix).size());
     state.counters["patterns"] = static_cast<double>(model->patterns.size());
 }
 
-void writeScript(benchmark::State& state, const std::shared_ptr<const Model>& model,
+void writeScript(benchmark::State& state, const std::shared_ptr<const BenchModel>& model,
                  unsigned threads) {
     ExpressionBuilder builder(model->transitions, model->patterns, model->states);
     builder.setThreadLimit(threads);
@@ -74,7 +51,7 @@ int main(int argc, char** argv) {
     using namespace lorimel::bench;
     for (const NamedMechanism& mechanism : benchMechanisms()) {
         const std::string name(mechanism.name);
-        const auto model = modelOf(mechanism.text);
+        const auto model = modelOf(mechanism.text, true);
         benchmark::RegisterBenchmark(("generate/" + name).c_str(), generate, model)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("mergeReference/" + name).c_str(), mergeReference, model)

@@ -1,6 +1,7 @@
 // Google Benchmark of the output forms: the expanded script of complete8 in every language and
 // the split shape into a sink that only counts the bytes, beside the default one, and the
 // compact script of the mechanisms beyond any expanded form.
+#include "bench_model.h"
 #include "expressions/expression_builder.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/matlab_printer.h"
@@ -8,11 +9,6 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/printers/term_matrix.h"
 #include "mechanisms.h"
-#include "model/link_numbering.h"
-#include "model/matrices.h"
-#include "model/mechanism_reader.h"
-#include "model/transition_parser.h"
-#include "patterns/pattern_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,31 +19,9 @@
 namespace lorimel::bench {
 namespace {
 
-struct Model {
-    TransitionList transitions;
-    LinkMatrix linkMatrix;
-    std::int32_t states = 0;
-    PatternList patterns;
-};
+using PrinterMaker = std::function<std::unique_ptr<ScriptPrinter>(const BenchModel&)>;
 
-std::shared_ptr<const Model> modelOf(const std::string& text, bool withPatterns) {
-    auto model = std::make_shared<Model>();
-    model->transitions = parseTransitions(splitMechanismLines(text));
-    numberLinks(model->transitions);
-    MechanismMatrices matrices = buildMatrices(model->transitions);
-    model->states = static_cast<std::int32_t>(matrices.kineticMatrix.size());
-    model->linkMatrix = std::move(matrices.linkMatrix);
-    if (withPatterns) {
-        PatternGenerator generator;
-        generator.generate(model->linkMatrix);
-        model->patterns = generator.patterns();
-    }
-    return model;
-}
-
-using PrinterMaker = std::function<std::unique_ptr<ScriptPrinter>(const Model&)>;
-
-void expanded(benchmark::State& state, const std::shared_ptr<const Model>& model,
+void expanded(benchmark::State& state, const std::shared_ptr<const BenchModel>& model,
               const PrinterMaker& make) {
     const ExpressionBuilder builder(model->transitions, model->patterns, model->states);
     const std::unique_ptr<ScriptPrinter> printer = make(*model);
@@ -60,7 +34,7 @@ void expanded(benchmark::State& state, const std::shared_ptr<const Model>& model
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
-void compact(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void compact(benchmark::State& state, const std::shared_ptr<const BenchModel>& model) {
     const MatlabPrinter printer;
     std::uint64_t bytes = 0;
     CompactCounts counts;
@@ -86,13 +60,15 @@ int main(int argc, char** argv) {
     }
     const auto model = modelOf(complete8, true);
     const std::pair<const char*, PrinterMaker> printers[] = {
-        {"matlab", [](const Model&) { return std::make_unique<MatlabPrinter>(); }},
+        {"matlab", [](const BenchModel&) { return std::make_unique<MatlabPrinter>(); }},
         {"split",
-         [](const Model&) { return std::make_unique<MatlabPrinter>(MatlabPrinter::Shape::Split); }},
-        {"python", [](const Model&) { return std::make_unique<PythonPrinter>(); }},
-        {"sympy", [](const Model&) { return std::make_unique<SympyPrinter>(); }},
+         [](const BenchModel&) {
+             return std::make_unique<MatlabPrinter>(MatlabPrinter::Shape::Split);
+         }},
+        {"python", [](const BenchModel&) { return std::make_unique<PythonPrinter>(); }},
+        {"sympy", [](const BenchModel&) { return std::make_unique<SympyPrinter>(); }},
         {"data",
-         [](const Model& m) {
+         [](const BenchModel& m) {
              return std::make_unique<TermMatrixPrinter>(m.transitions, m.states);
          }},
     };

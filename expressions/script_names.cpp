@@ -1,10 +1,12 @@
 #include "script_names.h"
 
+#include "expressions/identifier_characters.h"
 #include "model/text_bytes.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
+#include <utility>
 
 namespace lorimel {
 
@@ -24,16 +26,6 @@ constexpr auto keywords = std::to_array<std::string_view>({
 });
 // clang-format on
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isIdentifierChar(char c) {
-    return isLetter(c) || isDigit(c) || c == '_';
-}
-
 bool isKeyword(std::string_view name) {
     return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
 }
@@ -41,7 +33,7 @@ bool isKeyword(std::string_view name) {
 } // namespace
 
 std::optional<std::string> readsOtherwiseInMatlab(std::string_view name) {
-    if (name.empty() || !isLetter(name.front()))
+    if (name.empty() || !isAsciiLetter(name.front()))
         return "it does not begin with a letter";
     if (name.size() > longestIdentifier)
         return "it is longer than 63 characters";
@@ -61,15 +53,10 @@ bool isScriptVariable(std::string_view name) {
 std::string reasonFor(std::string_view name) {
     if (name.empty())
         return "the name is empty";
-    if (!isLetter(name.front()))
+    if (!isAsciiLetter(name.front()))
         return "it does not begin with a letter";
-    auto bad = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
-    if (bad != name.end()) {
-        const auto byte = static_cast<unsigned char>(*bad);
-        if (byte >= 0x21 && byte < 0x7F)
-            return std::string("it holds '") + *bad + "'";
-        return "it holds a byte that is not a letter, digit or underscore";
-    }
+    if (std::optional<std::string> character = nonIdentifierCharacterReason(name))
+        return *std::move(character);
     if (name.size() > longestIdentifier)
         return "it is longer than 63 characters";
     if (isKeyword(name))
@@ -83,16 +70,8 @@ std::string reasonFor(std::string_view name) {
 // underscore, a name that does not begin with a letter gets a leading k, and so do keywords and
 // the script's own variables.
 std::string spell(std::string_view name) {
-    std::string spelled;
-    for (char c : name) {
-        if (c == '-')
-            spelled += 'm';
-        else if (c == '+')
-            spelled += 'p';
-        else
-            spelled += isIdentifierChar(c) ? c : '_';
-    }
-    if (spelled.empty() || !isLetter(spelled.front()) || isKeyword(spelled) ||
+    std::string spelled = spelledWithIdentifierCharacters(name);
+    if (spelled.empty() || !isAsciiLetter(spelled.front()) || isKeyword(spelled) ||
         isScriptVariable(spelled))
         spelled.insert(spelled.begin(), 'k');
     if (spelled.size() > longestIdentifier)
@@ -103,8 +82,8 @@ std::string spell(std::string_view name) {
 } // namespace
 
 bool isScriptIdentifier(std::string_view name) {
-    return !name.empty() && name.size() <= longestIdentifier && isLetter(name.front()) &&
-           std::all_of(name.begin(), name.end(), isIdentifierChar) && !isKeyword(name);
+    return !name.empty() && name.size() <= longestIdentifier && isAsciiLetter(name.front()) &&
+           std::all_of(name.begin(), name.end(), isIdentifierCharacter) && !isKeyword(name);
 }
 
 std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transitions) {

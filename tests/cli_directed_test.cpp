@@ -1,5 +1,8 @@
 // lorimel-cli end to end: --directed, --verify and the warning for names MATLAB cannot run.
-#include <QProcess>
+#include "cli_run.h"
+#include "example_file.h"
+#include "read_file.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -7,44 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
-#include <string>
 
+namespace lorimel {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
-QString example(const char* name) {
-    return QStringLiteral(LORIMEL_SOURCE_DIR "/examples/") + QString::fromLatin1(name);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST(CliDirected, PrintsTheCompleteScriptOfAnIrreversibleMechanism) {
     const CliRun run =
-        runCli({QStringLiteral("--directed"), example("michaelis_menten_irreversible.txt")});
-    EXPECT_EQ(run.exitCode, 0);
+        runCli({QStringLiteral("--directed"), exampleFile("michaelis_menten_irreversible")});
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
-              "k1 = K(1)\r\nkm1 = K(2)\r\nk2 = K(3)\r\nkm2 = K(4)\r\nk3 = K(5)\r\n\r\n"
-              "%% numerator \r\n E(1) = km1*k3 + km1*km2 + k3*k2;\r\nE(2) = k1*k3 + k1*km2;\r\n"
-              "E(3) = k2*k1;\r\n\r\n%% denominator\r\n D = E(1) + E(2) + E(3);\r\n\r\n"
-              "%% fractions \r\n F(1) = E(1)/D; \r\nF(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n");
+              QByteArray(
+                  "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+                  "k1 = K(1)\r\nkm1 = K(2)\r\nk2 = K(3)\r\nkm2 = K(4)\r\nk3 = K(5)\r\n\r\n"
+                  "%% numerator \r\n E(1) = km1*k3 + km1*km2 + k3*k2;\r\nE(2) = k1*k3 + k1*km2;\r\n"
+                  "E(3) = k2*k1;\r\n\r\n%% denominator\r\n D = E(1) + E(2) + E(3);\r\n\r\n"
+                  "%% fractions \r\n F(1) = E(1)/D; \r\nF(2) = E(2)/D; \r\nF(3) = E(3)/D; \r\n"));
 }
 
 TEST(CliDirected, SavesTheDirectedScriptAsSaveDoes) {
@@ -52,12 +33,11 @@ TEST(CliDirected, SavesTheDirectedScriptAsSaveDoes) {
     ASSERT_TRUE(directory.isValid());
     const QString path = directory.filePath(QStringLiteral("Expression.m"));
     const CliRun run = runCli({QStringLiteral("--directed"), QStringLiteral("-o"), path,
-                               example("ordered_bi_bi_irreversible.txt")});
-    EXPECT_EQ(run.exitCode, 0);
+                               exampleFile("ordered_bi_bi_irreversible")});
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "");
-    std::ifstream saved(path.toStdString(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
-    EXPECT_TRUE(contains(bytes, "E(4) = k3*k2*k1;\r\r\n")) << bytes;
+    const QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.contains("E(4) = k3*k2*k1;\r\r\n")) << bytes.constData();
 }
 
 // A line with a state outside the mechanism (0, below the first) takes no part in the script,
@@ -75,34 +55,31 @@ TEST(CliDirected, SavesWhatItPrintsWhenALineNamesNoStateOfTheMechanism) {
         const CliRun printed = runCli(QStringList(route) << mechanism);
         const QString path = directory.filePath(QStringLiteral("saved.m"));
         const CliRun run = runCli(QStringList(route) << QStringLiteral("-o") << path << mechanism);
-        EXPECT_EQ(printed.exitCode, 0) << printed.err;
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        std::ifstream saved(path.toStdString(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
-        std::string expected;
-        for (char c : printed.out)
-            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_EQ(bytes, expected) << (directed ? "--directed" : "default");
+        EXPECT_EQ(printed.exitStatus, 0) << printed.err.constData();
+        EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+        QByteArray expected = printed.out;
+        expected.replace("\n", "\r\n");
+        EXPECT_EQ(readFile(path), expected) << (directed ? "--directed" : "default");
     }
 }
 
 TEST(CliVerify, ExitsZeroOnlyWhenEveryFractionMatches) {
     struct Case {
         QStringList arguments;
-        int exitCode;
-        std::string lastLine;
+        int exitStatus;
+        const char* lastLine;
     };
     const Case cases[] = {
-        {{QStringLiteral("--verify"), example("three_state_cycle.txt")}, 0, "verified\n"},
+        {{QStringLiteral("--verify"), exampleFile("three_state_cycle")}, 0, "verified\n"},
         {{QStringLiteral("--verify"), QStringLiteral("--directed"),
-          example("three_state_cycle.txt")},
+          exampleFile("three_state_cycle")},
          0,
          "verified\n"},
         {{QStringLiteral("--directed"), QStringLiteral("--verify"),
-          example("michaelis_menten_irreversible.txt")},
+          exampleFile("michaelis_menten_irreversible")},
          0,
          "verified\n"},
-        {{QStringLiteral("--verify"), example("ordered_bi_bi_irreversible.txt")},
+        {{QStringLiteral("--verify"), exampleFile("ordered_bi_bi_irreversible")},
          1,
          "The mechanism has steps listed one way only (4 -> 1 k4), for which the default script "
          "is incomplete; lorimel-cli --directed derives the complete script, and --directed "
@@ -110,9 +87,8 @@ TEST(CliVerify, ExitsZeroOnlyWhenEveryFractionMatches) {
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
-        ASSERT_GE(run.out.size(), c.lastLine.size());
-        EXPECT_EQ(run.out.substr(run.out.size() - c.lastLine.size()), c.lastLine) << run.out;
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.out.constData();
+        EXPECT_TRUE(run.out.endsWith(c.lastLine)) << run.out.constData();
     }
 }
 
@@ -127,29 +103,31 @@ TEST(CliVerify, ReportsAZeroDenominatorAndAMechanismWithoutOneSteadyState) {
     // State 3 empties into the pair 1, 2: no pattern, so D is 0 on the pattern route.
     const CliRun drained =
         runCli({QStringLiteral("--verify"), file("drained.txt", "3 2 k1\n2 1 k2\n1 2 k3\n")});
-    EXPECT_EQ(drained.exitCode, 1);
-    EXPECT_TRUE(contains(drained.out, "D is 0 for every set")) << drained.out;
-    EXPECT_TRUE(contains(drained.out, "--directed derives the complete script")) << drained.out;
+    EXPECT_EQ(drained.exitStatus, 1);
+    EXPECT_TRUE(drained.out.contains("D is 0 for every set")) << drained.out.constData();
+    EXPECT_TRUE(drained.out.contains("--directed derives the complete script"))
+        << drained.out.constData();
 
     const CliRun split = runCli({QStringLiteral("--verify"), QStringLiteral("--directed"),
                                  file("split.txt", "1 2 a\n1 3 b\n")});
-    EXPECT_EQ(split.exitCode, 1);
-    EXPECT_TRUE(contains(split.out, "The steady state is not unique")) << split.out;
+    EXPECT_EQ(split.exitStatus, 1);
+    EXPECT_TRUE(split.out.contains("The steady state is not unique")) << split.out.constData();
 }
 
 TEST(CliNames, WarnsOnStderrAndLeavesTheScriptAsItIs) {
-    const CliRun run = runCli({example("three_state_cycle.txt")});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(contains(run.out, "k-1 = K(2)\r\n"));
+    const CliRun run = runCli({exampleFile("three_state_cycle")});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.out.contains("k-1 = K(2)\r\n"));
     EXPECT_EQ(run.err,
-              "lorimel-cli: warning: MATLAB and Octave cannot run this script because of these "
-              "rate-constant names (the script spells them as the file does):\n"
-              "  \"k-1\": it holds '-'; try km1\n"
-              "  \"k-2\": it holds '-'; try km2\n"
-              "  \"k-3\": it holds '-'; try km3\n");
+              QByteArray(
+                  "lorimel-cli: warning: MATLAB and Octave cannot run this script because of these "
+                  "rate-constant names (the script spells them as the file does):\n"
+                  "  \"k-1\": it holds '-'; try km1\n"
+                  "  \"k-2\": it holds '-'; try km2\n"
+                  "  \"k-3\": it holds '-'; try km3\n"));
     // Texts that are not the script draw no warning.
     EXPECT_EQ(runCli({QStringLiteral("--show"), QStringLiteral("links"),
-                      example("three_state_cycle.txt")})
+                      exampleFile("three_state_cycle")})
                   .err,
               "");
 }
@@ -157,15 +135,16 @@ TEST(CliNames, WarnsOnStderrAndLeavesTheScriptAsItIs) {
 TEST(CliDirected, RefusesOptionsThatDoNotGoTogether) {
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("--verify"), QStringLiteral("--show"), QStringLiteral("input"),
-                      example("three_state_cycle.txt")},
+                      exampleFile("three_state_cycle")},
           QStringList{QStringLiteral("--verify"), QStringLiteral("-o"), QStringLiteral("x.m"),
-                      example("three_state_cycle.txt")},
+                      exampleFile("three_state_cycle")},
           QStringList{QStringLiteral("--directed"), QStringLiteral("--show"),
-                      QStringLiteral("patterns"), example("three_state_cycle.txt")}}) {
+                      QStringLiteral("patterns"), exampleFile("three_state_cycle")}}) {
         const CliRun run = runCli(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitStatus, 2) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(run.out, "");
     }
 }
 
 } // namespace
+} // namespace lorimel

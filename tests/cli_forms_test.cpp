@@ -1,7 +1,10 @@
 // lorimel-cli end to end: --format, --split, --data, --compact and --document, their usage
 // errors, the names each language cannot run, and the default script's warning for Octave.
+#include "cli_run.h"
+#include "example_file.h"
+#include "read_file.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,37 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
-#include <string>
 
+namespace lorimel {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
-QString example(const char* name) {
-    return QStringLiteral(LORIMEL_SOURCE_DIR "/examples/") + QString::fromLatin1(name);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string fileBytes(const QString& path) {
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
+// The complete mechanisms of 6 to 8 states are given longer than the examples, for the slower
+// builds (the sanitizers).
+constexpr int completeMechanismTimeoutMs = 120000;
 
 // Every pair of `n` states joined both ways, line i naming k<i>.
 QString writeComplete(const QTemporaryDir& directory, int n) {
@@ -58,7 +37,7 @@ QString writeComplete(const QTemporaryDir& directory, int n) {
 TEST(CliForms, OptionsThatDoNotApplyAreUsageErrors) {
     struct Case {
         QStringList options;
-        std::string message;
+        const char* message;
     };
     const Case cases[] = {
         {{"--format", "fortran"}, "unknown language \"fortran\" for --format"},
@@ -79,10 +58,10 @@ TEST(CliForms, OptionsThatDoNotApplyAreUsageErrors) {
         QStringList arguments;
         for (const QString& option : c.options)
             arguments << option;
-        arguments << example("michaelis_menten.txt");
+        arguments << exampleFile("michaelis_menten");
         const CliRun run = runCli(arguments);
-        EXPECT_EQ(run.exitCode, 2) << c.message;
-        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        EXPECT_EQ(run.exitStatus, 2) << c.message;
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
         EXPECT_EQ(run.out, "");
     }
 }
@@ -97,13 +76,13 @@ TEST(CliForms, NewFormsEndLinesWithLineFeedsAlsoWhenSaved) {
     };
     for (const QStringList& form : forms) {
         const QString path = directory.filePath(QStringLiteral("out.txt"));
-        const CliRun printed = runCli(QStringList(form) << example("random_bi_bi.txt"));
+        const CliRun printed = runCli(QStringList(form) << exampleFile("random_bi_bi"));
         const CliRun saved = runCli(QStringList(form)
-                                    << QStringLiteral("-o") << path << example("random_bi_bi.txt"));
-        EXPECT_EQ(printed.exitCode, 0) << printed.err;
-        EXPECT_EQ(saved.exitCode, 0) << saved.err;
-        EXPECT_FALSE(contains(printed.out, "\r")) << form.join(' ').toStdString();
-        EXPECT_EQ(fileBytes(path), printed.out) << form.join(' ').toStdString();
+                                    << QStringLiteral("-o") << path << exampleFile("random_bi_bi"));
+        EXPECT_EQ(printed.exitStatus, 0) << printed.err.constData();
+        EXPECT_EQ(saved.exitStatus, 0) << saved.err.constData();
+        EXPECT_FALSE(printed.out.contains("\r")) << form.join(' ').toStdString();
+        EXPECT_EQ(readFile(path), printed.out) << form.join(' ').toStdString();
     }
 }
 
@@ -112,20 +91,20 @@ TEST(CliForms, DataWritesTheTermMatrixBesideTheScript) {
     ASSERT_TRUE(directory.isValid());
     const QString script = directory.filePath(QStringLiteral("Expression.m"));
     const CliRun run = runCli(
-        {QStringLiteral("--data"), QStringLiteral("-o"), script, example("michaelis_menten.txt")});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(contains(fileBytes(script), "R = [K(1) + K(4); K(2) + K(3)];\ncounts = [1 1];\n"))
-        << fileBytes(script);
+        {QStringLiteral("--data"), QStringLiteral("-o"), script, exampleFile("michaelis_menten")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+    EXPECT_TRUE(readFile(script).contains("R = [K(1) + K(4); K(2) + K(3)];\ncounts = [1 1];\n"))
+        << readFile(script).constData();
     // State 1's term is R(2) = km1 + k2, state 2's R(1) = k1 + km2: 32-bit little-endian.
-    EXPECT_EQ(fileBytes(directory.filePath(QStringLiteral("Expression.terms"))),
-              std::string("\x02\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(readFile(directory.filePath(QStringLiteral("Expression.terms"))),
+              QByteArray("\x02\0\0\0\x01\0\0\0", 8));
     // One state: its tree without links is the term 1, with no factors in the matrix.
     const QString single = directory.filePath(QStringLiteral("one.txt"));
     std::ofstream(single.toStdString()) << "1 1 k\n";
     const CliRun one = runCli({QStringLiteral("--data"), QStringLiteral("-o"), script, single});
-    EXPECT_EQ(one.exitCode, 0) << one.err;
-    EXPECT_TRUE(contains(fileBytes(script), "counts = [1];\nE = zeros(1, 1);\nE(1) = counts(1);\n"))
-        << fileBytes(script);
+    EXPECT_EQ(one.exitStatus, 0) << one.err.constData();
+    EXPECT_TRUE(readFile(script).contains("counts = [1];\nE = zeros(1, 1);\nE(1) = counts(1);\n"))
+        << readFile(script).constData();
 }
 
 TEST(CliForms, AFileThatCannotBeWrittenKeepsItsOldBytes) {
@@ -136,40 +115,40 @@ TEST(CliForms, AFileThatCannotBeWrittenKeepsItsOldBytes) {
     // The data file's place is a folder: neither file is replaced.
     ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("Expression.terms")));
     const CliRun data =
-        runCli({QStringLiteral("--data"), QStringLiteral("-o"), old, example("random_bi_bi.txt")});
-    EXPECT_EQ(data.exitCode, 1);
-    EXPECT_TRUE(contains(data.err, "Invalid Output File\nlorimel-cli: cannot write")) << data.err;
-    EXPECT_EQ(fileBytes(old), "old");
+        runCli({QStringLiteral("--data"), QStringLiteral("-o"), old, exampleFile("random_bi_bi")});
+    EXPECT_EQ(data.exitStatus, 1);
+    EXPECT_TRUE(data.err.contains("Invalid Output File\nlorimel-cli: cannot write"))
+        << data.err.constData();
+    EXPECT_EQ(readFile(old), "old");
     const CliRun python =
         runCli({QStringLiteral("--format"), QStringLiteral("python"), QStringLiteral("-o"),
-                directory.path(), example("random_bi_bi.txt")});
-    EXPECT_EQ(python.exitCode, 1);
-    EXPECT_TRUE(contains(python.err, "Invalid Output File")) << python.err;
+                directory.path(), exampleFile("random_bi_bi")});
+    EXPECT_EQ(python.exitStatus, 1);
+    EXPECT_TRUE(python.err.contains("Invalid Output File")) << python.err.constData();
 }
 
 TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
     const CliRun python = runCli(
-        {QStringLiteral("--format"), QStringLiteral("python"), example("three_state_cycle.txt")});
-    EXPECT_EQ(python.exitCode, 0);
-    EXPECT_TRUE(contains(python.err, "lorimel-cli: warning: Python cannot run this script because "
-                                     "of these rate-constant names (the script spells them as the "
-                                     "file does):\n  \"k-1\": it holds '-'; try km1\n"))
-        << python.err;
-    EXPECT_TRUE(contains(python.out, "    k-1 = K[1]\n"));
+        {QStringLiteral("--format"), QStringLiteral("python"), exampleFile("three_state_cycle")});
+    EXPECT_EQ(python.exitStatus, 0);
+    EXPECT_TRUE(python.err.contains("lorimel-cli: warning: Python cannot run this script because "
+                                    "of these rate-constant names (the script spells them as the "
+                                    "file does):\n  \"k-1\": it holds '-'; try km1\n"))
+        << python.err.constData();
+    EXPECT_TRUE(python.out.contains("    k-1 = K[1]\n"));
     // LaTeX typesets every name; the compact MATLAB script reads K alone.
     for (const QStringList& form : {QStringList{"--format", "latex"}, QStringList{"--compact"}}) {
-        const CliRun run = runCli(QStringList(form) << example("three_state_cycle.txt"));
-        EXPECT_EQ(run.exitCode, 0);
+        const CliRun run = runCli(QStringList(form) << exampleFile("three_state_cycle"));
+        EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.err, "") << form.join(' ').toStdString();
     }
 }
 
 TEST(CliForms, PrintsTheRateLawInEveryLanguage) {
-    const QString mechanism =
-        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/rate_laws/ordered_bi_bi.txt");
+    const QString mechanism = exampleFile("rate_laws/ordered_bi_bi");
     struct Case {
         const char* language;
-        std::string part;
+        const char* part;
     };
     const Case cases[] = {
         {"python", "    N_A_B = k1*k3*k5*k7\n    N_P_Q = -k2*k4*k6*k8\n"
@@ -183,8 +162,8 @@ TEST(CliForms, PrintsTheRateLawInEveryLanguage) {
         const CliRun run =
             runCli({QStringLiteral("--rate-law"), QStringLiteral("P"), QStringLiteral("--format"),
                     QString::fromLatin1(c.language), mechanism});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_TRUE(contains(run.out, c.part)) << run.out;
+        EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+        EXPECT_TRUE(run.out.contains(c.part)) << run.out.constData();
     }
 }
 
@@ -192,37 +171,32 @@ TEST(CliForms, LatexRefusesMoreTermsThanAPageHolds) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const CliRun run =
-        runCli({QStringLiteral("--format"), QStringLiteral("latex"), writeComplete(directory, 6)});
-    EXPECT_EQ(run.exitCode, 1);
+        runCli({QStringLiteral("--format"), QStringLiteral("latex"), writeComplete(directory, 6)},
+               completeMechanismTimeoutMs);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(contains(run.err,
-                         "the LaTeX form holds at most 1000 terms, since no page holds "
-                         "a longer sum, and the numerators of this mechanism have 1296 times 6"))
-        << run.err;
+    EXPECT_TRUE(run.err.contains("the LaTeX form holds at most 1000 terms, since no page holds "
+                                 "a longer sum, and the numerators of this mechanism have 1296 "
+                                 "times 6"))
+        << run.err.constData();
 }
 
 TEST(CliForms, SplitStatementsHoldAtMostAThousandTerms) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
-    const CliRun run = runCli({QStringLiteral("--split"), writeComplete(directory, 7)});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::size_t statements = 0;
-    std::size_t start = 0;
-    while (start < run.out.size()) {
-        const std::size_t end = run.out.find('\n', start);
-        const std::string line = run.out.substr(start, end - start);
-        if (line.starts_with("E(")) {
+    const CliRun run = runCli({QStringLiteral("--split"), writeComplete(directory, 7)},
+                              completeMechanismTimeoutMs);
+    ASSERT_EQ(run.exitStatus, 0) << run.err.constData();
+    qsizetype statements = 0;
+    for (const QByteArray& line : run.out.split('\n')) {
+        if (line.startsWith("E(")) {
             ++statements;
-            std::size_t terms = 1;
-            for (std::size_t at = line.find(" + "); at != std::string::npos;
-                 at = line.find(" + ", at + 1))
-                ++terms;
-            EXPECT_LE(terms, 1001u) << line.substr(0, 40); // E(i) = E(i) + 1000 terms
+            // E(i) = E(i) + 1000 terms
+            EXPECT_LE(line.count(" + ") + 1, 1001) << line.left(40).constData();
         }
-        start = end + 1;
     }
     // 16807 terms per numerator, five pieces of 4096 patterns: 5 statements of <= 1000 each.
-    EXPECT_GE(statements, 7u * 17);
+    EXPECT_GE(statements, 7 * 17);
 }
 
 TEST(CliForms, TheDefaultScriptWarnsWhenOctaveCannotParseIt) {
@@ -230,14 +204,16 @@ TEST(CliForms, TheDefaultScriptWarnsWhenOctaveCannotParseIt) {
     ASSERT_TRUE(directory.isValid());
     const QString mechanism = writeComplete(directory, 8);
     const CliRun run = runCli(
-        {QStringLiteral("-o"), directory.filePath(QStringLiteral("Expression.m")), mechanism});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(contains(run.err, "lorimel-cli: warning: a numerator of this script has up to "
-                                  "262144 terms in one statement, more than GNU Octave's parser "
-                                  "takes (about 30000); --split"))
-        << run.err;
-    const CliRun small = runCli({writeComplete(directory, 7)});
+        {QStringLiteral("-o"), directory.filePath(QStringLiteral("Expression.m")), mechanism},
+        completeMechanismTimeoutMs);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.err.contains("lorimel-cli: warning: a numerator of this script has up to "
+                                 "262144 terms in one statement, more than GNU Octave's parser "
+                                 "takes (about 30000); --split"))
+        << run.err.constData();
+    const CliRun small = runCli({writeComplete(directory, 7)}, completeMechanismTimeoutMs);
     EXPECT_EQ(small.err, "");
 }
 
 } // namespace
+} // namespace lorimel

@@ -4,6 +4,7 @@
 // address space, so these run only in a build without it (the sanitizer run skips them by
 // their label, memory_limit, and they skip themselves there too).
 #include "case_name.h"
+#include "ladder_mechanism.h"
 #include "program_run.h"
 #include "sanitizer_build.h"
 
@@ -27,23 +28,6 @@ const std::string cli = LORIMEL_PROGRAM_DIR "/lorimel-cli";
 // The limit every case runs under: some 1 GB of address space, of which the program and Qt
 // take a few hundred MB.
 constexpr rlim_t addressLimit = rlim_t{1} << 30;
-
-std::string ladder(int rungs) {
-    std::string text;
-    int line = 0;
-    auto step = [&](int a, int b) {
-        text += std::to_string(a) + ' ' + std::to_string(b) + " k" + std::to_string(++line) + '\n';
-        text += std::to_string(b) + ' ' + std::to_string(a) + " k" + std::to_string(++line) + '\n';
-    };
-    for (int rung = 0; rung < rungs; ++rung) {
-        step(2 * rung + 1, 2 * rung + 2);
-        if (rung + 1 < rungs) {
-            step(2 * rung + 1, 2 * rung + 3);
-            step(2 * rung + 2, 2 * rung + 4);
-        }
-    }
-    return text;
-}
 
 // Every pair of states joined both ways, `parallel` transitions each way, names of
 // `nameBytes` bytes.
@@ -127,8 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, CliMemory,
     testing::Values(
         // 2.1 million patterns: their text, some 130 MB of bytes, is printed as it is made.
-        MemoryCase{
-            "PatternTextOfALadder", {"--show", "patterns"}, [] { return ladder(12); }, 0, nullptr},
+        MemoryCase{"PatternTextOfALadder",
+                   {"--show", "patterns"},
+                   [] { return ladderMechanism(12); },
+                   0,
+                   nullptr},
         // Names of 128 KB: a term is half a megabyte, the script 320 MB, and the pieces of it
         // in flight must fit.
         MemoryCase{

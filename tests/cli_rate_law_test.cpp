@@ -1,5 +1,9 @@
 // lorimel-cli --rate-law as a user runs it: the golden rate laws, --verify, and every error with
 // its exit status and nothing written.
+#include "cli_run.h"
+#include "example_file.h"
+#include "read_file.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,30 +15,9 @@ namespace {
 
 const QString sourceDir = QStringLiteral(LORIMEL_SOURCE_DIR);
 
-struct Outcome {
-    int exitStatus = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome runCli(const QStringList& arguments, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QString example(const char* name) {
-    return sourceDir + QStringLiteral("/examples/rate_laws/") + QLatin1String(name) +
-           QStringLiteral(".txt");
+// The rate-law mechanisms, named as their golden rate laws are.
+QString rateLawExample(const char* name) {
+    return exampleFile(QStringLiteral("rate_laws/") + QLatin1String(name));
 }
 
 struct GoldenCase {
@@ -46,16 +29,16 @@ class GoldenRateLaw : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenRateLaw, PrintedByteForByteAndVerified) {
     const GoldenCase& c = GetParam();
-    const Outcome printed =
-        runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), example(c.example)});
+    const CliRun printed =
+        runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), rateLawExample(c.example)});
     EXPECT_EQ(printed.exitStatus, 0);
     EXPECT_EQ(printed.err, QByteArray());
     EXPECT_EQ(printed.out, readFile(sourceDir + QStringLiteral("/tests/golden/rate_laws/") +
                                     QLatin1String(c.example) + QStringLiteral(".m")));
     EXPECT_FALSE(printed.out.contains('\r'));
 
-    const Outcome verified = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step),
-                                     QStringLiteral("--verify"), example(c.example)});
+    const CliRun verified = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step),
+                                    QStringLiteral("--verify"), rateLawExample(c.example)});
     EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();
     EXPECT_TRUE(verified.out.endsWith("\nverified\n"));
 }
@@ -96,20 +79,20 @@ TEST_F(CliRateLawTest, AMalformedProductIsAnInvalidInputFileWithItsLine) {
     };
     for (const auto& c : cases) {
         const QString path = write("1 2 k1*A\n" + c.line + "\n");
-        const Outcome outcome = runCli({QStringLiteral("--rate-law"), QStringLiteral("1:2"), path});
+        const CliRun outcome = runCli({QStringLiteral("--rate-law"), QStringLiteral("1:2"), path});
         EXPECT_EQ(outcome.exitStatus, 1) << c.line.constData();
         EXPECT_EQ(outcome.out, QByteArray());
         EXPECT_EQ(outcome.err,
                   "Invalid Input File\n" + path.toLocal8Bit() + ":2: " + c.reason + "\n");
         // Without --rate-law the field is a name like any other.
-        const Outcome script = runCli({path});
+        const CliRun script = runCli({path});
         EXPECT_EQ(script.exitStatus, 0);
         EXPECT_TRUE(script.out.startsWith("function [E F D] = Expression(K)\r\n"));
     }
 }
 
 TEST_F(CliRateLawTest, AStepThatDoesNotFitIsAUsageError) {
-    const QString path = example("ordered_bi_bi");
+    const QString path = rateLawExample("ordered_bi_bi");
     const struct {
         const char* step;
         QByteArray reason;
@@ -122,7 +105,7 @@ TEST_F(CliRateLawTest, AStepThatDoesNotFitIsAUsageError) {
                 "FROM:TO,FROM:TO, or the name of a species"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), path});
+        const CliRun outcome = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), path});
         EXPECT_EQ(outcome.exitStatus, 2) << c.step;
         EXPECT_EQ(outcome.out, QByteArray());
         EXPECT_EQ(outcome.err, "lorimel-cli: --rate-law: " + c.reason + "\n");
@@ -132,14 +115,14 @@ TEST_F(CliRateLawTest, AStepThatDoesNotFitIsAUsageError) {
                               QLatin1String(other)};
         if (QLatin1String(other) == QLatin1String("--show"))
             arguments << QStringLiteral("links");
-        const Outcome outcome = runCli(arguments << path);
+        const CliRun outcome = runCli(arguments << path);
         EXPECT_EQ(outcome.exitStatus, 2) << other;
         EXPECT_TRUE(outcome.err.startsWith("lorimel-cli: --rate-law prints the rate law"));
     }
 }
 
 TEST_F(CliRateLawTest, HelpNamesTheOption) {
-    const Outcome outcome = runCli({QStringLiteral("--help")});
+    const CliRun outcome = runCli({QStringLiteral("--help")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_TRUE(outcome.out.contains("--rate-law <STEP>"));
 }
@@ -148,7 +131,7 @@ TEST_F(CliRateLawTest, HelpNamesTheOption) {
 // too big for Octave, checked by reading its whole text back against the steady state.
 TEST_F(CliRateLawTest, TheTerTerRateLawSaysItIsTooBigForOctaveAndVerifies) {
     const QString path = sourceDir + QStringLiteral("/tests/rate_law/random_ter_ter.txt");
-    const Outcome verified = runCli(
+    const CliRun verified = runCli(
         {QStringLiteral("--rate-law"), QStringLiteral("8:15"), QStringLiteral("--verify"), path},
         600000);
     EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();

@@ -1,10 +1,12 @@
 // Runs build/lorimel-cli as a user would and compares its bytes and exit statuses.
 #include "case_name.h"
+#include "cli_run.h"
+#include "example_file.h"
+#include "read_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,34 +21,6 @@ namespace lorimel {
 namespace {
 
 const QString sourceDir = QStringLiteral(LORIMEL_SOURCE_DIR);
-
-struct Outcome {
-    int exitStatus = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// `childSetup` runs in the child before the program starts (resource limits).
-Outcome runCli(const QStringList& arguments, const std::function<void()>& childSetup = {}) {
-    QProcess process;
-    if (childSetup)
-        process.setChildProcessModifier(childSetup);
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QString example(const char* name) {
-    return sourceDir + QStringLiteral("/examples/") + QLatin1String(name) + QStringLiteral(".txt");
-}
 
 class CliTest : public testing::Test {
 protected:
@@ -66,7 +40,7 @@ private:
 class GoldenScript : public testing::TestWithParam<const char*> {};
 
 TEST_P(GoldenScript, PrintedByteForByte) {
-    const Outcome outcome = runCli({example(GetParam())});
+    const CliRun outcome = runCli({exampleFile(GetParam())});
     EXPECT_EQ(outcome.exitStatus, 0);
     // Only the cycle keeps the names k-1, k-2, k-3, which MATLAB cannot read.
     if (std::string_view(GetParam()) == "three_state_cycle")
@@ -94,8 +68,8 @@ struct ShowCase {
 class ShowText : public testing::TestWithParam<ShowCase> {};
 
 TEST_P(ShowText, PrintsThePanelText) {
-    const Outcome outcome = runCli(
-        {QStringLiteral("--show"), QLatin1String(GetParam().name), example("three_state_cycle")});
+    const CliRun outcome = runCli({QStringLiteral("--show"), QLatin1String(GetParam().name),
+                                   exampleFile("three_state_cycle")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.out, GetParam().text);
 }
@@ -112,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliTest, OutputSavesTheScriptAsTheWindowDoes) {
     const QString out = write("out.m", "an older file that is replaced");
-    const Outcome outcome = runCli({QStringLiteral("-o"), out, example("ordered_bi_bi")});
+    const CliRun outcome = runCli({QStringLiteral("-o"), out, exampleFile("ordered_bi_bi")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.out + outcome.err, QByteArray());
     QByteArray expected =
@@ -145,8 +119,9 @@ TEST_F(CliTest, FailedOutputLeavesTheOldFileAndSaysSo) {
                                    Failure{"missing folder", path("missing/out.m"), {}},
                                    Failure{"target is a folder", path("a-folder"), {}},
                                    Failure{"full disk", old, fullDisk}}) {
-        const Outcome outcome = runCli(
-            {QStringLiteral("-o"), failure.target, example("random_bi_bi")}, failure.childSetup);
+        const CliRun outcome =
+            runCli({QStringLiteral("-o"), failure.target, exampleFile("random_bi_bi")},
+                   cliTimeoutMs, failure.childSetup);
         EXPECT_EQ(outcome.exitStatus, 1) << failure.what;
         EXPECT_TRUE(outcome.err.startsWith("Invalid Output File\n"))
             << failure.what << ": " << outcome.err.constData();
@@ -163,8 +138,8 @@ TEST_F(CliTest, ReadOnlyFolderRefusesOutput) {
     const QString folder = path("read-only");
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const Outcome outcome = runCli(
-        {QStringLiteral("-o"), folder + QStringLiteral("/out.m"), example("three_state_cycle")});
+    const CliRun outcome = runCli({QStringLiteral("-o"), folder + QStringLiteral("/out.m"),
+                                   exampleFile("three_state_cycle")});
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(outcome.exitStatus, 1);
@@ -173,7 +148,7 @@ TEST_F(CliTest, ReadOnlyFolderRefusesOutput) {
 
 TEST_F(CliTest, RejectedFileSaysWhichLineAndWhy) {
     const QString bad = write("mech.txt", "1 2 k1\n2 1 k2\na 2 k3\n");
-    const Outcome outcome = runCli({bad});
+    const CliRun outcome = runCli({bad});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.out, QByteArray());
     EXPECT_EQ(outcome.err, "Invalid Input File\n" + bad.toLocal8Bit() +
@@ -181,7 +156,7 @@ TEST_F(CliTest, RejectedFileSaysWhichLineAndWhy) {
 }
 
 TEST_F(CliTest, HugeStateNumberIsRefusedNotFatal) {
-    const Outcome outcome = runCli({write("huge.txt", "1 2147483647 k\n")});
+    const CliRun outcome = runCli({write("huge.txt", "1 2147483647 k\n")});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_TRUE(outcome.err.startsWith("Invalid Input File\n")) << outcome.err.constData();
 }
@@ -193,7 +168,7 @@ TEST_F(CliTest, RunTooLargeForMemorySaysHowManyPatterns) {
             complete += QByteArray::number(a) + ' ' + QByteArray::number(b) + " k\n" +
                         QByteArray::number(b) + ' ' + QByteArray::number(a) + " j\n";
     const QString file = write("complete40.txt", complete);
-    const Outcome outcome = runCli({file});
+    const CliRun outcome = runCli({file});
     EXPECT_EQ(outcome.exitStatus, 1);
     // 40^38 spanning trees.
     EXPECT_EQ(outcome.err, "Not Enough Memory\n" + file.toLocal8Bit() +
@@ -205,7 +180,7 @@ TEST_F(CliTest, RunTooLargeForMemorySaysHowManyPatterns) {
 
 TEST_F(CliTest, EmptyModelIsNoFileSelected) {
     const QString empty = write("empty.txt", "");
-    Outcome outcome = runCli({empty});
+    CliRun outcome = runCli({empty});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.err,
               "No File Selected\n" + empty.toLocal8Bit() + ": the file holds no transitions\n");
@@ -222,7 +197,7 @@ TEST_F(CliTest, EmptyModelIsNoFileSelected) {
 
 TEST_F(CliTest, UnopenableFileIsNamed) {
     for (const QString& missing : {path("missing.txt"), path("")}) {
-        const Outcome outcome = runCli({missing});
+        const CliRun outcome = runCli({missing});
         EXPECT_EQ(outcome.exitStatus, 1);
         EXPECT_TRUE(outcome.err.contains("cannot open the mechanism file \"" +
                                          missing.toLocal8Bit() + "\""))
@@ -241,7 +216,7 @@ struct UsageCase {
 class Usage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, ExitsWithItsStatus) {
-    const Outcome outcome = runCli(GetParam().arguments);
+    const CliRun outcome = runCli(GetParam().arguments);
     EXPECT_EQ(outcome.exitStatus, GetParam().exitStatus);
     EXPECT_TRUE(outcome.out.startsWith(GetParam().outStart)) << outcome.out.constData();
     EXPECT_TRUE(outcome.err.startsWith(GetParam().errStart)) << outcome.err.constData();

@@ -1,5 +1,6 @@
 // The diagram read back: the SVG and DOT that Graphviz writes for a mechanism hold exactly its
 // states and arrows, the highlights of patterns and trees, and lorimel-cli --diagram's errors.
+#include "cli_run.h"
 #include "diagram_svg.h"
 
 #include "app/diagram/diagram_highlight.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -168,20 +168,6 @@ TEST(Diagram, EngineFollowsSizeAndRefusesWhatIsTooDense) {
     }
 }
 
-struct CliOutcome {
-    int exitStatus = -1;
-    QByteArray err;
-};
-
-CliOutcome runCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
-}
-
 class DiagramCli : public testing::Test {
 protected:
     QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
@@ -202,7 +188,7 @@ private:
 TEST_F(DiagramCli, WritesEachFormat) {
     const QString mechanism = write("m.txt", "1 2 k-1\n2 1 km1\n");
     for (const char* name : {"d.svg", "d.PNG", "d.dot"}) {
-        const CliOutcome outcome = runCli({QStringLiteral("--diagram"), path(name), mechanism});
+        const CliRun outcome = runCli({QStringLiteral("--diagram"), path(name), mechanism});
         EXPECT_EQ(outcome.exitStatus, 0) << name << outcome.err.toStdString();
         // The diagram writes no script: no warning about names MATLAB cannot run.
         EXPECT_EQ(outcome.err, QByteArray()) << name;
@@ -218,12 +204,12 @@ TEST_F(DiagramCli, TooDenseToDrawIsSaidButItsGraphIsWritten) {
         chain += QByteArray::number(qulonglong(state)) + ' ' +
                  QByteArray::number(qulonglong(state + 1)) + " k\n";
     const QString mechanism = write("chain.txt", chain);
-    const CliOutcome drawn = runCli({QStringLiteral("--diagram"), path("d.svg"), mechanism});
+    const CliRun drawn = runCli({QStringLiteral("--diagram"), path("d.svg"), mechanism});
     EXPECT_EQ(drawn.exitStatus, 1);
     EXPECT_TRUE(drawn.err.contains("the mechanism is too dense to draw: 401 states and 400 links"))
         << drawn.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("d.svg")));
-    const CliOutcome graph = runCli({QStringLiteral("--diagram"), path("d.dot"), mechanism});
+    const CliRun graph = runCli({QStringLiteral("--diagram"), path("d.dot"), mechanism});
     EXPECT_EQ(graph.exitStatus, 0) << graph.err.toStdString();
     QFile dot(path("d.dot"));
     ASSERT_TRUE(dot.open(QIODevice::ReadOnly));
@@ -260,7 +246,7 @@ TEST_F(DiagramCli, BadOutputOrInputWritesNothingAndKeepsTheOldFile) {
         {{QStringLiteral("--diagram"), old, write("empty.txt", "")}, 1, "No File Selected\n"},
     };
     for (const Case& c : cases) {
-        const CliOutcome outcome = runCli(c.arguments);
+        const CliRun outcome = runCli(c.arguments);
         EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.err.contains(c.message)) << outcome.err.toStdString();
     }

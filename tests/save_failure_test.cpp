@@ -2,11 +2,13 @@
 // (writeScriptFile) and lorimel-cli --output report the failure and leave the old file as it was.
 // Mounting needs root (and a system that lets it mount); elsewhere these tests are skipped.
 #include "app/script_file.h"
+#include "cli_run.h"
+#include "example_file.h"
+#include "read_file.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,11 +21,6 @@ namespace lorimel {
 namespace {
 
 const QString sourceDir = QStringLiteral(LORIMEL_SOURCE_DIR);
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -69,12 +66,7 @@ std::wstring largeScript() {
 }
 
 int saveWithCli(const QString& target) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-cli"),
-                  {QStringLiteral("-o"), target,
-                   sourceDir + QStringLiteral("/examples/random_ter_binding.txt")});
-    process.waitForFinished(60000);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return runCli({QStringLiteral("-o"), target, exampleFile("random_ter_binding")}).exitStatus;
 }
 
 TEST(SaveFailure, FullFileSystemKeepsTheOldFile) {

@@ -1,5 +1,7 @@
 // The script as lorimel-cli streams it, against the text the window gets, and the ordered
 // work behind it.
+#include "ladder_mechanism.h"
+
 #include "app/script_file_encoding.h"
 #include "app/window_text.h"
 #include "cli/derive_command.h"
@@ -37,25 +39,6 @@ struct StreamCase {
 
 void PrintTo(const StreamCase& value, std::ostream* out) {
     *out << value.name;
-}
-
-std::string ladder(int rungs) {
-    std::string text;
-    int line = 0;
-    auto step = [&](int a, int b) {
-        for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-            text += std::to_string(from) + ' ' + std::to_string(to) + " k";
-            text += std::to_string(++line) + '\n';
-        }
-    };
-    for (int rung = 0; rung < rungs; ++rung) {
-        step(2 * rung + 1, 2 * rung + 2);
-        if (rung + 1 < rungs) {
-            step(2 * rung + 1, 2 * rung + 3);
-            step(2 * rung + 2, 2 * rung + 4);
-        }
-    }
-    return text;
 }
 
 class ScriptStream : public testing::TestWithParam<StreamCase> {
@@ -116,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"OneWay", "1 2 k1\n2 3 k2\n3 2 k-2\n"},
                     StreamCase{"OneState", "1 1 k\n"}, StreamCase{"GapInStates", "1 3 a\n3 1 b\n"},
                     // Enough pattern-state pairs for several threads and pieces per line.
-                    StreamCase{"Ladder", ladder(8)}),
+                    StreamCase{"Ladder", ladderMechanism(8)}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ProduceInOrder, HandsTextsOnInItemOrder) {

@@ -1,10 +1,14 @@
 // A sink that cannot write stops the work at once, on every route and thread count, and its
 // error reaches the caller as it was raised.
+#include "ladder_mechanism.h"
+
 #include "expressions/byte_sink.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_builder.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
+#include "model/mechanism_reader.h"
+#include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
 
 #include <gtest/gtest.h>
@@ -36,23 +40,7 @@ private:
 // A 2 x 8 ladder, every step both ways: 10,864 trees per state, enough for several threads
 // and many pieces.
 TransitionList ladder() {
-    TransitionList transitions;
-    auto line = [&](int from, int to) {
-        std::string name = std::to_string(transitions.size() + 1);
-        name.insert(name.begin(), 'k');
-        transitions.push_back({from, to, name, 0});
-    };
-    auto step = [&](int a, int b) {
-        line(a, b);
-        line(b, a);
-    };
-    for (int rung = 0; rung < 8; ++rung) {
-        step(2 * rung + 1, 2 * rung + 2);
-        if (rung < 7) {
-            step(2 * rung + 1, 2 * rung + 3);
-            step(2 * rung + 2, 2 * rung + 4);
-        }
-    }
+    TransitionList transitions = parseTransitions(splitMechanismLines(ladderMechanism(8)));
     numberLinks(transitions);
     return transitions;
 }

@@ -1,11 +1,15 @@
 // The linear-time directing and the streamed script against the literal directTowardState and
 // the StateTerms the script is made of, on many random mechanisms.
+#include "ladder_mechanism.h"
+
 #include "expressions/expression_builder.h"
 #include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
 #include "expressions/tree_director.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
+#include "model/mechanism_reader.h"
+#include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
 
 #include <gtest/gtest.h>
@@ -271,18 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A 2 x 8 ladder has enough pattern-state pairs for several threads and several pieces per
 // numerator line.
 TEST(TermsDifferential, ThreadedScriptWritesTheStateTerms) {
-    TransitionList transitions;
-    auto step = [&](int a, int b) {
-        transitions.push_back({a, b, rateName('k', transitions.size() + 1), 0});
-        transitions.push_back({b, a, rateName('k', transitions.size() + 1), 0});
-    };
-    for (int rung = 0; rung < 8; ++rung) {
-        step(2 * rung + 1, 2 * rung + 2);
-        if (rung < 7) {
-            step(2 * rung + 1, 2 * rung + 3);
-            step(2 * rung + 2, 2 * rung + 4);
-        }
-    }
+    TransitionList transitions = parseTransitions(splitMechanismLines(ladderMechanism(8)));
     numberLinks(transitions);
     PatternGenerator generator;
     generator.generate(buildMatrices(transitions).linkMatrix);

@@ -1,5 +1,6 @@
 // lorimel-view's window on Qt's offscreen platform: the lists drive the highlights, the file is
 // followed on disk, and a screenshot lands in build/screenshots/.
+#include "cli_run.h"
 #include "diagram_svg.h"
 
 #include "app/plots/plot_series.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -241,18 +241,8 @@ TEST(Viewer, CommandLineOptionsPresetThePlots) {
     EXPECT_EQ(named, 2);
 }
 
-struct ViewOutcome {
-    int exitStatus = -1;
-    QByteArray err;
-};
-
-ViewOutcome runView(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/lorimel-view"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
+CliRun runView(const QStringList& arguments) {
+    return runBuiltProgram(QStringLiteral("lorimel-view"), arguments);
 }
 
 TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
@@ -269,7 +259,7 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
                            QStringLiteral("--step"),   QStringLiteral("4:1"),
                            QStringLiteral("--family"), QStringLiteral("B=0.5,1,2")};
     for (const char* name : {"r.svg", "r.png"}) {
-        const ViewOutcome outcome =
+        const CliRun outcome =
             runView(plot + QStringList{QStringLiteral("--values"), values, QStringLiteral("-o"),
                                        path(name), mechanism});
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.err.toStdString();
@@ -314,7 +304,7 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
          "Invalid Output File\nlorimel-view: cannot write"},
     };
     for (const Case& c : cases) {
-        const ViewOutcome outcome = runView(c.arguments);
+        const CliRun outcome = runView(c.arguments);
         EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.err.contains(c.message)) << outcome.err.toStdString();
     }

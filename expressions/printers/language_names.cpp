@@ -1,11 +1,13 @@
 #include "language_names.h"
 
+#include "expressions/identifier_characters.h"
 #include "model/text_bytes.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace lorimel {
 
@@ -20,12 +22,6 @@ constexpr auto pythonKeywords = std::to_array<std::string_view>({
 });
 // clang-format on
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isIdentifierChar(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == '_';
-}
 bool isPythonKeyword(std::string_view name) {
     return std::find(pythonKeywords.begin(), pythonKeywords.end(), name) != pythonKeywords.end();
 }
@@ -40,14 +36,9 @@ bool isOwnName(std::string_view name, OutputLanguage language) {
 std::string pythonReason(std::string_view name, OutputLanguage language) {
     if (name.empty())
         return "the name is empty";
-    auto bad = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
-    if (bad != name.end()) {
-        const auto byte = static_cast<unsigned char>(*bad);
-        if (byte >= 0x21 && byte < 0x7F)
-            return std::string("it holds '") + *bad + "'";
-        return "it holds a byte that is not a letter, digit or underscore";
-    }
-    if (!isLetter(name.front()) && name.front() != '_')
+    if (std::optional<std::string> character = nonIdentifierCharacterReason(name))
+        return *std::move(character);
+    if (!isAsciiLetter(name.front()) && name.front() != '_')
         return "it begins with a digit";
     if (isPythonKeyword(name))
         return "it is a keyword";
@@ -60,10 +51,8 @@ std::string pythonReason(std::string_view name, OutputLanguage language) {
 // underscore; a leading k makes a name begin with a letter and keeps it clear of keywords and
 // of the output's own names.
 std::string pythonSpelling(std::string_view name, OutputLanguage language) {
-    std::string spelled;
-    for (char c : name)
-        spelled += c == '-' ? 'm' : c == '+' ? 'p' : isIdentifierChar(c) ? c : '_';
-    if (spelled.empty() || !isLetter(spelled.front()) || isPythonKeyword(spelled) ||
+    std::string spelled = spelledWithIdentifierCharacters(name);
+    if (spelled.empty() || !isAsciiLetter(spelled.front()) || isPythonKeyword(spelled) ||
         isOwnName(spelled, language))
         spelled.insert(spelled.begin(), 'k');
     return spelled;
@@ -86,8 +75,8 @@ std::string_view clientName(OutputLanguage language) {
 }
 
 bool isPythonIdentifier(std::string_view name) {
-    return !name.empty() && (isLetter(name.front()) || name.front() == '_') &&
-           std::all_of(name.begin(), name.end(), isIdentifierChar) && !isPythonKeyword(name);
+    return !name.empty() && (isAsciiLetter(name.front()) || name.front() == '_') &&
+           std::all_of(name.begin(), name.end(), isIdentifierCharacter) && !isPythonKeyword(name);
 }
 
 std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,

@@ -7,18 +7,14 @@
 % A rate field k1*A*B is the rate constant k1 (its name's first line gives its value) times
 % the concentrations of A and B. Raises an error, and so makes octave-cli exit 1, when v differs.
 function check_rate_law(mechanism, steps, sets)
-  text = fileread(mechanism);
-  lines = strsplit(strtrim(strrep(text, "\r", "")), "\n");
-  from = zeros(1, numel(lines));
-  to = zeros(1, numel(lines));
-  constant = zeros(1, numel(lines));
-  carried = cell(1, numel(lines));
+  [from, to, rates] = read_mechanism(mechanism);
+  constant = zeros(1, numel(rates));
+  names = cell(1, numel(rates));
+  carried = cell(1, numel(rates));
   species = {};
-  for i = 1:numel(lines)
-    fields = strsplit(lines{i}, " ");
-    from(i) = str2double(fields{1});
-    to(i) = str2double(fields{2});
-    factors = strsplit(fields{3}, "*");
+  for i = 1:numel(rates)
+    factors = strsplit(rates{i}, "*");
+    names{i} = factors{1};
     carried{i} = factors(2:end);
     for j = 2:numel(factors)
       if !any(strcmp(species, factors{j}))
@@ -28,22 +24,16 @@ function check_rate_law(mechanism, steps, sets)
   endfor
   n = max([from to]);
   % The line whose K gives each line's rate constant: the first line with its name.
-  names = cell(1, numel(lines));
-  for i = 1:numel(lines)
-    fields = strsplit(lines{i}, " ");
-    factors = strsplit(fields{3}, "*");
-    names{i} = factors{1};
-  endfor
-  for i = 1:numel(lines)
+  for i = 1:numel(rates)
     constant(i) = find(strcmp(names, names{i}), 1);
   endfor
 
   rand("seed", 3);
   for set = 1:sets
-    K = 10 .^ (2 * rand(1, numel(lines)) - 1);
+    K = 10 .^ (2 * rand(1, numel(rates)) - 1);
     C = 10 .^ (2 * rand(1, numel(species)) - 1);
     Q = zeros(n);
-    for i = 1:numel(lines)
+    for i = 1:numel(rates)
       if from(i) == to(i)
         continue;
       endif
@@ -53,12 +43,7 @@ function check_rate_law(mechanism, steps, sets)
       endfor
       Q(from(i), to(i)) += rate;
     endfor
-    Q -= diag(sum(Q, 2));
-    kernel = null(Q');
-    if columns(kernel) != 1
-      error("%s: the steady state is not unique", mechanism);
-    endif
-    p = kernel / sum(kernel);
+    p = steady_state(Q, mechanism);
     flux = 0;
     gross = 0;
     for s = 1:rows(steps)

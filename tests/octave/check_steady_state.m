@@ -8,17 +8,7 @@
 % is incomplete, by ending Octave with status 2. Raises an error, and so makes octave-cli exit 1,
 % when F differs.
 function check_steady_state(mechanism, route, sets)
-  text = fileread(mechanism);
-  lines = strsplit(strtrim(strrep(text, "\r", "")), "\n");
-  from = zeros(1, numel(lines));
-  to = zeros(1, numel(lines));
-  names = cell(1, numel(lines));
-  for i = 1:numel(lines)
-    fields = strsplit(lines{i}, " ");
-    from(i) = str2double(fields{1});
-    to(i) = str2double(fields{2});
-    names{i} = fields{3};
-  endfor
+  [from, to, names] = read_mechanism(mechanism);
   n = max([from to]);
   between = from >= 1 & to >= 1 & from != to;
 
@@ -40,12 +30,7 @@ function check_steady_state(mechanism, route, sets)
     for i = find(between)
       Q(from(i), to(i)) += K(i);
     endfor
-    Q -= diag(sum(Q, 2));
-    kernel = null(Q');
-    if columns(kernel) != 1
-      error("%s: the steady state is not unique", mechanism);
-    endif
-    p = kernel / sum(kernel);
+    p = steady_state(Q, mechanism);
 
     % The script prints its rate constants as it assigns them.
     evalc("[E, F, D] = Expression(K);");
