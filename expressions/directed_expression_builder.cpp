@@ -2,6 +2,7 @@
 #include "piece_budget.h"
 
 #include "expression_script.h"
+#include "in_tree_order.h"
 #include "model/memory_budget.h"
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
@@ -372,126 +373,6 @@ private:
     Term factors_;
 };
 
-// The factors of an in-tree of at most 64 links in the order of treeFactorOrder, in one walk
-// over the tree and bit masks of its links' positions (ascending link order). On an in-tree
-// directTowardState attaches the target's children first, in link order; then, again and
-// again, of the attached states that a link leads down from (toward a child, the direction
-// existing), the one whose lowest such link comes first, whose children it attaches in link
-// order. A state without such a link is never reached so; once no state is left, the rest
-// follow one at a time, each the lowest link into an attached state (the fallback order).
-// Scratch for one thread.
-class InTreeOrder {
-public:
-    static constexpr std::size_t mostLinks = 64;
-
-    explicit InTreeOrder(const MechanismGraph& graph)
-        : linksAt_(static_cast<std::size_t>(graph.stateCount()) + 1), childMask_(linksAt_.size()),
-          upLink_(linksAt_.size()), walk_(linksAt_.size()) {
-        for (const GraphLink& link : graph.links()) {
-            LinkEnds ends{link.lowerState, link.upperState, {}, {}, false, false};
-            for (const GraphDirection& direction : link.directions) {
-                const bool fromLower = direction.step.from == link.lowerState;
-                (fromLower ? ends.fromLower : ends.fromUpper) = direction.factor;
-                (fromLower ? ends.lowerLeaves : ends.upperLeaves) = true;
-            }
-            ends_.push_back(ends);
-        }
-    }
-
-    const Term& operator()(PatternView tree, std::int32_t target) {
-        const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
-        const std::size_t size = tree.size();
-        for (std::size_t p = 0; p < size; ++p) {
-            const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p] - 1)];
-            treeLinks_[p] = &link;
-            linksAt_[at(link.lower)] |= Word{1} << p;
-            linksAt_[at(link.upper)] |= Word{1} << p;
-        }
-        // A walk from the target: a state's links but the one to its parent lead to its
-        // children. A link leads down where its direction from the parent exists.
-        walk_[0] = target;
-        std::size_t walked = 1;
-        upLink_[at(target)] = 0;
-        Word down = 0;
-        for (std::size_t w = 0; w < walked; ++w) {
-            const std::int32_t state = walk_[w];
-            const Word children = linksAt_[at(state)] & ~upLink_[at(state)];
-            childMask_[at(state)] = children;
-            for (Word rest = children; rest != 0; rest &= rest - 1) {
-                const auto p = static_cast<std::size_t>(std::countr_zero(rest));
-                const LinkEnds& link = *treeLinks_[p];
-                const bool lowerIsParent = link.lower == state;
-                if (lowerIsParent ? link.lowerLeaves : link.upperLeaves)
-                    down |= Word{1} << p;
-                const std::int32_t child = lowerIsParent ? link.upper : link.lower;
-                upLink_[at(child)] = Word{1} << p;
-                childAt_[p] = child;
-                parentAt_[p] = state;
-                upFactor_[p] = lowerIsParent ? link.fromUpper : link.fromLower;
-                walk_[walked++] = child;
-            }
-        }
-        factors_.clear();
-        // States waiting to attach their children, by their lowest link down; and the links into
-        // attached states that only the fallback order takes.
-        Word waiting = 0;
-        Word fallback = 0;
-        auto attachChildrenOf = [&](std::int32_t state) {
-            for (Word children = childMask_[at(state)]; children != 0; children &= children - 1) {
-                const auto p = static_cast<std::size_t>(std::countr_zero(children));
-                const std::int32_t child = childAt_[p];
-                factors_.push_back(upFactor_[p]);
-                const Word downFromChild = childMask_[at(child)] & down;
-                if (downFromChild != 0)
-                    waiting |= downFromChild & (~downFromChild + 1);
-                else
-                    fallback |= childMask_[at(child)];
-            }
-        };
-        attachChildrenOf(target);
-        while (waiting != 0) {
-            const auto p = static_cast<std::size_t>(std::countr_zero(waiting));
-            waiting &= waiting - 1;
-            attachChildrenOf(parentAt_[p]);
-        }
-        while (fallback != 0) {
-            const auto p = static_cast<std::size_t>(std::countr_zero(fallback));
-            fallback &= fallback - 1;
-            factors_.push_back(upFactor_[p]);
-            fallback |= childMask_[at(childAt_[p])];
-        }
-        for (std::size_t w = 0; w < walked; ++w)
-            linksAt_[at(walk_[w])] = 0;
-        return factors_;
-    }
-
-private:
-    using Word = std::uint64_t;
-    // Each link's states and the factors of its directions leaving them, by position in the
-    // graph's links: read for every link of every tree.
-    struct LinkEnds {
-        std::int32_t lower;
-        std::int32_t upper;
-        std::string_view fromLower;
-        std::string_view fromUpper;
-        bool lowerLeaves; // the direction lower -> upper exists
-        bool upperLeaves; // the direction upper -> lower exists
-    };
-
-    std::vector<LinkEnds> ends_;
-    // By state: the tree's links at it, those to its children, the one to its parent (a bit).
-    std::vector<Word> linksAt_;
-    std::vector<Word> childMask_;
-    std::vector<Word> upLink_;
-    // By position in the tree: the link, its child and parent ends, the factor toward the parent.
-    std::array<const LinkEnds*, mostLinks> treeLinks_{};
-    std::array<std::int32_t, mostLinks> childAt_{};
-    std::array<std::int32_t, mostLinks> parentAt_{};
-    std::array<std::string_view, mostLinks> upFactor_{};
-    std::vector<std::int32_t> walk_; // the states, from the target down
-    Term factors_;
-};
-
 // The directed route's terms: each piece directs perPiece_ trees toward its state.
 class DirectedTerms : public TermSource {
 public:
@@ -500,7 +381,8 @@ public:
     DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
                   const std::vector<std::uint64_t>* targets = nullptr)
         : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          targets_(targets), longestTerm_(longestTermOf(graph)),
+          targets_(targets), bothWays_(everyLinkBothWays(graph)),
+          longestTerm_(longestTermOf(graph)),
           perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
@@ -532,7 +414,7 @@ public:
         workers_.clear();
         workers_.reserve(workers);
         for (unsigned k = 0; k < workers; ++k)
-            workers_.push_back(Worker{InTreeOrder(graph_),
+            workers_.push_back(Worker{InTreeOrder(byPosition_, graph_.stateCount()),
                                       TreeDirector(byPosition_, graph_.stateCount()),
                                       FallbackOrder(graph_)});
     }
@@ -550,8 +432,8 @@ public:
                 continue;
             const PatternView tree = trees[index];
             const Term* term = nullptr;
-            if (tree.size() <= InTreeOrder::mostLinks) {
-                term = &scratch.inTreeOrder(tree, target);
+            if (!bothWays_ && tree.size() <= InTreeOrder::mostLinks) {
+                term = &scratch.inTreeOrder.inTreeFactors(tree, target);
             } else {
                 term = scratch.director.termOf(tree, target);
                 if (term == nullptr)
@@ -573,6 +455,8 @@ private:
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
     const std::vector<std::uint64_t>* targets_;
+    // Every link both ways: directTowardState never stops early, and directs on its own masks.
+    bool bothWays_;
     long double longestTerm_;
     std::size_t perPiece_;
     std::size_t work_ = 0;

@@ -3,6 +3,7 @@
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_script.h"
 #include "expressions/in_tree_enumerator.h"
+#include "expressions/in_tree_order.h"
 #include "expressions/reference/literal_directed_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
@@ -248,6 +249,36 @@ std::string directedScriptOf(const std::vector<std::string>& lines) {
     Workspace workspace;
     openMechanism(workspace, lines);
     return directedScript(workspace);
+}
+
+TEST(InTreeOrder, GivesTheFactorsInTheOrderOfTreeFactorOrder) {
+    std::mt19937 random(404);
+    for (int round = 0; round < 300; ++round) {
+        const TransitionList transitions =
+            numbered(testing::randomMechanism(random, {7, round % 5 == 0, round % 2 == 0}));
+        const std::int32_t n = stateCount(transitions);
+        const MechanismGraph graph(transitions, n);
+        // The trees hold the links' positions + 1.
+        LinkDirections byPosition(graph.links().size() + 1);
+        for (std::size_t k = 0; k < graph.links().size(); ++k) {
+            for (const GraphDirection& direction : graph.links()[k].directions)
+                byPosition[k + 1].push_back(
+                    {direction.step.from, direction.step.to, direction.factor});
+        }
+        InTreeOrder order(byPosition, n);
+        for (std::int32_t target = 1; target <= n; ++target) {
+            forEachInTree(graph, target, [&](const InTree& tree) {
+                std::vector<std::int32_t> links;
+                for (const InTreeStep& step : tree)
+                    links.push_back(static_cast<std::int32_t>(step.link + 1));
+                Term expected;
+                for (const GraphDirection* direction : treeFactorOrder(graph, tree, target))
+                    expected.push_back(direction->factor);
+                ASSERT_EQ(order.inTreeFactors(PatternView(links), target), expected)
+                    << "round " << round << ", target " << target;
+            });
+        }
+    }
 }
 
 TEST(DirectedScript, WritesEveryStateOfAOneWayMechanism) {

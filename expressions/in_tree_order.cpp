@@ -1,0 +1,108 @@
+#include "in_tree_order.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace lorimel {
+
+InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCount)
+    : linksAt_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1), childMask_(linksAt_.size()),
+      upLink_(linksAt_.size()), walk_(linksAt_.size()) {
+    for (const std::vector<LinkDirection>& ofLink : directions) {
+        LinkEnds ends;
+        if (!ofLink.empty()) {
+            ends.lower = std::min(ofLink.front().from, ofLink.front().to);
+            ends.upper = std::max(ofLink.front().from, ofLink.front().to);
+        }
+        for (const LinkDirection& direction : ofLink) {
+            const bool fromLower = direction.from == ends.lower;
+            (fromLower ? ends.fromLower : ends.fromUpper) = direction.factor;
+            (fromLower ? ends.lowerLeaves : ends.upperLeaves) = true;
+        }
+        ends_.push_back(ends);
+    }
+}
+
+const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
+    walk(tree, target);
+    attach(target);
+    clear();
+    return factors_;
+}
+
+void InTreeOrder::walk(PatternView tree, std::int32_t target) {
+    const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+    size_ = tree.size();
+    for (std::size_t p = 0; p < size_; ++p) {
+        const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
+        treeLinks_[p] = &link;
+        linksAt_[at(link.lower)] |= Word{1} << p;
+        linksAt_[at(link.upper)] |= Word{1} << p;
+    }
+    // From the target down: a state's links but the one to its parent lead to its children.
+    walk_[0] = target;
+    std::size_t walked = 1;
+    upLink_[at(target)] = 0;
+    down_ = 0;
+    for (std::size_t w = 0; w < walked; ++w) {
+        const std::int32_t state = walk_[w];
+        const Word children = linksAt_[at(state)] & ~upLink_[at(state)];
+        childMask_[at(state)] = children;
+        for (Word rest = children; rest != 0; rest &= rest - 1) {
+            const auto p = static_cast<std::size_t>(std::countr_zero(rest));
+            const LinkEnds& link = *treeLinks_[p];
+            const bool lowerIsParent = link.lower == state;
+            const std::int32_t child = lowerIsParent ? link.upper : link.lower;
+            if (lowerIsParent ? link.lowerLeaves : link.upperLeaves)
+                down_ |= Word{1} << p;
+            upLink_[at(child)] = Word{1} << p;
+            childAt_[p] = child;
+            parentAt_[p] = state;
+            upFactor_[p] = lowerIsParent ? link.fromUpper : link.fromLower;
+            walk_[walked++] = child;
+        }
+    }
+}
+
+void InTreeOrder::attach(std::int32_t target) {
+    const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+    factors_.clear();
+    // States waiting to attach their children, by their lowest link down; and the links into
+    // attached states that only the fallback order takes.
+    Word waiting = 0;
+    Word fallback = 0;
+    auto attachChildrenOf = [&](std::int32_t state) {
+        for (Word children = childMask_[at(state)]; children != 0; children &= children - 1) {
+            const auto p = static_cast<std::size_t>(std::countr_zero(children));
+            const std::int32_t child = childAt_[p];
+            factors_.push_back(upFactor_[p]);
+            const Word downFromChild = childMask_[at(child)] & down_;
+            if (downFromChild != 0)
+                waiting |= downFromChild & (~downFromChild + 1);
+            else
+                fallback |= childMask_[at(child)];
+        }
+    };
+    attachChildrenOf(target);
+    while (waiting != 0) {
+        const auto p = static_cast<std::size_t>(std::countr_zero(waiting));
+        waiting &= waiting - 1;
+        attachChildrenOf(parentAt_[p]);
+    }
+    while (fallback != 0) {
+        const auto p = static_cast<std::size_t>(std::countr_zero(fallback));
+        fallback &= fallback - 1;
+        factors_.push_back(upFactor_[p]);
+        fallback |= childMask_[at(childAt_[p])];
+    }
+}
+
+void InTreeOrder::clear() {
+    for (std::size_t p = 0; p < size_; ++p) {
+        linksAt_[static_cast<std::size_t>(treeLinks_[p]->lower)] = 0;
+        linksAt_[static_cast<std::size_t>(treeLinks_[p]->upper)] = 0;
+    }
+    size_ = 0;
+}
+
+} // namespace lorimel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "expression_builder.h"
+#include "model/mechanism_graph.h"
+#include "patterns/pattern.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lorimel {
+
+// The order in which directTowardState, and then the directed route's fallback order, give the
+// factors of an in-tree of at most 64 links, found in one walk over the tree on bit masks of its
+// links' positions (ascending link order) instead of the procedure itself.
+//
+// On a tree into the target the procedure attaches the target's children first, in link order;
+// then, again and again, of the attached states that a link leads down from (its direction
+// from the parent exists), the one whose lowest such link comes first, and attaches that
+// state's children in link order. A state without a link down is never reached so: the
+// procedure stops there, and the directed route's fallback order takes the rest one at a time,
+// each the lowest link into an attached state. Where the procedure stops early (one-way links)
+// this takes one walk where the procedure and the fallback take two; where every link goes
+// both ways the procedure alone, on its bit masks, is quicker. Scratch for one thread.
+class InTreeOrder {
+public:
+    static constexpr std::size_t mostLinks = 64;
+
+    // `directions` by the link numbers the trees hold (index 0 unused), as TreeDirector takes
+    // them; it must outlive the order.
+    InTreeOrder(const LinkDirections& directions, std::int32_t stateCount);
+
+    // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
+    // directTowardState's and then the fallback order's.
+    const Term& inTreeFactors(PatternView tree, std::int32_t target);
+
+private:
+    using Word = std::uint64_t;
+    // Each link's states and the factors of its directions leaving them: read for every link of
+    // every tree.
+    struct LinkEnds {
+        std::int32_t lower = 0;
+        std::int32_t upper = 0;
+        std::string_view fromLower;
+        std::string_view fromUpper;
+        bool lowerLeaves = false; // the direction lower -> upper exists
+        bool upperLeaves = false; // the direction upper -> lower exists
+    };
+    // Lays the tree out from the target.
+    void walk(PatternView tree, std::int32_t target);
+    // Attaches the states in the procedure's order, then in the fallback order.
+    void attach(std::int32_t target);
+    void clear();
+
+    std::vector<LinkEnds> ends_;
+    // By state: the tree's links at it, those to its children, the one to its parent (a bit).
+    std::vector<Word> linksAt_;
+    std::vector<Word> childMask_;
+    std::vector<Word> upLink_;
+    // By position in the tree: the link, its child and parent ends, the factor toward the parent.
+    std::array<const LinkEnds*, mostLinks> treeLinks_{};
+    std::array<std::int32_t, mostLinks> childAt_{};
+    std::array<std::int32_t, mostLinks> parentAt_{};
+    std::array<std::string_view, mostLinks> upFactor_{};
+    Word down_ = 0;                  // the tree's links whose direction from the parent exists
+    std::vector<std::int32_t> walk_; // the states, from the target down
+    std::size_t size_ = 0;
+    Term factors_;
+};
+
+} // namespace lorimel
