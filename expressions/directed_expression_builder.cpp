@@ -204,10 +204,19 @@ bool spanningTreesServe(const MechanismGraph& graph) {
 // branches where the state has many trees, so that one state's trees are listed by several
 // threads too. Checks the size of the lists against the memory budget, before the search
 // where the trees can be counted.
-std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
+struct StateInTrees {
+    std::vector<PatternList> trees;
+    // For each state, each tree's orientation as inTreesInto gives it; empty past 65 states.
+    std::vector<std::vector<std::uint64_t>> lowerLeaves;
+};
+
+StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
-    const long double bytesPerTree = static_cast<long double>(n > 1 ? n - 1 : 1) *
-                                     static_cast<long double>(graph.links().size() < 255 ? 1 : 2);
+    const bool oriented = n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1;
+    const long double bytesPerTree =
+        static_cast<long double>(n > 1 ? n - 1 : 1) *
+            static_cast<long double>(graph.links().size() < 255 ? 1 : 2) +
+        (oriented ? sizeof(std::uint64_t) : 0);
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
     struct Part {
         std::int32_t target;
@@ -235,6 +244,7 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
     firstPart.push_back(parts.size());
 
     std::vector<PatternList> found(parts.size());
+    std::vector<std::vector<std::uint64_t>> foundLeaves(parts.size());
     std::atomic<std::size_t> treesFound{0};
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
@@ -244,12 +254,14 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
             std::size_t reported = 0;
             for (std::size_t part = next++; part < parts.size(); part = next++) {
                 found[part] = inTreesInto(
-                    graph, parts[part].target, parts[part].branch, [&](std::size_t soFar) {
+                    graph, parts[part].target, parts[part].branch,
+                    [&](std::size_t soFar) {
                         const std::size_t total = treesFound += soFar - reported;
                         reported = soFar;
                         checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
                                           tooManyTrees);
-                    });
+                    },
+                    oriented ? &foundLeaves[part] : nullptr);
                 reported = 0;
             }
         } catch (...) {
@@ -270,21 +282,33 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
         std::rethrow_exception(error);
 
     // Each state's parts, in order, as one list.
-    std::vector<PatternList> lists(static_cast<std::size_t>(n));
-    for (std::size_t state = 0; state < lists.size(); ++state) {
+    StateInTrees lists;
+    lists.trees.resize(static_cast<std::size_t>(n));
+    if (oriented)
+        lists.lowerLeaves.resize(static_cast<std::size_t>(n));
+    for (std::size_t state = 0; state < lists.trees.size(); ++state) {
         const std::size_t first = firstPart[state];
         const std::size_t last = firstPart[state + 1];
         if (last - first == 1) {
-            lists[state] = std::move(found[first]);
+            lists.trees[state] = std::move(found[first]);
+            if (oriented)
+                lists.lowerLeaves[state] = std::move(foundLeaves[first]);
             continue;
         }
         std::size_t trees = 0;
         for (std::size_t part = first; part < last; ++part)
             trees += found[part].size();
-        lists[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
+        lists.trees[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
+        if (oriented)
+            lists.lowerLeaves[state].reserve(trees);
         for (std::size_t part = first; part < last; ++part) {
-            lists[state].append(found[part]);
+            lists.trees[state].append(found[part]);
             found[part] = PatternList();
+            if (oriented) {
+                lists.lowerLeaves[state].insert(lists.lowerLeaves[state].end(),
+                                                foundLeaves[part].begin(), foundLeaves[part].end());
+                foundLeaves[part] = {};
+            }
         }
     }
     return lists;
@@ -378,10 +402,12 @@ class DirectedTerms : public TermSource {
 public:
     // `targets`, when given, holds for each tree of a list shared by every state the states
     // into which it is an in-tree; without it every tree of a state's list is one.
+    // `lowerLeaves`, when given, holds for each state each tree's orientation.
     DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
-                  const std::vector<std::uint64_t>* targets = nullptr)
+                  const std::vector<std::uint64_t>* targets = nullptr,
+                  const std::vector<std::vector<std::uint64_t>>* lowerLeaves = nullptr)
         : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          targets_(targets), bothWays_(everyLinkBothWays(graph)),
+          targets_(targets), lowerLeaves_(lowerLeaves), bothWays_(everyLinkBothWays(graph)),
           longestTerm_(longestTermOf(graph)),
           perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
@@ -433,7 +459,10 @@ public:
             const PatternView tree = trees[index];
             const Term* term = nullptr;
             if (!bothWays_ && tree.size() <= InTreeOrder::mostLinks) {
-                term = &scratch.inTreeOrder.inTreeFactors(tree, target);
+                term = lowerLeaves_ != nullptr
+                           ? &scratch.inTreeOrder.inTreeFactors(tree, target,
+                                                                (*lowerLeaves_)[state - 1][index])
+                           : &scratch.inTreeOrder.inTreeFactors(tree, target);
             } else {
                 term = scratch.director.termOf(tree, target);
                 if (term == nullptr)
@@ -455,6 +484,7 @@ private:
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
     const std::vector<std::uint64_t>* targets_;
+    const std::vector<std::vector<std::uint64_t>>* lowerLeaves_;
     // Every link both ways: directTowardState never stops early, and directs on its own masks.
     bool bothWays_;
     long double longestTerm_;
@@ -483,7 +513,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     // With every link both ways the in-trees of each state are the spanning trees, listed once.
     PatternGenerator spanning;
     std::vector<std::uint64_t> targets;
-    std::vector<PatternList> own;
+    StateInTrees own;
     std::vector<const PatternList*> treesOf(n, &spanning.patterns());
     if (everyLinkBothWays(graph_)) {
         spanning = spanningTrees(graph_);
@@ -493,9 +523,10 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     } else {
         own = inTreesOfEveryState(graph_);
         for (std::size_t state = 0; state < n; ++state)
-            treesOf[state] = &own[state];
+            treesOf[state] = &own.trees[state];
     }
-    DirectedTerms terms(graph_, std::move(treesOf), targets.empty() ? nullptr : &targets);
+    DirectedTerms terms(graph_, std::move(treesOf), targets.empty() ? nullptr : &targets,
+                        own.lowerLeaves.empty() ? nullptr : &own.lowerLeaves);
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 

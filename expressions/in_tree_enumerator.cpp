@@ -140,6 +140,7 @@ public:
                     continue;
                 }
                 if (taken_.size() == treeSize) {
+                    leafWitness_ = witness; // the tree itself: it holds every taken link
                     emit(*this);
                     witnesses_.resize(frame.mark);
                     stack.pop_back();
@@ -553,6 +554,18 @@ public:
             out(links_[k].graphLink);
     }
 
+    // For the tree just found, bit i set where the lower state of its i-th link (ascending) is
+    // the one that leaves by it toward the target. Trees of at most 64 links.
+    std::uint64_t lowerLeaves() const {
+        const std::size_t* wayOut = witnesses_.data() + leafWitness_ + treeSize_;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < taken_.size(); ++i) {
+            const std::size_t k = taken_[i];
+            bits |= std::uint64_t{wayOut[links_[k].lower] == k} << i;
+        }
+        return bits;
+    }
+
     // The tree just found, each link read toward the target.
     const InTree& tree() {
         for (auto& at : linksAt_)
@@ -584,7 +597,8 @@ public:
 private:
     std::size_t stateCount_;
     std::size_t target_;
-    std::size_t first_ = 0; // the first link that run() decides
+    std::size_t first_ = 0;       // the first link that run() decides
+    std::size_t leafWitness_ = 0; // the witness of the tree that emit is told of
     std::vector<SearchLink> links_;
     // For each state, the usable directions into it: (from-state, link); and out of it:
     // (to-state, link).
@@ -660,10 +674,14 @@ PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
 
 PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
                         const InTreeBranch& branch,
-                        const std::function<void(std::size_t)>& progress) {
+                        const std::function<void(std::size_t)>& progress,
+                        std::vector<std::uint64_t>* lowerLeaves) {
     PatternList trees;
+    if (lowerLeaves != nullptr)
+        lowerLeaves->clear();
     if (target < 1 || target > graph.stateCount())
         return trees;
+    const bool orient = lowerLeaves != nullptr && graph.stateCount() <= 65;
     std::vector<std::int32_t> links;
     std::size_t count = 0;
     InTreeSearch search(graph, target);
@@ -674,6 +692,8 @@ PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
             links.push_back(static_cast<std::int32_t>(position + 1));
         });
         trees.push_back(PatternView(links));
+        if (orient)
+            lowerLeaves->push_back(found.lowerLeaves());
         if (++count % treesPerProgress == 0 && progress)
             progress(count);
     });

@@ -30,6 +30,32 @@ const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
     return factors_;
 }
 
+const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
+                                       std::uint64_t lowerLeaves) {
+    const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
+    const std::size_t size = tree.size();
+    childMask_[at(target)] = 0;
+    for (std::size_t p = 0; p < size; ++p) {
+        const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
+        childMask_[at(link.lower)] = childMask_[at(link.upper)] = 0;
+    }
+    down_ = 0;
+    for (std::size_t p = 0; p < size; ++p) {
+        const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
+        const bool lowerIsChild = ((lowerLeaves >> p) & 1) != 0;
+        const std::int32_t child = lowerIsChild ? link.lower : link.upper;
+        const std::int32_t parent = lowerIsChild ? link.upper : link.lower;
+        childMask_[at(parent)] |= Word{1} << p;
+        if (lowerIsChild ? link.upperLeaves : link.lowerLeaves)
+            down_ |= Word{1} << p;
+        childAt_[p] = child;
+        parentAt_[p] = parent;
+        upFactor_[p] = lowerIsChild ? link.fromLower : link.fromUpper;
+    }
+    attach(target);
+    return factors_;
+}
+
 void InTreeOrder::walk(PatternView tree, std::int32_t target) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
     size_ = tree.size();

@@ -34,6 +34,9 @@ public:
     // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
     // directTowardState's and then the fallback order's.
     const Term& inTreeFactors(PatternView tree, std::int32_t target);
+    // The same for a tree whose orientation is known (inTreesInto's lowerLeaves: bit i set where
+    // the lower state of link i leaves by it), without the walk.
+    const Term& inTreeFactors(PatternView tree, std::int32_t target, std::uint64_t lowerLeaves);
 
 private:
     using Word = std::uint64_t;

@@ -3,12 +3,15 @@
 #include "support/magnitude.h"
 #include "support/quoted.h"
 #include "support/script_operators.h"
+#include "support/short_copy.h"
 #include "support/union_find.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace lorimel {
 namespace {
@@ -33,6 +36,19 @@ TEST(ScriptOperators, AreTheScriptsPunctuation) {
     for (char c : std::string_view("k1_-.^ \t'"))
         EXPECT_FALSE(isScriptOperator(c)) << c;
     EXPECT_FALSE(isScriptOperator('\0'));
+}
+
+TEST(CopyShort, CopiesEveryLengthExactly) {
+    // Every length around the boundaries of its fixed-size moves, into a buffer whose bytes
+    // beyond the copy must stay as they were.
+    const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t length = 0; length <= 33; ++length) {
+        std::string buffer(40, '.');
+        char* end = copyShort(buffer.data(), std::string_view(source).substr(0, length));
+        EXPECT_EQ(end, buffer.data() + length);
+        EXPECT_EQ(buffer, source.substr(0, length) + std::string(40 - length, '.'))
+            << "length " << length;
+    }
 }
 
 TEST(UnionFind, JoinsCountsAndUndoesInReverse) {

@@ -1,5 +1,7 @@
 #include "script_printer.h"
 
+#include "support/short_copy.h"
+
 #include <algorithm>
 
 namespace lorimel {
@@ -34,7 +36,7 @@ void ScriptPrinter::appendBreak(std::string& text, std::size_t) const {
 }
 
 // The separator and the product of the factors. The text grows once per term and the factors,
-// a few characters each, are copied byte by byte: this runs for every term.
+// a few characters each, are copied by copyShort: this runs for every term.
 void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t state,
                                std::size_t index) const {
     if (index > 0) {
@@ -60,8 +62,8 @@ void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t 
     char* out = text.data() + start;
     for (std::size_t f = 0; f < term.size(); ++f) {
         if (f > 0)
-            out = std::copy(multiply.begin(), multiply.end(), out);
-        out = std::copy(term[f].begin(), term[f].end(), out);
+            out = copyShort(out, multiply);
+        out = copyShort(out, term[f]);
     }
     if (wrapped)
         text += spelling_.productClose;
