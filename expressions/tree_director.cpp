@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace lorimel {
 
@@ -51,8 +52,7 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
 
     // A tree into the target has one factor for each distinct link.
     std::size_t distinct = pattern.size();
-    if (std::adjacent_find(pattern.begin(), pattern.end(), std::greater_equal<>()) !=
-        pattern.end()) {
+    if (!ascending_) {
         sortedLinks_.assign(pattern.begin(), pattern.end());
         std::sort(sortedLinks_.begin(), sortedLinks_.end());
         distinct = static_cast<std::size_t>(std::unique(sortedLinks_.begin(), sortedLinks_.end()) -
@@ -67,19 +67,28 @@ std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t t
     if (candidates_.size() < room)
         candidates_.resize(room);
     Candidate* const candidates = candidates_.data();
-    std::uint32_t count = 0;
     const std::size_t links = firstDirection_.size() - 1;
-    for (std::int32_t link : pattern) {
-        if (link < 1 || static_cast<std::size_t>(link) >= links)
-            continue;
-        const std::uint32_t end = firstDirection_[static_cast<std::size_t>(link) + 1];
-        for (std::uint32_t d = firstDirection_[static_cast<std::size_t>(link)]; d < end; ++d) {
-            const FlatDirection& direction = directions_[d];
-            candidates[count] = {direction.from, direction.to, none, none, direction.original};
-            count += direction.from != target ? 1 : 0;
+    return pattern.visitLinks([&](auto stored) {
+        std::uint32_t count = 0;
+        // Whether the links stand in strictly ascending order, as every generated pattern's
+        // do: the distinct links are counted only where they do not.
+        bool ascending = true;
+        std::int64_t previous = std::numeric_limits<std::int64_t>::min();
+        for (const auto link : stored) {
+            ascending = ascending && link > previous;
+            previous = link;
+            if (link < 1 || static_cast<std::size_t>(link) >= links)
+                continue;
+            const std::uint32_t end = firstDirection_[static_cast<std::size_t>(link) + 1];
+            for (std::uint32_t d = firstDirection_[static_cast<std::size_t>(link)]; d < end; ++d) {
+                const FlatDirection& direction = directions_[d];
+                candidates[count] = {direction.from, direction.to, none, none, direction.original};
+                count += direction.from != target ? 1 : 0;
+            }
         }
-    }
-    return count;
+        ascending_ = ascending;
+        return count;
+    });
 }
 
 inline TreeDirector::StateEntry* TreeDirector::take(std::uint32_t position) {

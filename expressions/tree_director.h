@@ -102,6 +102,7 @@ private:
     std::vector<std::uint64_t> removed_;
     std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state
     std::vector<const LinkDirection*> chosen_;
+    bool ascending_ = true; // the last pattern gathered had its links in strictly ascending order
     std::vector<std::int32_t> sortedLinks_;
     std::vector<std::string_view> factors_;
 };

@@ -78,6 +78,21 @@ public:
     // Whether the view reads any of the bytes in [first, last).
     bool overlaps(const void* first, const void* last) const;
 
+    // Calls `use` with the links as a span of the width they are held in, so that a loop over
+    // them reads each without asking for the width again.
+    template <typename Use> decltype(auto) visitLinks(Use&& use) const {
+        switch (width_) {
+        case LinkWidth::oneByte:
+            return use(std::span(static_cast<const StoredLink<LinkWidth::oneByte>*>(data_), size_));
+        case LinkWidth::twoBytes:
+            return use(
+                std::span(static_cast<const StoredLink<LinkWidth::twoBytes>*>(data_), size_));
+        case LinkWidth::fourBytes:
+            break;
+        }
+        return use(std::span(static_cast<const StoredLink<LinkWidth::fourBytes>*>(data_), size_));
+    }
+
 private:
     PatternView(const void* data, std::size_t size, LinkWidth width)
         : data_(data), size_(size), width_(width) {}
