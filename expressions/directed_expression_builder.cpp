@@ -207,7 +207,7 @@ bool spanningTreesServe(const MechanismGraph& graph) {
 struct StateInTrees {
     std::vector<PatternList> trees;
     // For each state, each tree's orientation as inTreesInto gives it; empty past 65 states.
-    std::vector<std::vector<std::uint64_t>> lowerLeaves;
+    std::vector<std::vector<std::uint64_t>> orientations;
 };
 
 StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
@@ -244,7 +244,7 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     firstPart.push_back(parts.size());
 
     std::vector<PatternList> found(parts.size());
-    std::vector<std::vector<std::uint64_t>> foundLeaves(parts.size());
+    std::vector<std::vector<std::uint64_t>> foundOrientations(parts.size());
     std::atomic<std::size_t> treesFound{0};
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
@@ -261,7 +261,7 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
                         checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
                                           tooManyTrees);
                     },
-                    oriented ? &foundLeaves[part] : nullptr);
+                    oriented ? &foundOrientations[part] : nullptr);
                 reported = 0;
             }
         } catch (...) {
@@ -285,14 +285,14 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     StateInTrees lists;
     lists.trees.resize(static_cast<std::size_t>(n));
     if (oriented)
-        lists.lowerLeaves.resize(static_cast<std::size_t>(n));
+        lists.orientations.resize(static_cast<std::size_t>(n));
     for (std::size_t state = 0; state < lists.trees.size(); ++state) {
         const std::size_t first = firstPart[state];
         const std::size_t last = firstPart[state + 1];
         if (last - first == 1) {
             lists.trees[state] = std::move(found[first]);
             if (oriented)
-                lists.lowerLeaves[state] = std::move(foundLeaves[first]);
+                lists.orientations[state] = std::move(foundOrientations[first]);
             continue;
         }
         std::size_t trees = 0;
@@ -300,14 +300,15 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
             trees += found[part].size();
         lists.trees[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
         if (oriented)
-            lists.lowerLeaves[state].reserve(trees);
+            lists.orientations[state].reserve(trees);
         for (std::size_t part = first; part < last; ++part) {
             lists.trees[state].append(found[part]);
             found[part] = PatternList();
             if (oriented) {
-                lists.lowerLeaves[state].insert(lists.lowerLeaves[state].end(),
-                                                foundLeaves[part].begin(), foundLeaves[part].end());
-                foundLeaves[part] = {};
+                lists.orientations[state].insert(lists.orientations[state].end(),
+                                                 foundOrientations[part].begin(),
+                                                 foundOrientations[part].end());
+                foundOrientations[part] = {};
             }
         }
     }
@@ -402,12 +403,12 @@ class DirectedTerms : public TermSource {
 public:
     // `targets`, when given, holds for each tree of a list shared by every state the states
     // into which it is an in-tree; without it every tree of a state's list is one.
-    // `lowerLeaves`, when given, holds for each state each tree's orientation.
+    // `orientations`, when given, holds for each state each tree's orientation.
     DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
                   const std::vector<std::uint64_t>* targets = nullptr,
-                  const std::vector<std::vector<std::uint64_t>>* lowerLeaves = nullptr)
+                  const std::vector<std::vector<std::uint64_t>>* orientations = nullptr)
         : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          targets_(targets), lowerLeaves_(lowerLeaves), bothWays_(everyLinkBothWays(graph)),
+          targets_(targets), orientations_(orientations), bothWays_(everyLinkBothWays(graph)),
           longestTerm_(longestTermOf(graph)),
           perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
         for (const PatternList* trees : treesOf_)
@@ -459,9 +460,9 @@ public:
             const PatternView tree = trees[index];
             const Term* term = nullptr;
             if (!bothWays_ && tree.size() <= InTreeOrder::mostLinks) {
-                term = lowerLeaves_ != nullptr
+                term = orientations_ != nullptr
                            ? &scratch.inTreeOrder.inTreeFactors(tree, target,
-                                                                (*lowerLeaves_)[state - 1][index])
+                                                                (*orientations_)[state - 1][index])
                            : &scratch.inTreeOrder.inTreeFactors(tree, target);
             } else {
                 term = scratch.director.termOf(tree, target);
@@ -484,7 +485,7 @@ private:
     LinkDirections byPosition_;
     std::vector<const PatternList*> treesOf_;
     const std::vector<std::uint64_t>* targets_;
-    const std::vector<std::vector<std::uint64_t>>* lowerLeaves_;
+    const std::vector<std::vector<std::uint64_t>>* orientations_;
     // Every link both ways: directTowardState never stops early, and directs on its own masks.
     bool bothWays_;
     long double longestTerm_;
@@ -526,7 +527,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
             treesOf[state] = &own.trees[state];
     }
     DirectedTerms terms(graph_, std::move(treesOf), targets.empty() ? nullptr : &targets,
-                        own.lowerLeaves.empty() ? nullptr : &own.lowerLeaves);
+                        own.orientations.empty() ? nullptr : &own.orientations);
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 

@@ -556,7 +556,7 @@ public:
 
     // For the tree just found, bit i set where the lower state of its i-th link (ascending) is
     // the one that leaves by it toward the target. Trees of at most 64 links.
-    std::uint64_t lowerLeaves() const {
+    std::uint64_t orientation() const {
         const std::size_t* wayOut = witnesses_.data() + leafWitness_ + treeSize_;
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < taken_.size(); ++i) {
@@ -675,13 +675,13 @@ PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
 PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
                         const InTreeBranch& branch,
                         const std::function<void(std::size_t)>& progress,
-                        std::vector<std::uint64_t>* lowerLeaves) {
+                        std::vector<std::uint64_t>* orientations) {
     PatternList trees;
-    if (lowerLeaves != nullptr)
-        lowerLeaves->clear();
+    if (orientations != nullptr)
+        orientations->clear();
     if (target < 1 || target > graph.stateCount())
         return trees;
-    const bool orient = lowerLeaves != nullptr && graph.stateCount() <= 65;
+    const bool orient = orientations != nullptr && graph.stateCount() <= 65;
     std::vector<std::int32_t> links;
     std::size_t count = 0;
     InTreeSearch search(graph, target);
@@ -693,7 +693,7 @@ PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
         });
         trees.push_back(PatternView(links));
         if (orient)
-            lowerLeaves->push_back(found.lowerLeaves());
+            orientations->push_back(found.orientation());
         if (++count % treesPerProgress == 0 && progress)
             progress(count);
     });

@@ -44,13 +44,13 @@ using InTreeBranch = std::vector<char>;
 // Each holds at least one tree. Lets several threads list the trees of one state.
 std::vector<InTreeBranch> inTreeBranches(const MechanismGraph& graph, std::int32_t target,
                                          std::size_t wanted);
-// The in-trees of one such branch, as inTreesInto lists them. With `lowerLeaves`, for graphs
+// The in-trees of one such branch, as inTreesInto lists them. With `orientations`, for graphs
 // of at most 65 states, also each tree's orientation, a word a tree: bit i set where the lower
 // state of the tree's i-th link is the one that leaves by it toward the target.
 PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
                         const InTreeBranch& branch,
                         const std::function<void(std::size_t)>& progress = {},
-                        std::vector<std::uint64_t>* lowerLeaves = nullptr);
+                        std::vector<std::uint64_t>* orientations = nullptr);
 
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for

@@ -17,7 +17,7 @@ InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCou
         for (const LinkDirection& direction : ofLink) {
             const bool fromLower = direction.from == ends.lower;
             (fromLower ? ends.fromLower : ends.fromUpper) = direction.factor;
-            (fromLower ? ends.lowerLeaves : ends.upperLeaves) = true;
+            (fromLower ? ends.lowerToUpper : ends.upperToLower) = true;
         }
         ends_.push_back(ends);
     }
@@ -31,7 +31,7 @@ const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
 }
 
 const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
-                                       std::uint64_t lowerLeaves) {
+                                       std::uint64_t orientation) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
     const std::size_t size = tree.size();
     childMask_[at(target)] = 0;
@@ -42,11 +42,11 @@ const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
     down_ = 0;
     for (std::size_t p = 0; p < size; ++p) {
         const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
-        const bool lowerIsChild = ((lowerLeaves >> p) & 1) != 0;
+        const bool lowerIsChild = ((orientation >> p) & 1) != 0;
         const std::int32_t child = lowerIsChild ? link.lower : link.upper;
         const std::int32_t parent = lowerIsChild ? link.upper : link.lower;
         childMask_[at(parent)] |= Word{1} << p;
-        if (lowerIsChild ? link.upperLeaves : link.lowerLeaves)
+        if (lowerIsChild ? link.upperToLower : link.lowerToUpper)
             down_ |= Word{1} << p;
         childAt_[p] = child;
         parentAt_[p] = parent;
@@ -79,7 +79,7 @@ void InTreeOrder::walk(PatternView tree, std::int32_t target) {
             const LinkEnds& link = *treeLinks_[p];
             const bool lowerIsParent = link.lower == state;
             const std::int32_t child = lowerIsParent ? link.upper : link.lower;
-            if (lowerIsParent ? link.lowerLeaves : link.upperLeaves)
+            if (lowerIsParent ? link.lowerToUpper : link.upperToLower)
                 down_ |= Word{1} << p;
             upLink_[at(child)] = Word{1} << p;
             childAt_[p] = child;

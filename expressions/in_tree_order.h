@@ -34,9 +34,9 @@ public:
     // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
     // directTowardState's and then the fallback order's.
     const Term& inTreeFactors(PatternView tree, std::int32_t target);
-    // The same for a tree whose orientation is known (inTreesInto's lowerLeaves: bit i set where
+    // The same for a tree whose orientation is known (inTreesInto's orientations: bit i set where
     // the lower state of link i leaves by it), without the walk.
-    const Term& inTreeFactors(PatternView tree, std::int32_t target, std::uint64_t lowerLeaves);
+    const Term& inTreeFactors(PatternView tree, std::int32_t target, std::uint64_t orientation);
 
 private:
     using Word = std::uint64_t;
@@ -47,8 +47,8 @@ private:
         std::int32_t upper = 0;
         std::string_view fromLower;
         std::string_view fromUpper;
-        bool lowerLeaves = false; // the direction lower -> upper exists
-        bool upperLeaves = false; // the direction upper -> lower exists
+        bool lowerToUpper = false; // the direction lower -> upper exists
+        bool upperToLower = false; // the direction upper -> lower exists
     };
     // Lays the tree out from the target.
     void walk(PatternView tree, std::int32_t target);
