@@ -200,15 +200,35 @@ bool spanningTreesServe(const MechanismGraph& graph) {
     return spanningTreeCount(graph) <= 2 * inTrees;
 }
 
+// A run of trees of one state, in order: a list and, where known, each tree's orientation as
+// inTreesInto gives it.
+struct TreeRun {
+    const PatternList* trees = nullptr;
+    const std::vector<std::uint64_t>* orientations = nullptr;
+};
+
+// The in-trees of every state, in parts: a state's search whole, or its branches, each part's
+// trees after those of the part before.
+struct StateInTrees {
+    std::vector<PatternList> parts;
+    std::vector<std::vector<std::uint64_t>> orientations; // by part; empty past 65 states
+    std::vector<std::size_t> firstPart;                   // by state, and the end
+
+    std::vector<std::vector<TreeRun>> runs() const {
+        std::vector<std::vector<TreeRun>> runsOf(firstPart.size() - 1);
+        for (std::size_t state = 0; state < runsOf.size(); ++state) {
+            for (std::size_t part = firstPart[state]; part < firstPart[state + 1]; ++part)
+                runsOf[state].push_back(
+                    {&parts[part], orientations.empty() ? nullptr : &orientations[part]});
+        }
+        return runsOf;
+    }
+};
+
 // The in-trees of every state, on several threads: each state's search whole, or parted into
 // branches where the state has many trees, so that one state's trees are listed by several
 // threads too. Checks the size of the lists against the memory budget, before the search
 // where the trees can be counted.
-struct StateInTrees {
-    std::vector<PatternList> trees;
-    // For each state, each tree's orientation as inTreesInto gives it; empty past 65 states.
-    std::vector<std::vector<std::uint64_t>> orientations;
-};
 
 StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
@@ -223,7 +243,8 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
         InTreeBranch branch;
     };
     std::vector<Part> parts;
-    std::vector<std::size_t> firstPart;
+    StateInTrees found;
+    std::vector<std::size_t>& firstPart = found.firstPart;
     std::vector<long double> counts(static_cast<std::size_t>(n), 0);
     if (n <= countedStateLimit) {
         long double trees = 0;
@@ -243,8 +264,9 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     }
     firstPart.push_back(parts.size());
 
-    std::vector<PatternList> found(parts.size());
-    std::vector<std::vector<std::uint64_t>> foundOrientations(parts.size());
+    found.parts.resize(parts.size());
+    if (oriented)
+        found.orientations.resize(parts.size());
     std::atomic<std::size_t> treesFound{0};
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
@@ -253,7 +275,7 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
         try {
             std::size_t reported = 0;
             for (std::size_t part = next++; part < parts.size(); part = next++) {
-                found[part] = inTreesInto(
+                found.parts[part] = inTreesInto(
                     graph, parts[part].target, parts[part].branch,
                     [&](std::size_t soFar) {
                         const std::size_t total = treesFound += soFar - reported;
@@ -261,7 +283,7 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
                         checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
                                           tooManyTrees);
                     },
-                    oriented ? &foundOrientations[part] : nullptr);
+                    oriented ? &found.orientations[part] : nullptr);
                 reported = 0;
             }
         } catch (...) {
@@ -281,38 +303,7 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     if (error)
         std::rethrow_exception(error);
 
-    // Each state's parts, in order, as one list.
-    StateInTrees lists;
-    lists.trees.resize(static_cast<std::size_t>(n));
-    if (oriented)
-        lists.orientations.resize(static_cast<std::size_t>(n));
-    for (std::size_t state = 0; state < lists.trees.size(); ++state) {
-        const std::size_t first = firstPart[state];
-        const std::size_t last = firstPart[state + 1];
-        if (last - first == 1) {
-            lists.trees[state] = std::move(found[first]);
-            if (oriented)
-                lists.orientations[state] = std::move(foundOrientations[first]);
-            continue;
-        }
-        std::size_t trees = 0;
-        for (std::size_t part = first; part < last; ++part)
-            trees += found[part].size();
-        lists.trees[state].reserve(trees, trees * static_cast<std::size_t>(n - 1));
-        if (oriented)
-            lists.orientations[state].reserve(trees);
-        for (std::size_t part = first; part < last; ++part) {
-            lists.trees[state].append(found[part]);
-            found[part] = PatternList();
-            if (oriented) {
-                lists.orientations[state].insert(lists.orientations[state].end(),
-                                                 foundOrientations[part].begin(),
-                                                 foundOrientations[part].end());
-                foundOrientations[part] = {};
-            }
-        }
-    }
-    return lists;
+    return found;
 }
 
 // The factors of an in-tree in the order of treeFactorOrder where directTowardState stops
@@ -401,39 +392,45 @@ private:
 // The directed route's terms: each piece directs perPiece_ trees toward its state.
 class DirectedTerms : public TermSource {
 public:
-    // `targets`, when given, holds for each tree of a list shared by every state the states
-    // into which it is an in-tree; without it every tree of a state's list is one.
-    // `orientations`, when given, holds for each state each tree's orientation.
-    DirectedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
-                  const std::vector<std::uint64_t>* targets = nullptr,
-                  const std::vector<std::vector<std::uint64_t>>* orientations = nullptr)
-        : graph_(graph), byPosition_(directionsByPosition(graph)), treesOf_(std::move(treesOf)),
-          targets_(targets), orientations_(orientations), bothWays_(everyLinkBothWays(graph)),
+    // The trees of each state are its runs, one after the other. `targets`, when given, holds
+    // for each tree of one list shared by every state (a run each) the states into which it is
+    // an in-tree; without it every tree of a state's runs is one.
+    DirectedTerms(const MechanismGraph& graph, std::vector<std::vector<TreeRun>> runsOf,
+                  const std::vector<std::uint64_t>* targets = nullptr)
+        : graph_(graph), byPosition_(directionsByPosition(graph)), runsOf_(std::move(runsOf)),
+          runStart_(runsOf_.size()), targets_(targets), bothWays_(everyLinkBothWays(graph)),
           longestTerm_(longestTermOf(graph)),
           perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
-        for (const PatternList* trees : treesOf_)
-            work_ += trees->size();
+        for (std::size_t state = 0; state < runsOf_.size(); ++state) {
+            std::size_t start = 0;
+            for (const TreeRun& run : runsOf_[state]) {
+                runStart_[state].push_back(start);
+                start += run.trees->size();
+            }
+            runStart_[state].push_back(start);
+            work_ += start;
+        }
         // Pieces small enough that a few states' trees spread over the threads too.
         perPiece_ = std::min(perPiece_, std::max(leastTreesPerPiece, work_ / piecesWanted));
         // A shared list's pieces hold about as many in-trees each, however few of its trees
         // lead into a state; never more trees than the memory of the pieces in flight allows
         // terms.
-        if (targets_ != nullptr && !treesOf_.empty()) {
+        if (targets_ != nullptr && !runsOf_.empty()) {
             std::size_t inTrees = 0;
             for (const std::uint64_t mask : *targets_)
                 inTrees += static_cast<std::size_t>(std::popcount(mask));
-            const std::size_t shared = treesOf_.front()->size();
+            const std::size_t shared = runStart_.front().back();
             const std::size_t fitting =
                 termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
-            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * treesOf_.size() /
+            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * runsOf_.size() /
                                                     std::max<std::size_t>(inTrees, 1),
                                                 perPiece_, std::max(fitting, perPiece_));
         }
     }
 
-    std::size_t stateCount() const override { return treesOf_.size(); }
+    std::size_t stateCount() const override { return runsOf_.size(); }
     std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + perPiece_ - 1) / perPiece_);
+        return std::max<std::size_t>(1, (runStart_[state - 1].back() + perPiece_ - 1) / perPiece_);
     }
     std::size_t workSize() const override { return work_; }
     long double longestTermBytes() const override { return longestTerm_; }
@@ -447,22 +444,29 @@ public:
     }
     void writePiece(std::size_t state, std::size_t piece, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
-        const PatternList& trees = *treesOf_[state - 1];
+        const std::vector<TreeRun>& runs = runsOf_[state - 1];
+        const std::vector<std::size_t>& starts = runStart_[state - 1];
         const auto target = static_cast<std::int32_t>(state);
         const std::size_t first = piece * perPiece_;
-        const std::size_t last = std::min(trees.size(), first + perPiece_);
+        const std::size_t last = std::min(starts.back(), first + perPiece_);
         Worker& scratch = workers_[worker];
         const std::uint64_t bit = std::uint64_t{1} << ((state - 1) % 64);
         std::size_t terms = 0;
+        // The run that holds the piece's first tree, then each run in turn.
+        std::size_t run = static_cast<std::size_t>(
+            std::upper_bound(starts.begin(), starts.end() - 1, first) - starts.begin() - 1);
         for (std::size_t index = first; index < last; ++index) {
+            while (index >= starts[run + 1])
+                ++run;
             if (targets_ != nullptr && ((*targets_)[index] & bit) == 0)
                 continue;
-            const PatternView tree = trees[index];
+            const std::size_t at = index - starts[run];
+            const PatternView tree = (*runs[run].trees)[at];
             const Term* term = nullptr;
             if (!bothWays_ && tree.size() <= InTreeOrder::mostLinks) {
-                term = orientations_ != nullptr
+                term = runs[run].orientations != nullptr
                            ? &scratch.inTreeOrder.inTreeFactors(tree, target,
-                                                                (*orientations_)[state - 1][index])
+                                                                (*runs[run].orientations)[at])
                            : &scratch.inTreeOrder.inTreeFactors(tree, target);
             } else {
                 term = scratch.director.termOf(tree, target);
@@ -483,9 +487,9 @@ private:
 
     const MechanismGraph& graph_;
     LinkDirections byPosition_;
-    std::vector<const PatternList*> treesOf_;
+    std::vector<std::vector<TreeRun>> runsOf_;
+    std::vector<std::vector<std::size_t>> runStart_; // by state: where each run starts, and the end
     const std::vector<std::uint64_t>* targets_;
-    const std::vector<std::vector<std::uint64_t>>* orientations_;
     // Every link both ways: directTowardState never stops early, and directs on its own masks.
     bool bothWays_;
     long double longestTerm_;
@@ -515,7 +519,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     PatternGenerator spanning;
     std::vector<std::uint64_t> targets;
     StateInTrees own;
-    std::vector<const PatternList*> treesOf(n, &spanning.patterns());
+    std::vector<std::vector<TreeRun>> runsOf(n, {TreeRun{&spanning.patterns(), nullptr}});
     if (everyLinkBothWays(graph_)) {
         spanning = spanningTrees(graph_);
     } else if (spanningTreesServe(graph_)) {
@@ -523,11 +527,9 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
         targets = treeTargets(graph_, spanning.patterns());
     } else {
         own = inTreesOfEveryState(graph_);
-        for (std::size_t state = 0; state < n; ++state)
-            treesOf[state] = &own.trees[state];
+        runsOf = own.runs();
     }
-    DirectedTerms terms(graph_, std::move(treesOf), targets.empty() ? nullptr : &targets,
-                        own.orientations.empty() ? nullptr : &own.orientations);
+    DirectedTerms terms(graph_, std::move(runsOf), targets.empty() ? nullptr : &targets);
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 
