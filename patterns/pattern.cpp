@@ -89,26 +89,6 @@ void PatternList::push_back(PatternView pattern) {
     ++count_;
 }
 
-void PatternList::append(const PatternList& other) {
-    if (other.count_ == 0)
-        return;
-    const bool sameShape = other.uniform() && other.width_ == width_ &&
-                           (count_ == 0 ? uniform() : uniform() && other.length_ == length_);
-    if (!sameShape || &other == this) {
-        const std::size_t count = other.count_;
-        for (std::size_t index = 0; index < count; ++index)
-            push_back(other[index]);
-        return;
-    }
-    visitLinks(*this, [&](auto& links) {
-        using Links = std::remove_reference_t<decltype(links)>;
-        const Links& from = std::get<Links>(other.links_);
-        links.insert(links.end(), from.begin(), from.end());
-    });
-    length_ = other.length_;
-    count_ += other.count_;
-}
-
 bool operator==(const PatternList& a, const PatternList& b) {
     if (a.count_ != b.count_)
         return false;

@@ -49,9 +49,6 @@ public:
     // Room for `patterns` patterns of `links` links in all.
     void reserve(std::size_t patterns, std::size_t links);
     void push_back(PatternView pattern);
-    // Appends every pattern of `other` (another list), in one copy where both hold patterns of
-    // one length at one width.
-    void append(const PatternList& other);
     void push_back(std::initializer_list<std::int32_t> pattern) {
         push_back(std::span<const std::int32_t>(pattern.begin(), pattern.size()));
     }

@@ -66,34 +66,6 @@ TEST(PatternList, RepeatsItsOwnPatternWhileGrowing) {
     EXPECT_EQ(owned(list)[101], (Pattern{4}));
 }
 
-TEST(PatternList, AppendsAnotherListWhateverTheShapes) {
-    struct Case {
-        PatternList to;
-        PatternList from;
-    };
-    const std::vector<Case> cases = {
-        {{}, {{1, 2}, {3, 4}}},       // into an empty list
-        {{{1, 2}}, {{3, 4}, {5, 6}}}, // one length and width: one copy
-        {{{1, 2}}, {{3}}},            // another length
-        {{{1, 2}}, {{300, 2}}},       // a wider link
-        {{{300, 2}}, {{1, 2}}},       // a narrower list
-        {{{1}, {2, 3}}, {{4, 5}}},    // a list of mixed lengths
-        {{{}}, {{}, {}}},             // trees without links
-        {{{1, 2}}, {}},               // nothing to append
-    };
-    for (const Case& c : cases) {
-        PatternList list = c.to;
-        list.append(c.from);
-        std::vector<Pattern> expected = owned(c.to);
-        for (const Pattern& pattern : owned(c.from))
-            expected.push_back(pattern);
-        EXPECT_EQ(owned(list), expected);
-    }
-    PatternList twice{{1, 2}, {3, 4}};
-    twice.append(twice);
-    EXPECT_EQ(twice, (PatternList{{1, 2}, {3, 4}, {1, 2}, {3, 4}}));
-}
-
 // A list holds its links in 8 bits while they fit, then in 16, then in 32.
 TEST(PatternList, KeepsEveryLinkWhateverItsWidth) {
     PatternList list{{1, 255}, {0, 2}};
