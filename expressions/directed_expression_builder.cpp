@@ -33,9 +33,11 @@ constexpr std::size_t piecesWanted = 64;
 // skipped; the size of the tree lists is then checked while they are made.
 constexpr std::int32_t countedStateLimit = 100;
 constexpr unsigned mostThreads = 8;
-// A state with more in-trees than this has its search parted among the threads, into about
-// this many branches per thread (branches hold very different numbers of trees).
+// A state with more in-trees than treesToPart has its search parted among the threads: into a
+// branch per treesPerBranch trees, and at most branchesPerThread per thread (branches hold very
+// different numbers of trees).
 constexpr long double treesToPart = 4096;
+constexpr long double treesPerBranch = 1024;
 constexpr std::size_t branchesPerThread = 16;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 
@@ -254,9 +256,12 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     }
     for (std::int32_t target = 1; target <= n; ++target) {
         firstPart.push_back(parts.size());
-        if (threads > 1 && counts[static_cast<std::size_t>(target - 1)] > treesToPart) {
-            for (InTreeBranch& branch :
-                 inTreeBranches(graph, target, std::size_t{threads} * branchesPerThread))
+        const long double count = counts[static_cast<std::size_t>(target - 1)];
+        if (threads > 1 && count > treesToPart) {
+            // A branch's search costs a graph's worth of setting up: some thousand trees each.
+            const auto wanted = static_cast<std::size_t>(std::clamp<long double>(
+                count / treesPerBranch, 2, std::size_t{threads} * branchesPerThread));
+            for (InTreeBranch& branch : inTreeBranches(graph, target, wanted))
                 parts.push_back({target, std::move(branch)});
         } else {
             parts.push_back({target, {}});

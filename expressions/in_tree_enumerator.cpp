@@ -500,18 +500,20 @@ private:
         inSubtree_[top] = subtreeStamp_;
         subtree_.push_back(top);
         outOfSubtree_[target_] = subtreeStamp_;
+        const auto known = [&](std::size_t state) {
+            return inSubtree_[state] == subtreeStamp_ || outOfSubtree_[state] == subtreeStamp_;
+        };
         for (std::size_t state = 0; state < stateCount_; ++state) {
-            path_.clear();
+            // Up to the first state known, then the same path again to mark it alike.
             std::size_t at = state;
-            while (inSubtree_[at] != subtreeStamp_ && outOfSubtree_[at] != subtreeStamp_) {
-                path_.push_back(at);
+            while (!known(at))
                 at = links_[wayOut[at]].other(at);
-            }
             const bool inside = inSubtree_[at] == subtreeStamp_;
-            for (const std::size_t on : path_) {
-                (inside ? inSubtree_ : outOfSubtree_)[on] = subtreeStamp_;
+            std::vector<std::uint32_t>& marks = inside ? inSubtree_ : outOfSubtree_;
+            for (at = state; !known(at); at = links_[wayOut[at]].other(at)) {
+                marks[at] = subtreeStamp_;
                 if (inside)
-                    subtree_.push_back(on);
+                    subtree_.push_back(at);
             }
         }
     }
@@ -635,7 +637,6 @@ private:
     // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
     // stamp in inSubtree_ (and those known to lie outside it in outOfSubtree_).
     std::vector<std::size_t> subtree_;
-    std::vector<std::size_t> path_;
     std::vector<std::uint32_t> inSubtree_;
     std::vector<std::uint32_t> outOfSubtree_;
     std::uint32_t subtreeStamp_ = 0;
