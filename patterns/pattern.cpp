@@ -65,9 +65,13 @@ void PatternList::push_back(PatternView pattern) {
         return;
     }
 
-    LinkWidth needed = width_;
-    for (std::int32_t link : pattern)
-        needed = std::max(needed, widthOf(link));
+    // The width its widest link needs, found in one typed loop: this runs for every pattern.
+    const LinkWidth needed = std::max(width_, pattern.visitLinks([](auto links) {
+        LinkWidth widest = LinkWidth::oneByte;
+        for (const auto link : links)
+            widest = std::max(widest, widthOf(static_cast<std::int32_t>(link)));
+        return widest;
+    }));
     if (needed > width_)
         widen(needed);
     if (count_ == 0) {
@@ -80,8 +84,12 @@ void PatternList::push_back(PatternView pattern) {
     }
     const std::size_t linkCount = visitLinks(*this, [&](auto& links) {
         using Link = typename std::remove_reference_t<decltype(links)>::value_type;
-        for (std::int32_t link : pattern)
-            links.push_back(static_cast<Link>(link)); // it fits: the list was widened for it
+        const std::size_t start = links.size();
+        links.resize(start + pattern.size());
+        pattern.visitLinks([&](auto from) {
+            for (std::size_t i = 0; i < from.size(); ++i)
+                links[start + i] = static_cast<Link>(from[i]); // it fits: the list was widened
+        });
         return links.size();
     });
     if (!uniform())
