@@ -29,9 +29,9 @@ const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
                                                           std::int32_t target) {
     if (!direct(pattern, target))
         return nullptr;
-    factors_.clear();
-    for (const LinkDirection* direction : chosen_)
-        factors_.push_back(direction->factor);
+    factors_.resize(chosen_.size());
+    for (std::size_t f = 0; f < chosen_.size(); ++f)
+        factors_[f] = chosen_[f]->factor;
     return &factors_;
 }
 
