@@ -1,12 +1,18 @@
 #include "panel_layout.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace lorimel {
 
 namespace {
 
 constexpr std::size_t keptEvery = 64;
+// A text is laid out in parts of at least this many bytes, on up to mostThreads threads.
+constexpr std::size_t bytesPerPart = std::size_t{1} << 20;
+constexpr unsigned mostThreads = 8;
 
 } // namespace
 
@@ -87,14 +93,80 @@ std::size_t PanelLayout::shownEnd(std::size_t start) const {
 void PanelLayout::layOut(std::string_view text, const PanelMetrics& metrics) {
     text_ = text;
     metrics_ = metrics;
-    keptStarts_.assign(1, 0);
-    std::size_t rows = 1;
-    for (std::size_t start = nextRow(0); start != npos; start = nextRow(start)) {
-        if (rows % keptEvery == 0)
-            keptStarts_.push_back(start);
+    // A row never runs past a line break, so the text after each line break is laid out alone:
+    // a large text in parts, each measured twice on a thread of its own, first for its number
+    // of rows and then, once the rows before it are known, for the starts of every 64th row.
+    const std::vector<std::size_t> parts = partStarts();
+    std::vector<std::size_t> rowsIn(parts.size() - 1);
+    std::vector<std::vector<std::size_t>> keptIn(rowsIn.size());
+    inParallel(rowsIn.size(), [&](std::size_t part) {
+        rowsIn[part] = rowsBetween(parts[part], parts[part + 1], 0, nullptr);
+    });
+    std::vector<std::size_t> firstRow(rowsIn.size(), 0);
+    for (std::size_t part = 1; part < rowsIn.size(); ++part)
+        firstRow[part] = firstRow[part - 1] + rowsIn[part - 1];
+    inParallel(rowsIn.size(), [&](std::size_t part) {
+        rowsBetween(parts[part], parts[part + 1], firstRow[part], &keptIn[part]);
+    });
+    keptStarts_.clear();
+    for (const std::vector<std::size_t>& kept : keptIn)
+        keptStarts_.insert(keptStarts_.end(), kept.begin(), kept.end());
+    rowCount_ = firstRow.back() + rowsIn.back();
+}
+
+std::vector<std::size_t> PanelLayout::partStarts() const {
+    // Parts of some megabyte each, cut just after a line break; fewer where lines are longer.
+    const std::size_t size = text_.size();
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    const std::size_t wanted =
+        size < bytesPerPart ? 1 : std::min<std::size_t>(size / bytesPerPart, threads * 4u);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < wanted; ++k) {
+        const std::size_t from = std::max(starts.back(), size / wanted * k);
+        const std::size_t lineBreak = text_.find('\n', from);
+        if (lineBreak == std::string_view::npos || lineBreak + 1 >= size)
+            break;
+        if (lineBreak + 1 > starts.back())
+            starts.push_back(lineBreak + 1);
+    }
+    starts.push_back(npos); // the last part runs to the text's end and its last row
+    return starts;
+}
+
+std::size_t PanelLayout::rowsBetween(std::size_t start, std::size_t end, std::size_t firstRow,
+                                     std::vector<std::size_t>* kept) const {
+    std::size_t rows = 0;
+    for (std::size_t row = start; row != npos && row < end; row = nextRow(row)) {
+        if (kept != nullptr && (firstRow + rows) % keptEvery == 0)
+            kept->push_back(row);
         ++rows;
     }
-    rowCount_ = rows;
+    return rows;
+}
+
+template <typename Work> void PanelLayout::inParallel(std::size_t count, Work&& work) {
+    if (count <= 1) {
+        for (std::size_t k = 0; k < count; ++k)
+            work(k);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> helpers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    for (unsigned t = 1; t < threads && t < count; ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: the others do the rest
+        }
+    }
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 std::size_t PanelLayout::rowStart(std::size_t row) const {

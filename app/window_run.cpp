@@ -62,8 +62,10 @@ RunMemoryEstimate estimateFor(const Workspace& workspace, long double patterns) 
     estimate.script = patterns * n * termBytes + frame;
     const ExpressionBuilder::WriterLoad load = ExpressionBuilder::writerLoad(
         graph, static_cast<std::size_t>(std::min<long double>(patterns, 1e18L)));
-    estimate.writer = static_cast<long double>(load.pieces) *
-                      static_cast<long double>(load.patternsPerPiece) * termBytes;
+    // The pieces in flight hold at most the whole script, however many the threads may hold.
+    estimate.writer = std::min(static_cast<long double>(load.pieces) *
+                                   static_cast<long double>(load.patternsPerPiece) * termBytes,
+                               estimate.script);
     // Each further thread's heap and stack.
     if (load.threads > 1)
         estimate.writer += static_cast<long double>(load.threads) * writerThreadBytes;

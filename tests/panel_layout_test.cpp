@@ -79,6 +79,43 @@ TEST(PanelLayoutTest, FindsRowsFarFromTheKeptOnes) {
     EXPECT_EQ(layout.rowOf(text.size()), 2000u);
 }
 
+TEST(PanelLayoutTest, LaysOutALargeTextInPartsAsInOnePass) {
+    // Some 6 MB: short lines, lines of a few hundred kilobytes, runs of spaces at the wraps, a
+    // tab, a line break right at the end; laid out in parts, it must give the rows that one
+    // pass row after row gives.
+    std::string text;
+    // Appended piece by piece: GCC 12 warns falsely about "k" + std::to_string(...).
+    auto name = [&](const char* prefix, int number) {
+        text += prefix;
+        text += std::to_string(number);
+    };
+    for (int block = 0; block < 40; ++block) {
+        for (int line = 0; line < 2000; ++line) {
+            name("k", line);
+            name("*k", block);
+            text += "   \t+ x\r\n";
+        }
+        for (int term = 0; term < 20000; ++term) {
+            name("k", term % 97);
+            name("*km", block);
+            text += " + ";
+        }
+        text += ";\r\n";
+    }
+    ASSERT_GT(text.size(), std::size_t{6} << 20);
+    PanelLayout layout;
+    layout.layOut(text, onePixelEach(40));
+    std::size_t row = 0;
+    for (std::size_t start = 0; start != PanelLayout::npos; start = layout.nextRow(start), ++row) {
+        if (row % 997 == 0 || row % 64 == 63) {
+            ASSERT_EQ(layout.rowStart(row), start) << "row " << row;
+            ASSERT_EQ(layout.rowOf(start), row) << "row " << row;
+        }
+    }
+    EXPECT_EQ(layout.rowCount(), row);
+    EXPECT_EQ(layout.rowStart(row - 1), text.size()); // the empty row after the last break
+}
+
 TEST(PanelLayoutTest, EndsARowOfCharactersThatTakeNoRoom) {
     const std::string text(3 * PanelLayout::maxRowBytes, '\x01');
     PanelLayout layout;
