@@ -103,14 +103,11 @@ inline TreeDirector::StateEntry* TreeDirector::take(std::uint32_t position) {
 
 void TreeDirector::directInStateWord(std::uint32_t count, std::int32_t target) {
     // The same steps as directInWord, with the states' flags as bits of two words and their
-    // masks in arrays made fresh for the states the candidates touch.
+    // masks in arrays cleared for every state (fewer than 64).
     const Candidate* const candidates = candidates_.data();
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
-    intoAt_[at(target)] = 0;
-    for (std::uint32_t p = 0; p < count; ++p) {
-        for (const std::int32_t state : {candidates[p].from, candidates[p].to})
-            intoAt_[at(state)] = leavingAt_[at(state)] = 0;
-    }
+    std::fill_n(intoAt_.begin(), states_.size(), Word{0});
+    std::fill_n(leavingAt_.begin(), states_.size(), Word{0});
     for (std::uint32_t p = 0; p < count; ++p) {
         const Word bit = Word{1} << p;
         intoAt_[at(candidates[p].to)] |= bit;
