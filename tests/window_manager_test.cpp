@@ -94,6 +94,9 @@ TEST_F(WindowManagerTest, LeavingFullScreenOrMaximisedGivesBackTheWholeOuterSize
         }
         window.showNormal();
         ASSERT_TRUE(waitForState(Qt::WindowNoState));
+        // The window manager may take a while under load; once back, the size must stay.
+        EXPECT_TRUE(waitForOuterSize())
+            << window.frameGeometry().width() << " x " << window.frameGeometry().height();
         QTest::qWait(300);
         EXPECT_EQ(window.frameGeometry().size(), outer);
         EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "no resizing by dragging";
