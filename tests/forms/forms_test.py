@@ -9,12 +9,13 @@ The Python and SymPy rate laws of examples/rate_laws give the velocity of the MA
 
 Usage: /usr/bin/python3 forms_test.py LORIMEL_CLI EXAMPLES_DIR
 """
-import importlib.util
+import importlib.machinery
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import types
 
 import numpy
 import sympy
@@ -43,9 +44,10 @@ def one_way(lines):
 
 
 def load_module(path, name):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # The written file as a module of its own name, without putting its folder on sys.path.
+    module = types.ModuleType(name)
+    module.__file__ = path
+    importlib.machinery.SourceFileLoader(name, path).exec_module(module)
     return module
 
 
