@@ -192,14 +192,27 @@ std::vector<std::uint64_t> treeTargets(const MechanismGraph& graph, const Patter
 // the in-trees of all states together: a spanning tree costs a few steps per state, an in-tree
 // found by the search (parted among the threads) about as much as a spanning tree for every
 // state; measured, the two break even near 1.5 to 2.
-bool spanningTreesServe(const MechanismGraph& graph) {
-    const std::int32_t n = graph.stateCount();
-    if (n > 64)
+// `counts`: the in-trees of each state (inTreeCounts).
+bool spanningTreesServe(const MechanismGraph& graph, const std::vector<long double>& counts) {
+    if (graph.stateCount() > 64)
         return false;
     long double inTrees = 0;
-    for (std::int32_t target = 1; target <= n; ++target)
-        inTrees += countInTrees(graph, target);
+    for (const long double count : counts)
+        inTrees += count;
     return spanningTreeCount(graph) <= 2 * inTrees;
+}
+
+// The in-trees of each state by the matrix-tree theorem, counted once for the choice of route
+// and the search's budget and parts; all 0 past countedStateLimit states, where a dense
+// determinant per state is no longer quick.
+std::vector<long double> inTreeCounts(const MechanismGraph& graph) {
+    const std::int32_t n = graph.stateCount();
+    std::vector<long double> counts(static_cast<std::size_t>(std::max(n, 0)), 0);
+    if (n <= countedStateLimit) {
+        for (std::int32_t target = 1; target <= n; ++target)
+            counts[static_cast<std::size_t>(target - 1)] = countInTrees(graph, target);
+    }
+    return counts;
 }
 
 // A run of trees of one state, in order: a list and, where known, each tree's orientation as
@@ -230,9 +243,10 @@ struct StateInTrees {
 // The in-trees of every state, on several threads: each state's search whole, or parted into
 // branches where the state has many trees, so that one state's trees are listed by several
 // threads too. Checks the size of the lists against the memory budget, before the search
-// where the trees can be counted.
+// where the trees were counted (`counts`, inTreeCounts').
 
-StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
+StateInTrees inTreesOfEveryState(const MechanismGraph& graph,
+                                 const std::vector<long double>& counts) {
     const std::int32_t n = graph.stateCount();
     const bool oriented = n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1;
     const long double bytesPerTree =
@@ -247,11 +261,10 @@ StateInTrees inTreesOfEveryState(const MechanismGraph& graph) {
     std::vector<Part> parts;
     StateInTrees found;
     std::vector<std::size_t>& firstPart = found.firstPart;
-    std::vector<long double> counts(static_cast<std::size_t>(n), 0);
     if (n <= countedStateLimit) {
         long double trees = 0;
-        for (std::int32_t target = 1; target <= n; ++target)
-            trees += counts[static_cast<std::size_t>(target - 1)] = countInTrees(graph, target);
+        for (const long double count : counts)
+            trees += count;
         checkMemoryBudget(trees, bytesPerTree, tooManyTrees);
     }
     for (std::int32_t target = 1; target <= n; ++target) {
@@ -527,11 +540,12 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     std::vector<std::vector<TreeRun>> runsOf(n, {TreeRun{&spanning.patterns(), nullptr}});
     if (everyLinkBothWays(graph_)) {
         spanning = spanningTrees(graph_);
-    } else if (spanningTreesServe(graph_)) {
+    } else if (const std::vector<long double> counts = inTreeCounts(graph_);
+               spanningTreesServe(graph_, counts)) {
         spanning = spanningTrees(graph_);
         targets = treeTargets(graph_, spanning.patterns());
     } else {
-        own = inTreesOfEveryState(graph_);
+        own = inTreesOfEveryState(graph_, counts);
         runsOf = own.runs();
     }
     DirectedTerms terms(graph_, std::move(runsOf), targets.empty() ? nullptr : &targets);
