@@ -3,7 +3,9 @@
 // thread and on as many as it takes.
 #include "bench_model.h"
 #include "expressions/expression_builder.h"
+#include "expressions/tree_director.h"
 #include "mechanisms.h"
+#include "model/mechanism_graph.h"
 #include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
 
@@ -28,6 +30,24 @@ void mergeReference(benchmark::State& state, const std::shared_ptr<const BenchMo
     for (auto _ : state)
         benchmark::DoNotOptimize(mergePatterns(model->linkMatrix).size());
     state.counters["patterns"] = static_cast<double>(model->patterns.size());
+}
+
+// Every pattern directed toward every state, the writer's work without the printing.
+void direct(benchmark::State& state, const std::shared_ptr<const BenchModel>& model) {
+    const MechanismGraph graph(model->transitions, model->states);
+    TreeDirector director(graph.linkDirections(), model->states);
+    for (auto _ : state) {
+        std::size_t factors = 0;
+        for (std::int32_t target = 1; target <= model->states; ++target) {
+            for (const PatternView pattern : model->patterns) {
+                if (const auto* term = director.termOf(pattern, target))
+                    factors += term->size();
+            }
+        }
+        benchmark::DoNotOptimize(factors);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(model->patterns.size()) * model->states *
+                            state.iterations());
 }
 
 void writeScript(benchmark::State& state, const std::shared_ptr<const BenchModel>& model,
@@ -55,6 +75,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("generate/" + name).c_str(), generate, model)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("mergeReference/" + name).c_str(), mergeReference, model)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("direct/" + name).c_str(), direct, model)
             ->Unit(benchmark::kMillisecond);
         // The 2 x 12 ladder's script is some 6 GB: its generate shows the growth well enough.
         if (name == "ladder12")

@@ -9,11 +9,17 @@ namespace lorimel {
 TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateCount)
     : states_(static_cast<std::size_t>(std::max(stateCount, 0)) + 1) {
     firstDirection_.reserve(directions.size() + 1);
-    for (const std::vector<LinkDirection>& ofLink : directions) {
+    twoWayLinks_.resize(directions.size() + 1);
+    for (std::size_t number = 0; number < directions.size(); ++number) {
+        const std::vector<LinkDirection>& ofLink = directions[number];
         firstDirection_.push_back(static_cast<std::uint32_t>(directions_.size()));
         mostDirections_ = std::max(mostDirections_, ofLink.size());
         for (const LinkDirection& direction : ofLink)
             directions_.push_back({direction.from, direction.to, &direction});
+        const auto inRange = [&](std::int32_t state) { return state >= 1 && state <= stateCount; };
+        if (ofLink.size() == 2 && ofLink[0].from == ofLink[1].to && ofLink[0].to == ofLink[1].from &&
+            ofLink[0].from != ofLink[0].to && inRange(ofLink[0].from) && inRange(ofLink[0].to))
+            twoWayLinks_[number] = {true, {ofLink[0].from, ofLink[0].to}, {&ofLink[1], &ofLink[0]}};
     }
     firstDirection_.push_back(static_cast<std::uint32_t>(directions_.size()));
 }
@@ -36,6 +42,8 @@ const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
 }
 
 bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
+    if (directTwoWayTree(pattern, target))
+        return true;
     if (++epoch_ == 0) {
         // After four billion calls the stamps wrap: start them afresh.
         std::fill(states_.begin(), states_.end(), StateEntry{});
@@ -59,6 +67,67 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
                                             sortedLinks_.begin());
     }
     return chosen_.size() == distinct;
+}
+
+// On a tree whose links all go both ways, directTowardState's steps come down to this: the
+// links at the target first, each directed into it; then, again and again, of the states
+// attached and not yet done, the one with the lowest pattern position among its links to
+// states not yet attached takes all those links, directed into it, in pattern order. Every
+// candidate then has one position per link, and no step has to look at a state twice.
+bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
+    const std::size_t n = states_.size() - 1;
+    if (states_.size() > wordBits || pattern.size() + 1 != n || target < 1 ||
+        static_cast<std::size_t>(target) > n)
+        return false;
+    // The links at each state, as bits of their pattern positions.
+    std::fill_n(linksAt_.begin(), states_.size(), Word{0});
+    const TwoWayLink** const links = patternLinks_.data();
+    const bool twoWay = pattern.visitLinks([&](auto stored) {
+        bool all = true;
+        for (std::size_t position = 0; position < stored.size(); ++position) {
+            const auto number = static_cast<std::size_t>(stored[position]);
+            // A number past the table (a negative one too) is no two-way link.
+            const TwoWayLink& link = twoWayLinks_[std::min(number, twoWayLinks_.size() - 1)];
+            all = all && number < twoWayLinks_.size() && link.twoWay;
+            links[position] = &link;
+            linksAt_[static_cast<std::size_t>(link.end[0])] |= Word{1} << position;
+            linksAt_[static_cast<std::size_t>(link.end[1])] |= Word{1} << position;
+        }
+        return all;
+    });
+    if (!twoWay)
+        return false;
+
+    const std::size_t count = pattern.size();
+    chosen_.resize(count);
+    const LinkDirection** const chosen = chosen_.data();
+    std::size_t chosenCount = 0;
+    Word attached = Word{1} << target; // by state
+    Word taken = 0;                    // by position
+    Word pending = 0; // positions of links from attached states to states not yet attached
+    // State `into` takes the links at the given positions, attaching their other ends.
+    const auto takeInto = [&](std::int32_t into, Word positions) {
+        taken |= positions;
+        for (; positions != 0; positions &= positions - 1) {
+            const TwoWayLink& link = *links[std::countr_zero(positions)];
+            const bool second = link.end[1] == into;
+            chosen[chosenCount++] = link.into[second];
+            const std::int32_t other = link.end[!second];
+            attached |= Word{1} << other;
+            pending |= linksAt_[static_cast<std::size_t>(other)];
+        }
+        pending &= ~taken;
+    };
+    takeInto(target, linksAt_[static_cast<std::size_t>(target)]);
+    while (pending != 0) {
+        const TwoWayLink& link = *links[std::countr_zero(pending)];
+        const std::int32_t state = link.end[(attached >> link.end[1]) & 1];
+        takeInto(state, linksAt_[static_cast<std::size_t>(state)] & ~taken);
+    }
+    // Every state attached once: the links were a tree. Otherwise the general steps decide.
+    const Word everyState = (Word{1} << (n + 1)) - 2;
+    chosen_.resize(chosenCount);
+    return attached == everyState && chosenCount == count;
 }
 
 std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t target) {

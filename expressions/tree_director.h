@@ -55,6 +55,11 @@ private:
         const LinkDirection* direction;
     };
 
+    // Directs a pattern whose links each go both ways and join the states into one tree, the
+    // whole pattern route's case, in one walk from the target; false, with nothing chosen, for
+    // any other pattern.
+    bool directTwoWayTree(PatternView pattern, std::int32_t target);
+
     // The pattern's candidates, each link's directions in the pattern's order without those
     // leaving the target, at the start of candidates_; returns how many.
     std::uint32_t gatherCandidates(PatternView pattern, std::int32_t target);
@@ -90,6 +95,15 @@ private:
         const LinkDirection* original;
     };
     std::vector<FlatDirection> directions_;
+    // A link number whose two directions are each other's reverse between two states of
+    // 1..n: its states and the direction into each.
+    struct TwoWayLink {
+        bool twoWay = false;
+        std::int32_t end[2] = {0, 0};
+        const LinkDirection* into[2] = {nullptr, nullptr};
+    };
+    std::vector<TwoWayLink> twoWayLinks_; // by link number, and one more that is not two-way
+    std::array<const TwoWayLink*, wordBits> patternLinks_{};
     std::vector<std::uint32_t> firstDirection_;
     std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
@@ -98,6 +112,8 @@ private:
     // mechanisms of fewer than 64 states.
     std::array<Word, wordBits> intoAt_{};
     std::array<Word, wordBits> leavingAt_{};
+    // directTwoWayTree's masks of the pattern positions of the links at each state.
+    std::array<Word, wordBits> linksAt_{};
     std::vector<Candidate> candidates_; // room for the most a pattern has had
     std::vector<std::uint64_t> removed_;
     std::vector<std::uint64_t> eligible_; // remaining positions that leave an attached state

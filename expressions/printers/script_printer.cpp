@@ -35,38 +35,48 @@ void ScriptPrinter::appendBreak(std::string& text, std::size_t) const {
     text += spelling_.termSeparator;
 }
 
-// The separator and the product of the factors. The text grows once per term and the factors,
-// a few characters each, are copied by copyShort: this runs for every term.
+// The separator and the product of the factors. The text grows once per term, the factors, a
+// few characters each, are copied by copyShort, and a one-character operator is stored as a
+// character: this runs for every term.
 void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t state,
                                std::size_t index) const {
+    std::string_view separator;
     if (index > 0) {
         if (spelling_.breakEvery != 0 && index % spelling_.breakEvery == 0)
             appendBreak(text, state);
         else
-            text += spelling_.termSeparator;
+            separator = spelling_.termSeparator;
     }
     // The tree of a one-state mechanism has no factors: its product is 1.
     if (term.empty()) {
+        text += separator;
         text += '1';
         return;
     }
     const std::string_view multiply = spelling_.multiply;
     const bool wrapped = term.size() > 1 && !spelling_.productOpen.empty();
-    if (wrapped)
-        text += spelling_.productOpen;
-    std::size_t length = multiply.size() * (term.size() - 1);
+    const std::string_view open = wrapped ? spelling_.productOpen : std::string_view();
+    const std::string_view close = wrapped ? spelling_.productClose : std::string_view();
+    std::size_t length =
+        separator.size() + open.size() + multiply.size() * (term.size() - 1) + close.size();
     for (std::string_view factor : term)
         length += factor.size();
     const std::size_t start = text.size();
     text.resize(start + length);
-    char* out = text.data() + start;
-    for (std::size_t f = 0; f < term.size(); ++f) {
-        if (f > 0)
-            out = copyShort(out, multiply);
-        out = copyShort(out, term[f]);
+    char* out = copyShort(text.data() + start, separator);
+    out = copyShort(out, open);
+    out = copyShort(out, term[0]);
+    if (multiply.size() == 1) {
+        const char sign = multiply[0];
+        for (std::size_t f = 1; f < term.size(); ++f) {
+            *out++ = sign;
+            out = copyShort(out, term[f]);
+        }
+    } else {
+        for (std::size_t f = 1; f < term.size(); ++f)
+            out = copyShort(copyShort(out, multiply), term[f]);
     }
-    if (wrapped)
-        text += spelling_.productClose;
+    copyShort(out, close);
 }
 
 void ScriptPrinter::appendIndexed(std::string& text, std::string_view array,
