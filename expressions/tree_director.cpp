@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 
 namespace lorimel {
 
@@ -19,7 +20,10 @@ TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateC
         const auto inRange = [&](std::int32_t state) { return state >= 1 && state <= stateCount; };
         if (ofLink.size() == 2 && ofLink[0].from == ofLink[1].to && ofLink[0].to == ofLink[1].from &&
             ofLink[0].from != ofLink[0].to && inRange(ofLink[0].from) && inRange(ofLink[0].to))
-            twoWayLinks_[number] = {true, {ofLink[0].from, ofLink[0].to}, {&ofLink[1], &ofLink[0]}};
+            twoWayLinks_[number] = {true,
+                                    {ofLink[0].from, ofLink[0].to},
+                                    {&ofLink[1], &ofLink[0]},
+                                    {ofLink[1].factor, ofLink[0].factor}};
     }
     firstDirection_.push_back(static_cast<std::uint32_t>(directions_.size()));
 }
@@ -33,6 +37,13 @@ TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
 
 const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
                                                           std::int32_t target) {
+    if (states_.size() <= wordBits) {
+        factors_.resize(states_.size());
+        if (walkTwoWayTree(pattern, target, factors_.data())) {
+            factors_.resize(pattern.size());
+            return &factors_;
+        }
+    }
     if (!direct(pattern, target))
         return nullptr;
     factors_.resize(chosen_.size());
@@ -75,13 +86,25 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
 // states not yet attached takes all those links, directed into it, in pattern order. Every
 // candidate then has one position per link, and no step has to look at a state twice.
 bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
+    if (states_.size() > wordBits)
+        return false;
+    chosen_.resize(states_.size());
+    if (walkTwoWayTree(pattern, target, chosen_.data())) {
+        chosen_.resize(pattern.size());
+        return true;
+    }
+    chosen_.clear();
+    return false;
+}
+
+template <typename Out>
+bool TreeDirector::walkTwoWayTree(PatternView pattern, std::int32_t target, Out* out) {
     const std::size_t n = states_.size() - 1;
-    if (states_.size() > wordBits || pattern.size() + 1 != n || target < 1 ||
-        static_cast<std::size_t>(target) > n)
+    if (pattern.size() + 1 != n || target < 1 || static_cast<std::size_t>(target) > n)
         return false;
     // The links at each state, as bits of their pattern positions.
     std::fill_n(linksAt_.begin(), states_.size(), Word{0});
-    const TwoWayLink** const links = patternLinks_.data();
+    PlacedLink* const links = patternLinks_.data();
     const bool twoWay = pattern.visitLinks([&](auto stored) {
         bool all = true;
         for (std::size_t position = 0; position < stored.size(); ++position) {
@@ -89,7 +112,7 @@ bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
             // A number past the table (a negative one too) is no two-way link.
             const TwoWayLink& link = twoWayLinks_[std::min(number, twoWayLinks_.size() - 1)];
             all = all && number < twoWayLinks_.size() && link.twoWay;
-            links[position] = &link;
+            links[position] = {{link.end[0], link.end[1]}, &link};
             linksAt_[static_cast<std::size_t>(link.end[0])] |= Word{1} << position;
             linksAt_[static_cast<std::size_t>(link.end[1])] |= Word{1} << position;
         }
@@ -98,36 +121,41 @@ bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
     if (!twoWay)
         return false;
 
-    const std::size_t count = pattern.size();
-    chosen_.resize(count);
-    const LinkDirection** const chosen = chosen_.data();
-    std::size_t chosenCount = 0;
+    std::size_t outCount = 0;
     Word attached = Word{1} << target; // by state
     Word taken = 0;                    // by position
-    Word pending = 0; // positions of links from attached states to states not yet attached
+    // An attached state with links to states not yet attached waits under the lowest position
+    // among them, which no other state has: the lowest bit of `waiting` is the next to go.
+    Word waiting = 0;
+    std::array<std::int32_t, wordBits> waitingAt;
     // State `into` takes the links at the given positions, attaching their other ends.
     const auto takeInto = [&](std::int32_t into, Word positions) {
         taken |= positions;
         for (; positions != 0; positions &= positions - 1) {
-            const TwoWayLink& link = *links[std::countr_zero(positions)];
-            const bool second = link.end[1] == into;
-            chosen[chosenCount++] = link.into[second];
-            const std::int32_t other = link.end[!second];
+            const PlacedLink& placed = links[std::countr_zero(positions)];
+            const bool second = placed.end[1] == into;
+            if constexpr (std::is_same_v<Out, std::string_view>)
+                out[outCount++] = placed.link->factorInto[second];
+            else
+                out[outCount++] = placed.link->into[second];
+            const std::int32_t other = placed.end[0] + placed.end[1] - into;
             attached |= Word{1} << other;
-            pending |= linksAt_[static_cast<std::size_t>(other)];
+            if (const Word onward = linksAt_[static_cast<std::size_t>(other)] & ~taken) {
+                const auto first = static_cast<std::size_t>(std::countr_zero(onward));
+                waiting |= Word{1} << first;
+                waitingAt[first] = other;
+            }
         }
-        pending &= ~taken;
     };
     takeInto(target, linksAt_[static_cast<std::size_t>(target)]);
-    while (pending != 0) {
-        const TwoWayLink& link = *links[std::countr_zero(pending)];
-        const std::int32_t state = link.end[(attached >> link.end[1]) & 1];
+    while (waiting != 0) {
+        const std::int32_t state = waitingAt[static_cast<std::size_t>(std::countr_zero(waiting))];
+        waiting &= waiting - 1;
         takeInto(state, linksAt_[static_cast<std::size_t>(state)] & ~taken);
     }
     // Every state attached once: the links were a tree. Otherwise the general steps decide.
     const Word everyState = (Word{1} << (n + 1)) - 2;
-    chosen_.resize(chosenCount);
-    return attached == everyState && chosenCount == count;
+    return attached == everyState && outCount == pattern.size();
 }
 
 std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t target) {

@@ -58,7 +58,11 @@ private:
     // Directs a pattern whose links each go both ways and join the states into one tree, the
     // whole pattern route's case, in one walk from the target; false, with nothing chosen, for
     // any other pattern.
+    // walkTwoWayTree stores each link's direction, or its factor, through `out`, and returns
+    // how many; directTwoWayTree fills chosen_ with them.
     bool directTwoWayTree(PatternView pattern, std::int32_t target);
+    template <typename Out>
+    bool walkTwoWayTree(PatternView pattern, std::int32_t target, Out* out);
 
     // The pattern's candidates, each link's directions in the pattern's order without those
     // leaving the target, at the start of candidates_; returns how many.
@@ -101,9 +105,15 @@ private:
         bool twoWay = false;
         std::int32_t end[2] = {0, 0};
         const LinkDirection* into[2] = {nullptr, nullptr};
+        std::string_view factorInto[2];
     };
     std::vector<TwoWayLink> twoWayLinks_; // by link number, and one more that is not two-way
-    std::array<const TwoWayLink*, wordBits> patternLinks_{};
+    // A pattern position's link with its states at hand, which the walk reads at every step.
+    struct PlacedLink {
+        std::int32_t end[2];
+        const TwoWayLink* link;
+    };
+    std::array<PlacedLink, wordBits> patternLinks_{};
     std::vector<std::uint32_t> firstDirection_;
     std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
