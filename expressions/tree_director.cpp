@@ -102,20 +102,34 @@ bool TreeDirector::walkTwoWayTree(PatternView pattern, std::int32_t target, Out*
     const std::size_t n = states_.size() - 1;
     if (pattern.size() + 1 != n || target < 1 || static_cast<std::size_t>(target) > n)
         return false;
-    // The links at each state, as bits of their pattern positions.
-    std::fill_n(linksAt_.begin(), states_.size(), Word{0});
-    PlacedLink* const links = patternLinks_.data();
+    const std::size_t count = pattern.size();
+    PlacedLink* const links = placed_.data();
     const bool twoWay = pattern.visitLinks([&](auto stored) {
-        bool all = true;
-        for (std::size_t position = 0; position < stored.size(); ++position) {
-            const auto number = static_cast<std::size_t>(stored[position]);
-            // A number past the table (a negative one too) is no two-way link.
-            const TwoWayLink& link = twoWayLinks_[std::min(number, twoWayLinks_.size() - 1)];
-            all = all && number < twoWayLinks_.size() && link.twoWay;
-            links[position] = {{link.end[0], link.end[1]}, &link};
+        std::size_t same = 0;
+        const std::size_t kept = std::min(count, placedCount_);
+        while (same < kept && links[same].number == static_cast<std::int64_t>(stored[same]))
+            ++same;
+        for (std::size_t position = same; position < placedCount_; ++position) {
+            linksAt_[static_cast<std::size_t>(links[position].end[0])] &= ~(Word{1} << position);
+            linksAt_[static_cast<std::size_t>(links[position].end[1])] &= ~(Word{1} << position);
+        }
+        for (std::size_t position = same; position < count; ++position) {
+            const auto number = static_cast<std::int64_t>(stored[position]);
+            // A number past the table, or below it, takes the last entry, which is no
+            // two-way link; its states are 0, which no walk reaches.
+            const std::size_t at = number >= 0 && static_cast<std::uint64_t>(number) <
+                                                      twoWayLinks_.size()
+                                       ? static_cast<std::size_t>(number)
+                                       : twoWayLinks_.size() - 1;
+            const TwoWayLink& link = twoWayLinks_[at];
+            links[position] = {number, {link.end[0], link.end[1]}, &link};
             linksAt_[static_cast<std::size_t>(link.end[0])] |= Word{1} << position;
             linksAt_[static_cast<std::size_t>(link.end[1])] |= Word{1} << position;
         }
+        placedCount_ = count;
+        bool all = true;
+        for (std::size_t position = 0; position < count; ++position)
+            all = all && links[position].link->twoWay;
         return all;
     });
     if (!twoWay)
@@ -155,7 +169,7 @@ bool TreeDirector::walkTwoWayTree(PatternView pattern, std::int32_t target, Out*
     }
     // Every state attached once: the links were a tree. Otherwise the general steps decide.
     const Word everyState = (Word{1} << (n + 1)) - 2;
-    return attached == everyState && outCount == pattern.size();
+    return attached == everyState && outCount == count;
 }
 
 std::uint32_t TreeDirector::gatherCandidates(PatternView pattern, std::int32_t target) {

@@ -19,6 +19,11 @@ namespace lorimel {
 class TreeDirector {
 public:
     TreeDirector(const LinkDirections& directions, std::int32_t stateCount);
+    // Its scratch points into its own tables: it moves, and is not copied.
+    TreeDirector(const TreeDirector&) = delete;
+    TreeDirector& operator=(const TreeDirector&) = delete;
+    TreeDirector(TreeDirector&&) noexcept = default;
+    TreeDirector& operator=(TreeDirector&&) noexcept = default;
 
     // The factors of the pattern's Term for `target` in the order chosen, when directing it
     // toward the target gives one factor per distinct link of the pattern; nullptr otherwise.
@@ -110,10 +115,15 @@ private:
     std::vector<TwoWayLink> twoWayLinks_; // by link number, and one more that is not two-way
     // A pattern position's link with its states at hand, which the walk reads at every step.
     struct PlacedLink {
+        std::int64_t number;
         std::int32_t end[2];
         const TwoWayLink* link;
     };
-    std::array<PlacedLink, wordBits> patternLinks_{};
+    // The links of the last pattern walked, by position, and their bits in linksAt_. The next
+    // pattern, most often the next one in generated order, replaces only the positions from
+    // the first where the two differ.
+    std::array<PlacedLink, wordBits> placed_{};
+    std::size_t placedCount_ = 0;
     std::vector<std::uint32_t> firstDirection_;
     std::size_t mostDirections_ = 0; // the most directions of one link
     std::uint32_t epoch_ = 0;
@@ -122,7 +132,7 @@ private:
     // mechanisms of fewer than 64 states.
     std::array<Word, wordBits> intoAt_{};
     std::array<Word, wordBits> leavingAt_{};
-    // directTwoWayTree's masks of the pattern positions of the links at each state.
+    // The walk's masks of the pattern positions of the placed links at each state.
     std::array<Word, wordBits> linksAt_{};
     std::vector<Candidate> candidates_; // room for the most a pattern has had
     std::vector<std::uint64_t> removed_;
