@@ -172,10 +172,18 @@ testing::AssertionResult directsAsTheLiteralProcedure(const TransitionList& tran
             const EdgeList expected = directTowardState(candidates, target);
             const bool complete = director.direct(pattern, target);
             EdgeList chosen;
-            for (const LinkDirection* direction : director.chosen())
+            Term factors;
+            for (const LinkDirection* direction : director.chosen()) {
                 chosen.push_back({direction->from, direction->to});
+                factors.push_back(direction->factor);
+            }
             if (chosen != expected || complete != (expected.size() == distinctLinks(pattern)))
                 return testing::AssertionFailure() << show(transitions, pattern, target);
+            // termOf gives the same factors, or none where the directions are not a tree.
+            const Term* term = director.termOf(pattern, target);
+            if (complete ? term == nullptr || *term != factors : term != nullptr)
+                return testing::AssertionFailure()
+                       << "termOf differs: " << show(transitions, pattern, target);
         }
     }
     return testing::AssertionSuccess();
