@@ -25,7 +25,7 @@ InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCou
 
 const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
     walk(tree, target);
-    attach(target);
+    attach(target, tree.size());
     clear();
     return factors_;
 }
@@ -33,26 +33,25 @@ const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
 const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
                                        std::uint64_t orientation) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
-    const std::size_t size = tree.size();
-    childMask_[at(target)] = 0;
-    for (std::size_t p = 0; p < size; ++p) {
-        const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
-        childMask_[at(link.lower)] = childMask_[at(link.upper)] = 0;
-    }
-    down_ = 0;
-    for (std::size_t p = 0; p < size; ++p) {
-        const LinkEnds& link = ends_[static_cast<std::size_t>(tree[p])];
-        const bool lowerIsChild = ((orientation >> p) & 1) != 0;
-        const std::int32_t child = lowerIsChild ? link.lower : link.upper;
-        const std::int32_t parent = lowerIsChild ? link.upper : link.lower;
-        childMask_[at(parent)] |= Word{1} << p;
-        if (lowerIsChild ? link.upperToLower : link.lowerToUpper)
-            down_ |= Word{1} << p;
-        childAt_[p] = child;
-        parentAt_[p] = parent;
-        upFactor_[p] = lowerIsChild ? link.fromLower : link.fromUpper;
-    }
-    attach(target);
+    // Every state's mask at once: one fill of a few words where clearing those of the tree's
+    // states one by one costs a load and two stores a link.
+    std::fill(childMask_.begin(), childMask_.end(), Word{0});
+    Word down = 0;
+    tree.visitLinks([&](auto links) {
+        for (std::size_t p = 0; p < links.size(); ++p) {
+            const LinkEnds& link = ends_[static_cast<std::size_t>(links[p])];
+            const bool lowerIsChild = ((orientation >> p) & 1) != 0;
+            const std::int32_t child = lowerIsChild ? link.lower : link.upper;
+            const std::int32_t parent = lowerIsChild ? link.upper : link.lower;
+            childMask_[at(parent)] |= Word{1} << p;
+            down |= Word{(lowerIsChild ? link.upperToLower : link.lowerToUpper) ? 1u : 0u} << p;
+            childAt_[p] = child;
+            parentAt_[p] = parent;
+            upFactor_[p] = lowerIsChild ? link.fromLower : link.fromUpper;
+        }
+    });
+    down_ = down;
+    attach(target, tree.size());
     return factors_;
 }
 
@@ -90,9 +89,12 @@ void InTreeOrder::walk(PatternView tree, std::int32_t target) {
     }
 }
 
-void InTreeOrder::attach(std::int32_t target) {
+void InTreeOrder::attach(std::int32_t target, std::size_t size) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
-    factors_.clear();
+    // One factor a link: written by place into a term of that size.
+    factors_.resize(size);
+    std::string_view* const factors = factors_.data();
+    std::size_t count = 0;
     // States waiting to attach their children, by their lowest link down; and the links into
     // attached states that only the fallback order takes.
     Word waiting = 0;
@@ -101,7 +103,9 @@ void InTreeOrder::attach(std::int32_t target) {
         for (Word children = childMask_[at(state)]; children != 0; children &= children - 1) {
             const auto p = static_cast<std::size_t>(std::countr_zero(children));
             const std::int32_t child = childAt_[p];
-            factors_.push_back(upFactor_[p]);
+            if (count == size)
+                return; // not an in-tree: a state reached twice
+            factors[count++] = upFactor_[p];
             const Word downFromChild = childMask_[at(child)] & down_;
             if (downFromChild != 0)
                 waiting |= downFromChild & (~downFromChild + 1);
@@ -115,12 +119,14 @@ void InTreeOrder::attach(std::int32_t target) {
         waiting &= waiting - 1;
         attachChildrenOf(parentAt_[p]);
     }
-    while (fallback != 0) {
+    while (fallback != 0 && count < size) {
         const auto p = static_cast<std::size_t>(std::countr_zero(fallback));
         fallback &= fallback - 1;
-        factors_.push_back(upFactor_[p]);
+        factors[count++] = upFactor_[p];
         fallback |= childMask_[at(childAt_[p])];
     }
+    // An in-tree reaches every link once from the target; anything else keeps what was reached.
+    factors_.resize(count);
 }
 
 void InTreeOrder::clear() {

@@ -52,8 +52,9 @@ private:
     };
     // Lays the tree out from the target.
     void walk(PatternView tree, std::int32_t target);
-    // Attaches the states in the procedure's order, then in the fallback order.
-    void attach(std::int32_t target);
+    // Attaches the states in the procedure's order, then in the fallback order, for a tree of
+    // `size` links.
+    void attach(std::int32_t target, std::size_t size);
     void clear();
 
     std::vector<LinkEnds> ends_;
