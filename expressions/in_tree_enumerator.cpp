@@ -100,7 +100,7 @@ public:
     // the next link shows that taking it leaves a tree, and one that lacks it shows that leaving
     // it out does, so each node needs at most one check. Most checks are settled by changing
     // one link of the witness (witnessWith, witnessWithout); only the rest take the full check.
-    // Calls emit(*this) for every tree, in order; takenLinks() or tree() then tell which.
+    // Calls emit(*this) for every tree, in order; copyTree() or tree() then tell which.
     //
     // With a `splitAt`, the search stops at every branch whose first `splitAt` links are
     // decided (or that is a tree already) and calls split(*this) there instead, in the same
@@ -207,6 +207,8 @@ public:
 
     // The number of links that a tree into the target may hold.
     std::size_t linkCount() const { return links_.size(); }
+    // The number of links of the tree just found.
+    std::size_t treeLinkCount() const { return taken_.size(); }
 
     // The choices made for the links decided so far, 1 for taken and 0 for left out: a branch
     // of the search, which start() can take up again.
@@ -550,20 +552,19 @@ private:
     }
 
 public:
-    // The links of the tree just found, as positions in MechanismGraph::links(), ascending.
-    template <typename Out> void takenLinks(Out&& out) const {
-        for (std::size_t k : taken_)
-            out(links_[k].graphLink);
-    }
-
-    // For the tree just found, bit i set where the lower state of its i-th link (ascending) is
-    // the one that leaves by it toward the target. Trees of at most 64 links.
-    std::uint64_t orientation() const {
+    // The tree just found, in one pass over its links: their positions + 1 in
+    // MechanismGraph::links(), ascending, into `out`; and with `orient`, for trees of at most 64
+    // links, the returned orientation: bit i set where the lower state of the i-th link is the
+    // one that leaves by it toward the target.
+    std::uint64_t copyTree(std::int32_t* out, bool orient) const {
         const std::size_t* wayOut = witnesses_.data() + leafWitness_ + treeSize_;
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < taken_.size(); ++i) {
             const std::size_t k = taken_[i];
-            bits |= std::uint64_t{wayOut[links_[k].lower] == k} << i;
+            const SearchLink& link = links_[k];
+            out[i] = static_cast<std::int32_t>(link.graphLink + 1);
+            if (orient)
+                bits |= std::uint64_t{wayOut[link.lower] == k} << i;
         }
         return bits;
     }
@@ -688,13 +689,11 @@ PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
     InTreeSearch search(graph, target);
     search.start(branch);
     search.run([&](const InTreeSearch& found) {
-        links.clear();
-        found.takenLinks([&](std::size_t position) {
-            links.push_back(static_cast<std::int32_t>(position + 1));
-        });
+        links.resize(found.treeLinkCount());
+        const std::uint64_t orientation = found.copyTree(links.data(), orient);
         trees.push_back(PatternView(links));
         if (orient)
-            orientations->push_back(found.orientation());
+            orientations->push_back(orientation);
         if (++count % treesPerProgress == 0 && progress)
             progress(count);
     });
