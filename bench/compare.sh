@@ -40,7 +40,9 @@ measure() {
   local times=() peak=0 line start end kb
   for ((run = 0; run < runs; run++)); do
     start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null
+    # The script's warnings (Octave's statement limit) go to a file, not into the table.
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" ||
+      { cat "$work/stderr" >&2; exit 1; }
     end=$EPOCHREALTIME
     read -r kb <"$work/time"
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")

@@ -15,7 +15,9 @@ namespace lorimel {
 // candidates entering and leaving each state are kept as bit masks of their positions when
 // there are at most 64 of them (every pattern of up to 33 states), and as linked lists
 // otherwise, and the first candidate leaving an attached state is the lowest bit of a set of
-// positions. Holds scratch space; use one per thread.
+// positions. Below 64 states a tree whose links all go both ways, every pattern of a reversible
+// mechanism, takes a shorter walk of its own on the same masks. Holds scratch space; use one
+// per thread.
 class TreeDirector {
 public:
     TreeDirector(const LinkDirections& directions, std::int32_t stateCount);
@@ -62,9 +64,8 @@ private:
 
     // Directs a pattern whose links each go both ways and join the states into one tree, the
     // whole pattern route's case, in one walk from the target; false, with nothing chosen, for
-    // any other pattern.
-    // walkTwoWayTree stores each link's direction, or its factor, through `out`, and returns
-    // how many; directTwoWayTree fills chosen_ with them.
+    // any other pattern. walkTwoWayTree stores each link's direction, or its factor, in order
+    // from `out` on (room for n entries); directTwoWayTree fills chosen_ with the directions.
     bool directTwoWayTree(PatternView pattern, std::int32_t target);
     template <typename Out>
     bool walkTwoWayTree(PatternView pattern, std::int32_t target, Out* out);
