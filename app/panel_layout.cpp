@@ -94,24 +94,25 @@ void PanelLayout::layOut(std::string_view text, const PanelMetrics& metrics) {
     text_ = text;
     metrics_ = metrics;
     // A row never runs past a line break, so the text after each line break is laid out alone:
-    // a large text in parts, each measured twice on a thread of its own, first for its number
-    // of rows and then, once the rows before it are known, for the starts of every 64th row.
+    // a large text in parts, each measured on a thread of its own for its number of rows and
+    // the starts of every 64th of them; the rows before a part then number its kept rows.
     const std::vector<std::size_t> parts = partStarts();
     std::vector<std::size_t> rowsIn(parts.size() - 1);
     std::vector<std::vector<std::size_t>> keptIn(rowsIn.size());
     inParallel(rowsIn.size(), [&](std::size_t part) {
-        rowsIn[part] = rowsBetween(parts[part], parts[part + 1], 0, nullptr);
+        rowsIn[part] = rowsBetween(parts[part], parts[part + 1], keptIn[part]);
     });
-    std::vector<std::size_t> firstRow(rowsIn.size(), 0);
-    for (std::size_t part = 1; part < rowsIn.size(); ++part)
-        firstRow[part] = firstRow[part - 1] + rowsIn[part - 1];
-    inParallel(rowsIn.size(), [&](std::size_t part) {
-        rowsBetween(parts[part], parts[part + 1], firstRow[part], &keptIn[part]);
-    });
+    keptRows_.clear();
     keptStarts_.clear();
-    for (const std::vector<std::size_t>& kept : keptIn)
-        keptStarts_.insert(keptStarts_.end(), kept.begin(), kept.end());
-    rowCount_ = firstRow.back() + rowsIn.back();
+    std::size_t firstRow = 0;
+    for (std::size_t part = 0; part < rowsIn.size(); ++part) {
+        for (std::size_t k = 0; k < keptIn[part].size(); ++k) {
+            keptRows_.push_back(firstRow + k * keptEvery);
+            keptStarts_.push_back(keptIn[part][k]);
+        }
+        firstRow += rowsIn[part];
+    }
+    rowCount_ = firstRow;
 }
 
 std::vector<std::size_t> PanelLayout::partStarts() const {
@@ -133,12 +134,12 @@ std::vector<std::size_t> PanelLayout::partStarts() const {
     return starts;
 }
 
-std::size_t PanelLayout::rowsBetween(std::size_t start, std::size_t end, std::size_t firstRow,
-                                     std::vector<std::size_t>* kept) const {
+std::size_t PanelLayout::rowsBetween(std::size_t start, std::size_t end,
+                                     std::vector<std::size_t>& kept) const {
     std::size_t rows = 0;
     for (std::size_t row = start; row != npos && row < end; row = nextRow(row)) {
-        if (kept != nullptr && (firstRow + rows) % keptEvery == 0)
-            kept->push_back(row);
+        if (rows % keptEvery == 0)
+            kept.push_back(row);
         ++rows;
     }
     return rows;
@@ -171,8 +172,10 @@ template <typename Work> void PanelLayout::inParallel(std::size_t count, Work&& 
 
 std::size_t PanelLayout::rowStart(std::size_t row) const {
     row = std::min(row, rowCount_ - 1);
-    std::size_t start = keptStarts_[row / keptEvery];
-    for (std::size_t k = row % keptEvery; k > 0; --k)
+    const auto kept = static_cast<std::size_t>(
+        std::upper_bound(keptRows_.begin(), keptRows_.end(), row) - keptRows_.begin() - 1);
+    std::size_t start = keptStarts_[kept];
+    for (std::size_t k = row - keptRows_[kept]; k > 0; --k)
         start = nextRow(start);
     return start;
 }
@@ -182,9 +185,10 @@ std::size_t PanelLayout::rowEnd(std::size_t row) const {
 }
 
 std::size_t PanelLayout::rowOf(std::size_t offset) const {
-    const auto kept = std::upper_bound(keptStarts_.begin(), keptStarts_.end(), offset);
-    std::size_t row = static_cast<std::size_t>(kept - keptStarts_.begin() - 1) * keptEvery;
-    std::size_t start = keptStarts_[row / keptEvery];
+    const auto kept = static_cast<std::size_t>(
+        std::upper_bound(keptStarts_.begin(), keptStarts_.end(), offset) - keptStarts_.begin() - 1);
+    std::size_t row = keptRows_[kept];
+    std::size_t start = keptStarts_[kept];
     for (;;) {
         const std::size_t next = nextRow(start);
         if (next == npos || next > offset)

@@ -21,10 +21,10 @@ struct PanelMetrics {
 // panel by itself. Spaces at a wrap stay at the end of their row, as they take no room there.
 // A text that ends with a line break has an empty last row, as an edit control shows it.
 //
-// The text is measured when it is laid out (a large one in parts on several threads); only every
-// 64th row's start is kept, so that rows anywhere are found by measuring at most 64 rows from
-// the nearest kept one. The text must outlive the layout and stay unchanged until the next
-// layOut.
+// The text is measured once when it is laid out (a large one in parts on several threads); only
+// the starts of rows at most 64 apart are kept (every 64th row of each part), so that rows
+// anywhere are found by measuring at most 64 rows from the nearest kept one. The text must
+// outlive the layout and stay unchanged until the next layOut.
 class PanelLayout {
 public:
     void layOut(std::string_view text, const PanelMetrics& metrics);
@@ -55,17 +55,18 @@ private:
     std::size_t wrapEnd(std::size_t start) const;
     // Where the parts of the text that are laid out alone start, ending with npos.
     std::vector<std::size_t> partStarts() const;
-    // The rows that start in [start, end), the text's last row included where end is npos;
-    // with `kept`, also the starts of those whose number, counted from firstRow, is a multiple
-    // of 64.
-    std::size_t rowsBetween(std::size_t start, std::size_t end, std::size_t firstRow,
-                            std::vector<std::size_t>* kept) const;
+    // The rows that start in [start, end), the text's last row included where end is npos,
+    // and into `kept` the starts of the first of them and of every 64th after it.
+    std::size_t rowsBetween(std::size_t start, std::size_t end,
+                            std::vector<std::size_t>& kept) const;
     template <typename Work> static void inParallel(std::size_t count, Work&& work);
 
     std::string_view text_;
     PanelMetrics metrics_;
     std::size_t rowCount_ = 1;
-    std::vector<std::size_t> keptStarts_{0}; // the start of rows 0, 64, 128, ...
+    // The rows kept, ascending, and their starts: row 0 and at most 64 rows between two.
+    std::vector<std::size_t> keptRows_{0};
+    std::vector<std::size_t> keptStarts_{0};
 };
 
 } // namespace lorimel

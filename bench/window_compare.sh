@@ -44,7 +44,9 @@ cli() {
   local times=() peaks=() start end
   for ((run = 0; run < runs; run++)); do
     start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$build/lorimel-cli" -o "$work/script.m" "$1" >/dev/null
+    # The script's warnings (Octave's statement limit) go to a file, not into the table.
+    /usr/bin/time -f '%M' -o "$work/time" "$build/lorimel-cli" -o "$work/script.m" "$1" \
+      >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
     end=$EPOCHREALTIME
     rm -f "$work/script.m"
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
