@@ -23,14 +23,14 @@ InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCou
     }
 }
 
-const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target) {
+const Term& InTreeOrder::inTreeFactors(const PatternView& tree, std::int32_t target) {
     walk(tree, target);
     attach(target, tree.size());
     clear();
     return factors_;
 }
 
-const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
+const Term& InTreeOrder::inTreeFactors(const PatternView& tree, std::int32_t target,
                                        std::uint64_t orientation) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
     // Every state's mask at once: one fill of a few words where clearing those of the tree's
@@ -55,7 +55,7 @@ const Term& InTreeOrder::inTreeFactors(PatternView tree, std::int32_t target,
     return factors_;
 }
 
-void InTreeOrder::walk(PatternView tree, std::int32_t target) {
+void InTreeOrder::walk(const PatternView& tree, std::int32_t target) {
     const auto at = [](std::int32_t state) { return static_cast<std::size_t>(state); };
     size_ = tree.size();
     for (std::size_t p = 0; p < size_; ++p) {

@@ -33,10 +33,11 @@ public:
 
     // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
     // directTowardState's and then the fallback order's.
-    const Term& inTreeFactors(PatternView tree, std::int32_t target);
+    const Term& inTreeFactors(const PatternView& tree, std::int32_t target);
     // The same for a tree whose orientation is known (inTreesInto's orientations: bit i set where
     // the lower state of link i leaves by it), without the walk.
-    const Term& inTreeFactors(PatternView tree, std::int32_t target, std::uint64_t orientation);
+    const Term& inTreeFactors(const PatternView& tree, std::int32_t target,
+                              std::uint64_t orientation);
 
 private:
     using Word = std::uint64_t;
@@ -51,7 +52,7 @@ private:
         bool upperToLower = false; // the direction upper -> lower exists
     };
     // Lays the tree out from the target.
-    void walk(PatternView tree, std::int32_t target);
+    void walk(const PatternView& tree, std::int32_t target);
     // Attaches the states in the procedure's order, then in the fallback order, for a tree of
     // `size` links.
     void attach(std::int32_t target, std::size_t size);

@@ -18,8 +18,9 @@ TreeDirector::TreeDirector(const LinkDirections& directions, std::int32_t stateC
         for (const LinkDirection& direction : ofLink)
             directions_.push_back({direction.from, direction.to, &direction});
         const auto inRange = [&](std::int32_t state) { return state >= 1 && state <= stateCount; };
-        if (ofLink.size() == 2 && ofLink[0].from == ofLink[1].to && ofLink[0].to == ofLink[1].from &&
-            ofLink[0].from != ofLink[0].to && inRange(ofLink[0].from) && inRange(ofLink[0].to))
+        if (ofLink.size() == 2 && ofLink[0].from == ofLink[1].to &&
+            ofLink[0].to == ofLink[1].from && ofLink[0].from != ofLink[0].to &&
+            inRange(ofLink[0].from) && inRange(ofLink[0].to))
             twoWayLinks_[number] = {true,
                                     {ofLink[0].from, ofLink[0].to},
                                     {&ofLink[1], &ofLink[0]},
@@ -35,7 +36,7 @@ TreeDirector::StateEntry& TreeDirector::entry(std::int32_t state) {
     return found;
 }
 
-const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
+const std::vector<std::string_view>* TreeDirector::termOf(const PatternView& pattern,
                                                           std::int32_t target) {
     if (states_.size() <= wordBits) {
         factors_.resize(states_.size());
@@ -52,7 +53,7 @@ const std::vector<std::string_view>* TreeDirector::termOf(PatternView pattern,
     return &factors_;
 }
 
-bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
+bool TreeDirector::direct(const PatternView& pattern, std::int32_t target) {
     if (directTwoWayTree(pattern, target))
         return true;
     if (++epoch_ == 0) {
@@ -85,7 +86,7 @@ bool TreeDirector::direct(PatternView pattern, std::int32_t target) {
 // attached and not yet done, the one with the lowest pattern position among its links to
 // states not yet attached takes all those links, directed into it, in pattern order. Every
 // candidate then has one position per link, and no step has to look at a state twice.
-bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
+bool TreeDirector::directTwoWayTree(const PatternView& pattern, std::int32_t target) {
     if (states_.size() > wordBits)
         return false;
     chosen_.resize(states_.size());
@@ -98,7 +99,7 @@ bool TreeDirector::directTwoWayTree(PatternView pattern, std::int32_t target) {
 }
 
 template <typename Out>
-bool TreeDirector::walkTwoWayTree(PatternView pattern, std::int32_t target, Out* out) {
+bool TreeDirector::walkTwoWayTree(const PatternView& pattern, std::int32_t target, Out* out) {
     const std::size_t n = states_.size() - 1;
     if (pattern.size() + 1 != n || target < 1 || static_cast<std::size_t>(target) > n)
         return false;
@@ -117,10 +118,10 @@ bool TreeDirector::walkTwoWayTree(PatternView pattern, std::int32_t target, Out*
             const auto number = static_cast<std::int64_t>(stored[position]);
             // A number past the table, or below it, takes the last entry, which is no
             // two-way link; its states are 0, which no walk reaches.
-            const std::size_t at = number >= 0 && static_cast<std::uint64_t>(number) <
-                                                      twoWayLinks_.size()
-                                       ? static_cast<std::size_t>(number)
-                                       : twoWayLinks_.size() - 1;
+            const std::size_t at =
+                number >= 0 && static_cast<std::uint64_t>(number) < twoWayLinks_.size()
+                    ? static_cast<std::size_t>(number)
+                    : twoWayLinks_.size() - 1;
             const TwoWayLink& link = twoWayLinks_[at];
             links[position] = {number, {link.end[0], link.end[1]}, &link};
             linksAt_[static_cast<std::size_t>(link.end[0])] |= Word{1} << position;

@@ -29,13 +29,14 @@ public:
 
     // The factors of the pattern's Term for `target` in the order chosen, when directing it
     // toward the target gives one factor per distinct link of the pattern; nullptr otherwise.
-    // The result stays valid until the next call.
-    const std::vector<std::string_view>* termOf(PatternView pattern, std::int32_t target);
+    // The result stays valid until the next call. The hot calls take their view by reference:
+    // copied into the arguments, its 24 bytes are read back in a way that stalls each call.
+    const std::vector<std::string_view>* termOf(const PatternView& pattern, std::int32_t target);
 
     // Directs the pattern toward `target` and tells whether it gives one factor per distinct
     // link; chosen() then holds the directions chosen, in the order directTowardState would
     // return them, also when it does not.
-    bool direct(PatternView pattern, std::int32_t target);
+    bool direct(const PatternView& pattern, std::int32_t target);
     const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
 
 private:
@@ -66,9 +67,9 @@ private:
     // whole pattern route's case, in one walk from the target; false, with nothing chosen, for
     // any other pattern. walkTwoWayTree stores each link's direction, or its factor, in order
     // from `out` on (room for n entries); directTwoWayTree fills chosen_ with the directions.
-    bool directTwoWayTree(PatternView pattern, std::int32_t target);
+    bool directTwoWayTree(const PatternView& pattern, std::int32_t target);
     template <typename Out>
-    bool walkTwoWayTree(PatternView pattern, std::int32_t target, Out* out);
+    bool walkTwoWayTree(const PatternView& pattern, std::int32_t target, Out* out);
 
     // The pattern's candidates, each link's directions in the pattern's order without those
     // leaving the target, at the start of candidates_; returns how many.
