@@ -152,10 +152,10 @@ public:
                     continue;
                 }
                 frame.stage = 1;
-                const auto first = witnesses_.begin() + static_cast<std::ptrdiff_t>(witness);
-                frame.inWitness =
-                    std::binary_search(first, first + static_cast<std::ptrdiff_t>(treeSize), next);
                 const SearchLink& link = links_[next];
+                // A link is in the witness exactly when one of its states leaves by it there.
+                const std::size_t* wayOut = witnesses_.data() + witness + treeSize;
+                frame.inWitness = wayOut[link.lower] == next || wayOut[link.upper] == next;
                 // A link between two states that taken links already join closes a loop; a
                 // one-way link out of a state that a taken one-way link leaves already gives
                 // it two ways out.

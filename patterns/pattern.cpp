@@ -65,12 +65,16 @@ void PatternList::push_back(PatternView pattern) {
         return;
     }
 
-    // The width its widest link needs, found in one typed loop: this runs for every pattern.
+    // The width its widest link needs, from its lowest and highest links found in one typed
+    // loop without branches: this runs for every pattern.
     const LinkWidth needed = std::max(width_, pattern.visitLinks([](auto links) {
-        LinkWidth widest = LinkWidth::oneByte;
-        for (const auto link : links)
-            widest = std::max(widest, widthOf(static_cast<std::int32_t>(link)));
-        return widest;
+        std::int32_t lowest = 0;
+        std::int32_t highest = 0;
+        for (const auto link : links) {
+            lowest = std::min(lowest, static_cast<std::int32_t>(link));
+            highest = std::max(highest, static_cast<std::int32_t>(link));
+        }
+        return std::max(widthOf(lowest), widthOf(highest));
     }));
     if (needed > width_)
         widen(needed);
