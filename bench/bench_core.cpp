@@ -1,6 +1,6 @@
 // Google Benchmark of the derivation's core on the benchmark mechanisms: generate against the
-// literal merge algorithm, and writeScript into a sink that only counts the bytes, on one
-// thread and on as many as it takes.
+// literal merge algorithm, the directing of every pattern toward every state, and writeScript
+// into a sink that only counts the bytes, on one thread and on as many as it takes.
 #include "bench_model.h"
 #include "expressions/expression_builder.h"
 #include "expressions/tree_director.h"
