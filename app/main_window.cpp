@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
+
 namespace lorimel {
 
 namespace {
@@ -27,6 +29,10 @@ QString fromWide(std::wstring_view text) {
 
 // How long a window manager may take to frame the window anew.
 constexpr int frameSettleMilliseconds = 100;
+// Leaving full screen or maximised, a window manager may give the frame back in steps, the last
+// long after the state changed and without moving or resizing the window (seen under load):
+// the outer size is looked at again at these times after the change.
+constexpr std::array<int, 4> stateSettleMilliseconds = {250, 500, 1000, 2000};
 
 // The client area below the menu bar: the window background and the divider line.
 class Canvas : public QWidget {
@@ -200,6 +206,8 @@ void MainWindow::changeEvent(QEvent* event) {
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {
             fitOuterSize();
+            for (const int delay : stateSettleMilliseconds)
+                QTimer::singleShot(delay, this, [this] { fitOuterSize(); });
         }
     }
     QMainWindow::changeEvent(event);

@@ -94,11 +94,14 @@ TEST_F(WindowManagerTest, LeavingFullScreenOrMaximisedGivesBackTheWholeOuterSize
         }
         window.showNormal();
         ASSERT_TRUE(waitForState(Qt::WindowNoState));
-        // The window manager may take a while under load; once back, the size must stay.
+        // The window manager may take a while under load, and may change the frame again
+        // after that; once the window has looked at its size for the last time after the
+        // change, the size must be the outer size.
         EXPECT_TRUE(waitForOuterSize())
             << window.frameGeometry().width() << " x " << window.frameGeometry().height();
-        QTest::qWait(300);
-        EXPECT_EQ(window.frameGeometry().size(), outer);
+        QTest::qWait(2100);
+        EXPECT_TRUE(waitForOuterSize())
+            << window.frameGeometry().width() << " x " << window.frameGeometry().height();
         EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "no resizing by dragging";
         expectControlsInPlace();
     }
