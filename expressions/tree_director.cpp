@@ -45,7 +45,8 @@ const std::vector<std::string_view>* TreeDirector::termOf(const PatternView& pat
             return &factors_;
         }
     }
-    if (!direct(pattern, target))
+    // The walk has had its try: the candidates' steps decide.
+    if (!directByCandidates(pattern, target))
         return nullptr;
     factors_.resize(chosen_.size());
     for (std::size_t f = 0; f < chosen_.size(); ++f)
@@ -54,8 +55,10 @@ const std::vector<std::string_view>* TreeDirector::termOf(const PatternView& pat
 }
 
 bool TreeDirector::direct(const PatternView& pattern, std::int32_t target) {
-    if (directTwoWayTree(pattern, target))
-        return true;
+    return directTwoWayTree(pattern, target) || directByCandidates(pattern, target);
+}
+
+bool TreeDirector::directByCandidates(const PatternView& pattern, std::int32_t target) {
     if (++epoch_ == 0) {
         // After four billion calls the stamps wrap: start them afresh.
         std::fill(states_.begin(), states_.end(), StateEntry{});

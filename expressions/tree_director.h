@@ -71,6 +71,9 @@ private:
     template <typename Out>
     bool walkTwoWayTree(const PatternView& pattern, std::int32_t target, Out* out);
 
+    // direct's general steps, on the pattern's candidates, for any pattern.
+    bool directByCandidates(const PatternView& pattern, std::int32_t target);
+
     // The pattern's candidates, each link's directions in the pattern's order without those
     // leaving the target, at the start of candidates_; returns how many.
     std::uint32_t gatherCandidates(PatternView pattern, std::int32_t target);
