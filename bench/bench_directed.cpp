@@ -104,6 +104,32 @@ void scriptBytes(benchmark::State& state, const TransitionList& transitions, boo
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
+// The in-tree search alone, on one thread: the trees of every state with their orientations, as
+// the directed route finds them before it directs and prints them.
+void inTreeSearch(benchmark::State& state, const TransitionList& transitions) {
+    const MechanismGraph graph(transitions, stateCount(transitions));
+    std::size_t trees = 0;
+    for (auto _ : state) {
+        trees = 0;
+        std::uint64_t orientations = 0;
+        for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
+            trees += visitInTrees(graph, target, {}, [&](PatternView, std::uint64_t orientation) {
+                orientations ^= orientation;
+            });
+        benchmark::DoNotOptimize(orientations);
+    }
+    state.counters["trees"] = static_cast<double>(trees);
+    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(trees),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_InTreesTerTerOneWay(benchmark::State& state) {
+    inTreeSearch(state, numbered(bench::randomTerTerMechanism(true)));
+}
+void BM_InTreesOneWayLadder(benchmark::State& state) {
+    inTreeSearch(state, numbered(bench::oneWayLadderMechanism(static_cast<int>(state.range(0)))));
+}
+
 void BM_ScriptComplete(benchmark::State& state) {
     scriptBytes(state, complete(static_cast<int>(state.range(0))), false);
 }
@@ -146,6 +172,8 @@ BENCHMARK(BM_DirectedScriptOneWayLadder)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_InTreesTerTerOneWay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InTreesOneWayLadder)->Arg(15)->Arg(19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectedComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternsComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectedLadder)->Arg(8)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);

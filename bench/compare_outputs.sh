@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compares every output of two builds of lorimel-cli byte for byte: stdout, stderr and the exit
-# status of every mode (the script of both routes, every --show text, -o, --verify of both
-# routes) over the examples, the benchmark mechanisms and a few thousand random mechanisms (one
-# way steps, parallel lines, self-transitions, missing states and bad lines among them).
+# status of every mode (the script of both routes, the directed route's Python and split shapes,
+# every --show text, -o, --verify of both routes) over the examples, the benchmark mechanisms and
+# a few thousand random mechanisms (one way steps, parallel lines, self-transitions, missing
+# states and bad lines among them).
 #
 #   bench/compare_outputs.sh BEFORE_BUILD [AFTER_BUILD]    (default AFTER_BUILD: build)
 #
@@ -28,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
 
 cp examples/*.txt "$work/in/"
-for name in complete7 complete8 ladder8 ladder10 cube terter15; do
+for name in complete7 complete8 ladder8 ladder10 cube terter15 terter15_oneway oneway_ladder15; do
   "$after/bench/make-mechanism" "$name" >"$work/in/bench_$name.txt"
 done
 /usr/bin/python3 - "$work/in" "$count" "$seed" <<'PY'
@@ -109,6 +110,9 @@ compare_file() {
   }
   compare
   compare --directed
+  # The shapes whose statements start where the numerator's pieces do.
+  compare --directed --format python
+  compare --directed --split
   compare_saved
   compare_saved --directed
   local shown

@@ -6,6 +6,7 @@
 #include "model/memory_budget.h"
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
+#include "script_writer.h"
 #include "support/laplacian_determinant.h"
 #include "tree_director.h"
 
@@ -15,9 +16,11 @@
 #include <bit>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <queue>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 
@@ -30,15 +33,18 @@ constexpr std::size_t mostTreesPerPiece = 4096;
 constexpr std::size_t leastTreesPerPiece = 256;
 constexpr std::size_t piecesWanted = 64;
 // Above this many states the up-front count of the trees (a dense determinant per state) is
-// skipped; the size of the tree lists is then checked while they are made.
+// skipped: the trees of each state are then listed first, and the size of the lists checked
+// while they are made.
 constexpr std::int32_t countedStateLimit = 100;
 constexpr unsigned mostThreads = 8;
-// A state with more in-trees than treesToPart has its search parted among the threads: into a
-// branch per treesPerBranch trees, and at most branchesPerThread per thread (branches hold very
-// different numbers of trees).
-constexpr long double treesToPart = 4096;
-constexpr long double treesPerBranch = 1024;
-constexpr std::size_t branchesPerThread = 16;
+// How often the listing of a state's in-trees checks the size of the lists.
+constexpr std::size_t treesPerCheck = 4096;
+// The searched route's work comes in parts of one state's search, some partsWanted of them in
+// all so that a few states spread over the threads too, of leastTreesPerPart to
+// mostTreesPerPart trees: each part sets up a search of its own.
+constexpr long double partsWanted = 128;
+constexpr long double leastTreesPerPart = 1024;
+constexpr std::size_t mostTreesPerPart = 16384;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
 
 bool everyLinkBothWays(const MechanismGraph& graph) {
@@ -215,113 +221,72 @@ std::vector<long double> inTreeCounts(const MechanismGraph& graph) {
     return counts;
 }
 
-// A run of trees of one state, in order: a list and, where known, each tree's orientation as
-// inTreesInto gives it.
-struct TreeRun {
-    const PatternList* trees = nullptr;
-    const std::vector<std::uint64_t>* orientations = nullptr;
-};
-
-// The in-trees of every state, in parts: a state's search whole, or its branches, each part's
-// trees after those of the part before.
-struct StateInTrees {
-    std::vector<PatternList> parts;
-    std::vector<std::vector<std::uint64_t>> orientations; // by part; empty past 65 states
-    std::vector<std::size_t> firstPart;                   // by state, and the end
-
-    std::vector<std::vector<TreeRun>> runs() const {
-        std::vector<std::vector<TreeRun>> runsOf(firstPart.size() - 1);
-        for (std::size_t state = 0; state < runsOf.size(); ++state) {
-            for (std::size_t part = firstPart[state]; part < firstPart[state + 1]; ++part)
-                runsOf[state].push_back(
-                    {&parts[part], orientations.empty() ? nullptr : &orientations[part]});
-        }
-        return runsOf;
-    }
-};
-
-// The in-trees of every state, on several threads: each state's search whole, or parted into
-// branches where the state has many trees, so that one state's trees are listed by several
-// threads too. Checks the size of the lists against the memory budget, before the search
-// where the trees were counted (`counts`, inTreeCounts').
-
-StateInTrees inTreesOfEveryState(const MechanismGraph& graph,
-                                 const std::vector<long double>& counts) {
+// The bytes one in-tree takes in a list of them: a byte or two a link, and its orientation.
+long double listedTreeBytes(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
-    const bool oriented = n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1;
-    const long double bytesPerTree =
-        static_cast<long double>(n > 1 ? n - 1 : 1) *
-            static_cast<long double>(graph.links().size() < 255 ? 1 : 2) +
-        (oriented ? sizeof(std::uint64_t) : 0);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
-    struct Part {
-        std::int32_t target;
-        InTreeBranch branch;
-    };
-    std::vector<Part> parts;
-    StateInTrees found;
-    std::vector<std::size_t>& firstPart = found.firstPart;
-    if (n <= countedStateLimit) {
-        long double trees = 0;
-        for (const long double count : counts)
-            trees += count;
-        checkMemoryBudget(trees, bytesPerTree, tooManyTrees);
-    }
-    for (std::int32_t target = 1; target <= n; ++target) {
-        firstPart.push_back(parts.size());
-        const long double count = counts[static_cast<std::size_t>(target - 1)];
-        if (threads > 1 && count > treesToPart) {
-            // A branch's search costs a graph's worth of setting up: some thousand trees each.
-            const auto wanted = static_cast<std::size_t>(std::clamp<long double>(
-                count / treesPerBranch, 2, std::size_t{threads} * branchesPerThread));
-            for (InTreeBranch& branch : inTreeBranches(graph, target, wanted))
-                parts.push_back({target, std::move(branch)});
-        } else {
-            parts.push_back({target, {}});
-        }
-    }
-    firstPart.push_back(parts.size());
+    return static_cast<long double>(n > 1 ? n - 1 : 1) *
+               static_cast<long double>(graph.links().size() < 255 ? 1 : 2) +
+           (n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1 ? sizeof(std::uint64_t) : 0);
+}
 
-    found.parts.resize(parts.size());
-    if (oriented)
-        found.orientations.resize(parts.size());
-    std::atomic<std::size_t> treesFound{0};
+// Calls work(state) for each state 0 .. n - 1 on up to mostThreads threads, each state on one.
+// The first exception stops the others at their next state and is raised again.
+void forEachStateOnThreads(std::size_t n, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
     std::mutex errorMutex;
-    auto work = [&] {
+    auto run = [&] {
         try {
-            std::size_t reported = 0;
-            for (std::size_t part = next++; part < parts.size(); part = next++) {
-                found.parts[part] = inTreesInto(
-                    graph, parts[part].target, parts[part].branch,
-                    [&](std::size_t soFar) {
-                        const std::size_t total = treesFound += soFar - reported;
-                        reported = soFar;
-                        checkMemoryBudget(static_cast<long double>(total), bytesPerTree,
-                                          tooManyTrees);
-                    },
-                    oriented ? &found.orientations[part] : nullptr);
-                reported = 0;
-            }
+            for (std::size_t state = next++; state < n; state = next++)
+                work(state);
         } catch (...) {
             std::lock_guard lock(errorMutex);
             if (!error)
                 error = std::current_exception();
-            next = parts.size(); // the others stop at their next part
+            next = n;
         }
     };
-    const unsigned helpersWanted = parts.size() < 8 ? 0u : threads - 1;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
     std::vector<std::thread> helpers;
-    for (unsigned k = 0; k < helpersWanted; ++k)
-        helpers.emplace_back(work);
-    work();
+    for (unsigned k = 1; k < threads && k < n; ++k)
+        helpers.emplace_back(run);
+    run();
     for (std::thread& helper : helpers)
         helper.join();
     if (error)
         std::rethrow_exception(error);
+}
 
-    return found;
+// The in-trees of every state listed, for graphs past countedStateLimit states, whose trees are
+// not counted before. The size of the lists is checked against the memory budget while they
+// grow.
+std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    const long double bytesPerTree = listedTreeBytes(graph);
+    std::vector<PatternList> listed(n);
+    std::atomic<std::size_t> treesFound{0};
+    forEachStateOnThreads(n, [&](std::size_t state) {
+        // Filled here and moved at the end: the lists of the result lie side by side, on cache
+        // lines that other threads write too.
+        PatternList trees;
+        visitInTrees(
+            graph, static_cast<std::int32_t>(state + 1), {}, [&](PatternView tree, std::uint64_t) {
+                trees.push_back(tree);
+                if (trees.size() % treesPerCheck == 0)
+                    checkMemoryBudget(static_cast<long double>(treesFound += treesPerCheck),
+                                      bytesPerTree, tooManyTrees);
+            });
+        listed[state] = std::move(trees);
+    });
+    return listed;
+}
+
+// Trees per piece of a numerator: at most mostTreesPerPiece and as many as the pieces in flight
+// leave room for, and few enough that the `work` (trees to direct, in all) makes some
+// piecesWanted pieces.
+std::size_t treesPerPieceFor(std::size_t work, long double longestTerm) {
+    return std::min(termsPerPieceWithin(mostTreesPerPiece, longestTerm),
+                    std::max(leastTreesPerPiece, work / piecesWanted));
 }
 
 // The factors of an in-tree in the order of treeFactorOrder where directTowardState stops
@@ -407,114 +372,235 @@ private:
     Term factors_;
 };
 
-// The directed route's terms: each piece directs perPiece_ trees toward its state.
-class DirectedTerms : public TermSource {
-public:
-    // The trees of each state are its runs, one after the other. `targets`, when given, holds
-    // for each tree of one list shared by every state (a run each) the states into which it is
-    // an in-tree; without it every tree of a state's runs is one.
-    DirectedTerms(const MechanismGraph& graph, std::vector<std::vector<TreeRun>> runsOf,
-                  const std::vector<std::uint64_t>* targets = nullptr)
-        : graph_(graph), byPosition_(directionsByPosition(graph)), runsOf_(std::move(runsOf)),
-          runStart_(runsOf_.size()), targets_(targets), bothWays_(everyLinkBothWays(graph)),
-          longestTerm_(longestTermOf(graph)),
-          perPiece_(termsPerPieceWithin(mostTreesPerPiece, longestTerm_)) {
-        for (std::size_t state = 0; state < runsOf_.size(); ++state) {
-            std::size_t start = 0;
-            for (const TreeRun& run : runsOf_[state]) {
-                runStart_[state].push_back(start);
-                start += run.trees->size();
-            }
-            runStart_[state].push_back(start);
-            work_ += start;
+// One thread's scratch for the Terms of the trees it directs, on cache lines of its own: it is
+// written all the time.
+struct alignas(64) TermScratch {
+    TermScratch(const MechanismGraph& graph, const LinkDirections& byPosition)
+        : inTreeOrder(byPosition, graph.stateCount()), director(byPosition, graph.stateCount()),
+          fallback(graph) {}
+
+    // The Term of an in-tree into `target`, its factors in the order of treeFactorOrder; with
+    // the tree's orientation where it is known (visitInTrees'). Where every link goes both ways
+    // directTowardState never stops early and directs on its own masks.
+    const Term& termOf(const PatternView& tree, std::int32_t target, bool bothWays,
+                       const std::uint64_t* orientation) {
+        if (!bothWays && tree.size() <= InTreeOrder::mostLinks) {
+            return orientation != nullptr ? inTreeOrder.inTreeFactors(tree, target, *orientation)
+                                          : inTreeOrder.inTreeFactors(tree, target);
         }
-        // Pieces small enough that a few states' trees spread over the threads too.
-        perPiece_ = std::min(perPiece_, std::max(leastTreesPerPiece, work_ / piecesWanted));
-        // A shared list's pieces hold about as many in-trees each, however few of its trees
-        // lead into a state; never more trees than the memory of the pieces in flight allows
-        // terms.
-        if (targets_ != nullptr && !runsOf_.empty()) {
-            std::size_t inTrees = 0;
-            for (const std::uint64_t mask : *targets_)
-                inTrees += static_cast<std::size_t>(std::popcount(mask));
-            const std::size_t shared = runStart_.front().back();
-            const std::size_t fitting =
-                termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
-            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * runsOf_.size() /
-                                                    std::max<std::size_t>(inTrees, 1),
-                                                perPiece_, std::max(fitting, perPiece_));
-        }
+        if (const Term* term = director.termOf(tree, target))
+            return *term;
+        return fallback(tree, target, director.chosen());
     }
 
-    std::size_t stateCount() const override { return runsOf_.size(); }
-    std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, (runStart_[state - 1].back() + perPiece_ - 1) / perPiece_);
+    InTreeOrder inTreeOrder;
+    TreeDirector director;
+    FallbackOrder fallback;
+};
+
+// What the directed route's sources of terms share: the graph's directions by link position,
+// the length of its longest term and the workers' scratch.
+class DirectedTermSource : public TermSource {
+public:
+    explicit DirectedTermSource(const MechanismGraph& graph)
+        : graph_(graph), byPosition_(directionsByPosition(graph)),
+          longestTerm_(longestTermOf(graph)) {}
+
+    std::size_t stateCount() const override {
+        return static_cast<std::size_t>(graph_.stateCount());
     }
-    std::size_t workSize() const override { return work_; }
     long double longestTermBytes() const override { return longestTerm_; }
     void startWorkers(unsigned workers) override {
         workers_.clear();
         workers_.reserve(workers);
         for (unsigned k = 0; k < workers; ++k)
-            workers_.push_back(Worker{InTreeOrder(byPosition_, graph_.stateCount()),
-                                      TreeDirector(byPosition_, graph_.stateCount()),
-                                      FallbackOrder(graph_)});
+            workers_.emplace_back(graph_, byPosition_);
     }
+
+protected:
+    TermScratch& scratch(unsigned worker) { return workers_[worker]; }
+
+    const MechanismGraph& graph_;
+    LinkDirections byPosition_;
+    long double longestTerm_;
+
+private:
+    std::vector<TermScratch> workers_;
+};
+
+// The terms of trees listed before the writing: one list of spanning trees shared by every state
+// (each of its trees an in-tree into every state, or into those its targets say), or a list for
+// each state of its own in-trees. Each piece directs perPiece_ trees of a list.
+class ListedTerms : public DirectedTermSource {
+public:
+    // `treesOf` by state. `targets`, when given, holds for each tree of one list shared by every
+    // state the states into which it is an in-tree.
+    ListedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
+                const std::vector<std::uint64_t>* targets = nullptr)
+        : DirectedTermSource(graph), treesOf_(std::move(treesOf)), targets_(targets),
+          bothWays_(everyLinkBothWays(graph)) {
+        for (const PatternList* trees : treesOf_)
+            work_ += trees->size();
+        perPiece_ = treesPerPieceFor(work_, longestTerm_);
+        // A shared list's pieces hold about as many in-trees each, however few of its trees
+        // lead into a state; never more trees than the memory of the pieces in flight allows
+        // terms.
+        if (targets_ != nullptr && !treesOf_.empty()) {
+            std::size_t inTrees = 0;
+            for (const std::uint64_t mask : *targets_)
+                inTrees += static_cast<std::size_t>(std::popcount(mask));
+            const std::size_t shared = treesOf_.front()->size();
+            const std::size_t fitting =
+                termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
+            perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * treesOf_.size() /
+                                                    std::max<std::size_t>(inTrees, 1),
+                                                perPiece_, std::max(fitting, perPiece_));
+        }
+    }
+
+    std::size_t pieceCount(std::size_t state) const override {
+        return std::max<std::size_t>(1, (treesOf_[state - 1]->size() + perPiece_ - 1) / perPiece_);
+    }
+    std::size_t workSize() const override { return work_; }
     void writePiece(std::size_t state, std::size_t piece, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
-        const std::vector<TreeRun>& runs = runsOf_[state - 1];
-        const std::vector<std::size_t>& starts = runStart_[state - 1];
+        const PatternList& trees = *treesOf_[state - 1];
         const auto target = static_cast<std::int32_t>(state);
         const std::size_t first = piece * perPiece_;
-        const std::size_t last = std::min(starts.back(), first + perPiece_);
-        Worker& scratch = workers_[worker];
+        const std::size_t last = std::min(trees.size(), first + perPiece_);
+        TermScratch& terms = scratch(worker);
         const std::uint64_t bit = std::uint64_t{1} << ((state - 1) % 64);
-        std::size_t terms = 0;
-        // The run that holds the piece's first tree, then each run in turn.
-        std::size_t run = static_cast<std::size_t>(
-            std::upper_bound(starts.begin(), starts.end() - 1, first) - starts.begin() - 1);
+        std::size_t written = 0;
         for (std::size_t index = first; index < last; ++index) {
-            while (index >= starts[run + 1])
-                ++run;
             if (targets_ != nullptr && ((*targets_)[index] & bit) == 0)
                 continue;
-            const std::size_t at = index - starts[run];
-            const PatternView tree = (*runs[run].trees)[at];
-            const Term* term = nullptr;
-            if (!bothWays_ && tree.size() <= InTreeOrder::mostLinks) {
-                term = runs[run].orientations != nullptr
-                           ? &scratch.inTreeOrder.inTreeFactors(tree, target,
-                                                                (*runs[run].orientations)[at])
-                           : &scratch.inTreeOrder.inTreeFactors(tree, target);
-            } else {
-                term = scratch.director.termOf(tree, target);
-                if (term == nullptr)
-                    term = &scratch.fallback(tree, target, scratch.director.chosen());
-            }
-            printer.appendTerm(text, *term, state, terms++);
+            printer.appendTerm(text, terms.termOf(trees[index], target, bothWays_, nullptr), state,
+                               written++);
         }
     }
 
 private:
-    // Each thread's scratch on cache lines of its own: it is written all the time.
-    struct alignas(64) Worker {
-        InTreeOrder inTreeOrder;
-        TreeDirector director;
-        FallbackOrder fallback;
-    };
-
-    const MechanismGraph& graph_;
-    LinkDirections byPosition_;
-    std::vector<std::vector<TreeRun>> runsOf_;
-    std::vector<std::vector<std::size_t>> runStart_; // by state: where each run starts, and the end
+    std::vector<const PatternList*> treesOf_;
     const std::vector<std::uint64_t>* targets_;
-    // Every link both ways: directTowardState never stops early, and directs on its own masks.
     bool bothWays_;
-    long double longestTerm_;
-    std::size_t perPiece_;
     std::size_t work_ = 0;
-    std::vector<Worker> workers_;
+    std::size_t perPiece_ = 1;
 };
+
+// Writes the printer's start and end of a piece into the text that a worker makes.
+class PieceBounds {
+public:
+    PieceBounds() : writer_(appender_) {}
+    void start(std::string& text, const ScriptPrinter& printer, std::size_t state, bool first) {
+        appender_.text = &text;
+        printer.writePieceStart(writer_, state, first);
+        writer_.flush();
+    }
+    void end(std::string& text, const ScriptPrinter& printer, std::size_t state) {
+        appender_.text = &text;
+        printer.writePieceEnd(writer_, state);
+        writer_.flush();
+    }
+
+private:
+    struct Appender : ByteSink {
+        void write(std::string_view bytes) override { text->append(bytes); }
+        std::string* text = nullptr;
+    };
+    Appender appender_;
+    ScriptWriter writer_;
+};
+
+// The terms of the in-trees that the search finds as it writes them: no tree is held. Each
+// state's search comes in parts (inTreeParts) that the workers search, direct and print side by
+// side. The numerator's pieces are still perPiece_ trees each, counted through the state's
+// trees, as a list would cut them: a part's text begins, ends or holds pieces where its trees
+// stand in that order, so it carries their starts and ends itself.
+class SearchedTerms : public DirectedTermSource {
+public:
+    // `partsOf`: the parts of each state's search, in order.
+    SearchedTerms(const MechanismGraph& graph, std::vector<std::vector<InTreePart>> partsOf)
+        : DirectedTermSource(graph), partsOf_(std::move(partsOf)), firstTreeOf_(partsOf_.size()) {
+        for (std::size_t state = 0; state < partsOf_.size(); ++state) {
+            for (const InTreePart& part : partsOf_[state]) {
+                firstTreeOf_[state].push_back(work_);
+                work_ += static_cast<std::size_t>(part.trees);
+            }
+            firstTreeOf_[state].push_back(work_);
+        }
+        perPiece_ = treesPerPieceFor(work_, longestTerm_);
+    }
+
+    std::size_t pieceCount(std::size_t state) const override {
+        return std::max<std::size_t>(1, partsOf_[state - 1].size());
+    }
+    std::size_t workSize() const override { return work_; }
+    bool writesPieceBounds() const override { return true; }
+    void startWorkers(unsigned workers) override {
+        DirectedTermSource::startWorkers(workers);
+        bounds_.clear();
+        for (unsigned k = 0; k < workers; ++k)
+            bounds_.push_back(std::make_unique<PieceBounds>());
+    }
+    void writePiece(std::size_t state, std::size_t part, unsigned worker,
+                    const ScriptPrinter& printer, std::string& text) override {
+        const std::vector<InTreePart>& parts = partsOf_[state - 1];
+        if (parts.empty())
+            return; // no tree leads into the state
+        const std::vector<std::size_t>& firstTree = firstTreeOf_[state - 1];
+        const std::size_t stateFirst = firstTree.front();
+        const std::size_t stateEnd = firstTree.back();
+        const auto target = static_cast<std::int32_t>(state);
+        TermScratch& terms = scratch(worker);
+        PieceBounds& bounds = *bounds_[worker];
+        std::size_t index = firstTree[part] - stateFirst; // in the state's order
+        const std::size_t found = visitInTrees(
+            graph_, target, parts[part].branch, [&](PatternView tree, std::uint64_t orientation) {
+                const std::size_t inPiece = index % perPiece_;
+                if (inPiece == 0) {
+                    if (index > 0)
+                        bounds.end(text, printer, state);
+                    bounds.start(text, printer, state, index == 0);
+                }
+                printer.appendTerm(text, terms.termOf(tree, target, false, &orientation), state,
+                                   inPiece);
+                ++index;
+            });
+        if (found != parts[part].trees)
+            throw std::logic_error("an in-tree search found another number of trees than counted");
+        if (index == stateEnd - stateFirst)
+            bounds.end(text, printer, state);
+    }
+
+private:
+    std::vector<std::vector<InTreePart>> partsOf_;
+    // By state: where each part's trees start among those of every state, and the end.
+    std::vector<std::vector<std::size_t>> firstTreeOf_;
+    std::size_t work_ = 0;
+    std::size_t perPiece_ = 1;
+    std::vector<std::unique_ptr<PieceBounds>> bounds_;
+};
+
+// The parts of every state's in-tree search, for the searched route. Raises
+// MemoryBudgetExceeded where the trees could not be listed within the memory budget: a script of
+// that many is larger still, and a caller that holds it (the window's panel) could not.
+std::vector<std::vector<InTreePart>>
+inTreePartsOfEveryState(const MechanismGraph& graph, const std::vector<long double>& counts) {
+    long double trees = 0;
+    for (const long double count : counts)
+        trees += count;
+    checkMemoryBudget(trees, listedTreeBytes(graph), tooManyTrees);
+    const long double mostTrees = std::min<long double>(
+        std::clamp(trees / partsWanted, leastTreesPerPart,
+                   static_cast<long double>(mostTreesPerPart)),
+        static_cast<long double>(termsPerPieceWithin(mostTreesPerPart, longestTermOf(graph))));
+    // On the calling thread: a few hundred small determinants in all, about as long as starting
+    // the threads would take.
+    std::vector<std::vector<InTreePart>> partsOf;
+    for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
+        partsOf.push_back(inTreeParts(graph, target, mostTrees));
+    return partsOf;
+}
 
 } // namespace
 
@@ -534,21 +620,31 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
 void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
     const auto n = static_cast<std::size_t>(graph_.stateCount());
     // With every link both ways the in-trees of each state are the spanning trees, listed once.
-    PatternGenerator spanning;
-    std::vector<std::uint64_t> targets;
-    StateInTrees own;
-    std::vector<std::vector<TreeRun>> runsOf(n, {TreeRun{&spanning.patterns(), nullptr}});
     if (everyLinkBothWays(graph_)) {
-        spanning = spanningTrees(graph_);
-    } else if (const std::vector<long double> counts = inTreeCounts(graph_);
-               spanningTreesServe(graph_, counts)) {
-        spanning = spanningTrees(graph_);
-        targets = treeTargets(graph_, spanning.patterns());
-    } else {
-        own = inTreesOfEveryState(graph_, counts);
-        runsOf = own.runs();
+        const PatternGenerator spanning = spanningTrees(graph_);
+        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()));
+        writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
+        return;
     }
-    DirectedTerms terms(graph_, std::move(runsOf), targets.empty() ? nullptr : &targets);
+    const std::vector<long double> counts = inTreeCounts(graph_);
+    if (spanningTreesServe(graph_, counts)) {
+        const PatternGenerator spanning = spanningTrees(graph_);
+        const std::vector<std::uint64_t> targets = treeTargets(graph_, spanning.patterns());
+        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()),
+                          &targets);
+        writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
+        return;
+    }
+    if (graph_.stateCount() <= countedStateLimit) {
+        SearchedTerms terms(graph_, inTreePartsOfEveryState(graph_, counts));
+        writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
+        return;
+    }
+    const std::vector<PatternList> listed = inTreesOfEveryState(graph_);
+    std::vector<const PatternList*> treesOf;
+    for (const PatternList& trees : listed)
+        treesOf.push_back(&trees);
+    ListedTerms terms(graph_, std::move(treesOf));
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 

@@ -35,10 +35,12 @@ public:
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
     // Writes the whole script to `sink`, state by state as its terms are made, without holding
-    // them all: the in-trees of each state are listed (the spanning trees once, when every link
-    // goes both ways), then directed and written in pieces on several threads. Raises
-    // MemoryBudgetExceeded when the lists would not fit in memory; a failing sink's
-    // std::system_error stops the work and passes on.
+    // them all, on several threads. When every link goes both ways the spanning trees are listed
+    // once and directed toward each state; else, up to 100 states, each state's in-tree search
+    // is cut into parts that the threads search, direct and write as they go, holding no tree
+    // (past 100 states the in-trees of each state are listed first). Raises
+    // MemoryBudgetExceeded when the trees could not be listed within the memory budget; a
+    // failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
     void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;

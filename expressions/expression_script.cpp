@@ -74,6 +74,7 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
     std::size_t item = 0;
     std::size_t state = 0;
     bool termWritten = false;
+    const bool boundsInText = terms.writesPieceBounds();
     auto consume = [&](std::string_view text) {
         if (item == firstPiece[state]) {
             ++state;
@@ -82,9 +83,11 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
         }
         ++item;
         if (!text.empty()) {
-            printer.writePieceStart(script, state, !termWritten);
+            if (!boundsInText)
+                printer.writePieceStart(script, state, !termWritten);
             script << text;
-            printer.writePieceEnd(script, state);
+            if (!boundsInText)
+                printer.writePieceEnd(script, state);
             termWritten = true;
         }
         if (item == firstPiece[state])

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace lorimel {
@@ -13,8 +14,6 @@ namespace lorimel {
 namespace {
 
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-// How often inTreesInto reports how many trees it has found.
-constexpr std::size_t treesPerProgress = 4096;
 
 // A link as a tree into one target may use it: its states (counted from 0) and the directions
 // that do not leave the target.
@@ -30,7 +29,7 @@ struct SearchLink {
 };
 
 struct NoSplit {
-    template <typename Search> void operator()(Search&) const {}
+    template <typename Search> bool operator()(Search&) const { return false; }
 };
 
 // The include-or-exclude search. Links are decided in ascending order, each first taken into
@@ -87,7 +86,8 @@ public:
         bad_.resize(stateCount_);
         validRoot_.resize(stateCount_);
         treeSize_ = stateCount_ - 1;
-        recordSize_ = treeSize_ + stateCount_;
+        wayOut_.assign(stateCount_, none);
+        foundWayOut_.resize(stateCount_);
         head_.resize(stateCount_);
         slotNext_.resize(2 * treeSize_);
         slotLink_.resize(2 * treeSize_);
@@ -95,67 +95,57 @@ public:
         outOfSubtree_.assign(stateCount_, 0);
     }
 
-    // Every node of the search holds a witness: one in-tree of its branch, as the sorted
-    // positions of its links and the link by which each state leaves it. A witness that holds
-    // the next link shows that taking it leaves a tree, and one that lacks it shows that leaving
-    // it out does, so each node needs at most one check. Most checks are settled by changing
-    // one link of the witness (witnessWith, witnessWithout); only the rest take the full check.
+    // Every node of the search holds a witness: one in-tree of its branch, as the link by which
+    // each state leaves it. A witness that holds the next link shows that taking it leaves a
+    // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
+    // check. Most checks are settled by changing a few ways out of the witness (witnessWith,
+    // witnessWithout); only the rest take the full check. There is one witness, changed in
+    // place: every change is logged, and a node undoes its children's changes and its own
+    // before it tries its other branch and when it ends, so that each node sees its own witness.
     // Calls emit(*this) for every tree, in order; copyTree() or tree() then tell which.
     //
-    // With a `splitAt`, the search stops at every branch whose first `splitAt` links are
-    // decided (or that is a tree already) and calls split(*this) there instead, in the same
-    // order; choices() then tells the branch.
-    template <typename Emit, typename Split = NoSplit>
-    void run(Emit&& emit, std::size_t splitAt = none, Split&& split = {}) {
+    // Before it goes into a branch the search calls split(*this), which may take the branch
+    // whole (choices() tells which) and return true; the search then passes over its trees.
+    template <typename Emit, typename Split = NoSplit> void run(Emit&& emit, Split&& split = {}) {
         if (!completable())
             return;
         struct Frame {
             std::size_t next;
-            std::size_t witness; // offset into witnesses_
-            std::size_t mark;    // size of witnesses_ when the frame began
+            std::size_t mark; // size of log_ when the frame began: its witness
             int stage;
             bool withLink;
             bool inWitness;
         };
         const std::size_t treeSize = treeSize_;
-        witnesses_.clear();
+        log_.clear();
         storeWitness();
-        std::vector<Frame> stack{{first_, 0, 0, 0, false, false}};
-        auto enter = [&](std::size_t next, std::size_t witness) {
-            stack.push_back({next, witness, witnesses_.size(), 0, false, false});
-        };
-        // A child with the witness just stored at `offset`, which goes with it.
-        auto enterWithWitnessAt = [&](std::size_t next, std::size_t offset) {
-            stack.push_back({next, offset, offset, 0, false, false});
+        log_.clear(); // the first witness is never undone
+        std::vector<Frame> stack{{first_, 0, 0, false, false}};
+        auto enter = [&](std::size_t next) {
+            stack.push_back({next, log_.size(), 0, false, false});
         };
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const std::size_t next = frame.next;
-            const std::size_t witness = frame.witness;
             if (frame.stage == 0) {
-                if (next == splitAt || (splitAt != none && taken_.size() == treeSize)) {
-                    split(*this);
-                    witnesses_.resize(frame.mark);
+                decided_ = next;
+                if (split(*this)) {
                     stack.pop_back();
                     continue;
                 }
                 if (taken_.size() == treeSize) {
-                    leafWitness_ = witness; // the tree itself: it holds every taken link
-                    emit(*this);
-                    witnesses_.resize(frame.mark);
+                    emit(*this); // the witness is the tree itself: it holds every taken link
                     stack.pop_back();
                     continue;
                 }
                 if (next == links_.size()) { // not in a branch that holds a tree
-                    witnesses_.resize(frame.mark);
                     stack.pop_back();
                     continue;
                 }
                 frame.stage = 1;
                 const SearchLink& link = links_[next];
                 // A link is in the witness exactly when one of its states leaves by it there.
-                const std::size_t* wayOut = witnesses_.data() + witness + treeSize;
-                frame.inWitness = wayOut[link.lower] == next || wayOut[link.upper] == next;
+                frame.inWitness = wayOut_[link.lower] == next || wayOut_[link.upper] == next;
                 // A link between two states that taken links already join closes a loop; a
                 // one-way link out of a state that a taken one-way link leaves already gives
                 // it two ways out.
@@ -165,15 +155,16 @@ public:
                     taken_.push_back(next);
                     countOneWay(link, true);
                     if (frame.inWitness) {
-                        enter(next + 1, witness);
+                        enter(next + 1);
                         continue;
                     }
-                    const std::size_t offset = witnesses_.size();
-                    frame.withLink = witnessWith(witness, next) || completable();
+                    frame.withLink = witnessWith(next);
+                    if (!frame.withLink && completable()) {
+                        storeWitness();
+                        frame.withLink = true;
+                    }
                     if (frame.withLink) {
-                        if (witnesses_.size() == offset)
-                            storeWitness();
-                        enterWithWitnessAt(next + 1, offset);
+                        enter(next + 1);
                         continue;
                     }
                     undoTake();
@@ -181,34 +172,69 @@ public:
             } else if (frame.stage == 1) {
                 if (frame.withLink)
                     undoTake();
+                undoWitness(frame.mark);
                 choice_[next] = Choice::LeftOut;
                 frame.stage = 2;
                 if (forced_[next])
                     continue; // no tree leaves it out
                 if (!frame.inWitness) {
-                    enter(next + 1, witness);
+                    enter(next + 1);
                     continue;
                 }
-                const std::size_t offset = witnesses_.size();
-                const Repair repair = witnessWithout(witness, next);
+                const Repair repair = witnessWithout(next);
                 if (repair == Repair::Found) {
-                    enterWithWitnessAt(next + 1, offset);
+                    enter(next + 1);
                 } else if (repair == Repair::Unknown && completable()) {
                     storeWitness();
-                    enterWithWitnessAt(next + 1, offset);
+                    enter(next + 1);
                 }
             } else {
                 choice_[next] = Choice::Open;
-                witnesses_.resize(frame.mark);
+                undoWitness(frame.mark);
                 stack.pop_back();
             }
         }
     }
 
-    // The number of links that a tree into the target may hold.
-    std::size_t linkCount() const { return links_.size(); }
     // The number of links of the tree just found.
     std::size_t treeLinkCount() const { return taken_.size(); }
+    // The number of links that a tree into the target may hold.
+    std::size_t linkCount() const { return links_.size(); }
+    // The number of links the branch the search is at has decided, and whether it took the
+    // last of them.
+    std::size_t decided() const { return decided_; }
+    bool tookLast() const { return decided_ > 0 && choice_[decided_ - 1] == Choice::Taken; }
+    // Whether the branch the search is at is one tree: every link it needs is taken.
+    bool atTree() const { return taken_.size() == treeSize_; }
+
+    // The reduced Laplacian whose determinant counts the in-trees of the branch the search is
+    // at (the matrix-tree theorem), on the graph with each tree of taken links drawn together
+    // into one node. Such a tree leads toward one of its valid roots and leaves it by an open
+    // link to another tree; the determinant is linear in each row, so the node's row is the sum
+    // of the rows of its valid roots. None where no tree holds the branch's choices.
+    std::optional<IntegerSquareMatrix> branchLaplacian() {
+        if (!layOutComponents())
+            return std::nullopt;
+        const std::size_t components = componentStart_.size() - 1;
+        // Rows and columns of every tree of taken links but the target's (id 0).
+        IntegerSquareMatrix laplacian(components - 1);
+        for (std::size_t id = 1; id < components; ++id) {
+            for (std::size_t m = componentStart_[id]; m < componentStart_[id + 1]; ++m) {
+                const std::size_t root = members_[m];
+                if (validRoot_[root] == 0)
+                    continue;
+                for (const auto& [to, link] : arcsOutOf_[root]) {
+                    const std::size_t into = component_[to];
+                    if (choice_[link] != Choice::Open || into == id)
+                        continue;
+                    laplacian.at(id - 1, id - 1) += 1;
+                    if (into != 0)
+                        laplacian.at(id - 1, into - 1) -= 1;
+                }
+            }
+        }
+        return laplacian;
+    }
 
     // The choices made for the links decided so far, 1 for taken and 0 for left out: a branch
     // of the search, which start() can take up again.
@@ -272,23 +298,8 @@ private:
     // its root, with directions that exist (the target's own tree toward the target), and then
     // leave that root by an open link into a tree that already reaches the target.
     bool completable() {
-        for (auto& at : linksAt_)
-            at.clear();
-        for (std::size_t k : taken_) {
-            linksAt_[links_[k].lower].push_back(k);
-            linksAt_[links_[k].upper].push_back(k);
-        }
-        std::fill(component_.begin(), component_.end(), none);
-        members_.clear();
-        componentStart_.clear();
-        if (!explore(target_) || !validRoot_[target_])
+        if (!layOutComponents())
             return false;
-        for (std::size_t state = 0; state < stateCount_; ++state) {
-            if (component_[state] == none && !explore(state))
-                return false;
-        }
-        componentStart_.push_back(members_.size());
-
         const std::size_t components = componentStart_.size() - 1;
         reached_.assign(components, 0);
         exitLink_.resize(components);
@@ -311,6 +322,29 @@ private:
             }
         }
         return reachedCount == components;
+    }
+
+    // Lays out the trees of taken links (the target's first, as id 0) with the states toward
+    // which each can lead; false when the taken links close a loop or the target's tree cannot
+    // lead toward the target.
+    bool layOutComponents() {
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        std::fill(component_.begin(), component_.end(), none);
+        members_.clear();
+        componentStart_.clear();
+        if (!explore(target_) || !validRoot_[target_])
+            return false;
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            if (component_[state] == none && !explore(state))
+                return false;
+        }
+        componentStart_.push_back(members_.size());
+        return true;
     }
 
     // Lays out the tree of taken links that holds `base`, oriented toward `base`, and marks the
@@ -354,27 +388,24 @@ private:
         return true;
     }
 
-    // Appends the in-tree that the last successful completable() found: the taken links and
-    // the link by which each of their trees leaves toward the target, sorted; then the way out
-    // of every state, from a walk of the tree from the target.
+    // Sets the witness to the in-tree that the last successful completable() found: the taken
+    // links and the link by which each of their trees leaves toward the target, read from a walk
+    // of those links from the target.
     void storeWitness() {
-        const std::size_t begin = witnesses_.size();
-        witnesses_.insert(witnesses_.end(), taken_.begin(), taken_.end());
-        for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
-            witnesses_.push_back(exitLink_[id]);
-        std::sort(witnesses_.begin() + static_cast<std::ptrdiff_t>(begin), witnesses_.end());
-        witnesses_.resize(begin + recordSize_);
-        const std::size_t* links = witnesses_.data() + begin;
-        std::size_t* wayOut = witnesses_.data() + begin + treeSize_;
         std::fill(head_.begin(), head_.end(), none);
         std::size_t slot = 0;
-        for (std::size_t i = 0; i < treeSize_; ++i) {
-            for (const std::size_t state : {links_[links[i]].lower, links_[links[i]].upper}) {
-                slotLink_[slot] = links[i];
+        auto addSlots = [&](std::size_t k) {
+            for (const std::size_t state : {links_[k].lower, links_[k].upper}) {
+                slotLink_[slot] = k;
                 slotNext_[slot] = head_[state];
                 head_[state] = slot++;
             }
-        }
+        };
+        for (const std::size_t k : taken_)
+            addSlots(k);
+        for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
+            addSlots(exitLink_[id]);
+        std::size_t* wayOut = foundWayOut_.data();
         wayOut[target_] = none;
         walk_.assign(1, target_);
         for (std::size_t w = 0; w < walk_.size(); ++w) {
@@ -388,12 +419,28 @@ private:
                 walk_.push_back(child);
             }
         }
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            if (wayOut_[state] != wayOut[state])
+                setWayOut(state, wayOut[state]);
+        }
     }
 
-    // Whether the path from `from` to the target in the witness at `witness` passes `state`.
-    bool leadsThrough(std::size_t witness, std::size_t from, std::size_t state) const {
-        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
-        for (std::size_t at = from; at != target_; at = links_[wayOut[at]].other(at)) {
+    // Changes the witness: `state` leaves it by `link`. Logged, for undoWitness.
+    void setWayOut(std::size_t state, std::size_t link) {
+        log_.push_back({state, wayOut_[state]});
+        wayOut_[state] = link;
+    }
+    // Takes back the changes of the witness logged since the log held `mark` entries.
+    void undoWitness(std::size_t mark) {
+        while (log_.size() > mark) {
+            wayOut_[log_.back().first] = log_.back().second;
+            log_.pop_back();
+        }
+    }
+
+    // Whether the path from `from` to the target in the witness passes `state`.
+    bool leadsThrough(std::size_t from, std::size_t state) const {
+        for (std::size_t at = from; at != target_; at = links_[wayOut_[at]].other(at)) {
             if (at == state)
                 return true;
         }
@@ -401,49 +448,23 @@ private:
     }
 
     // The state that leaves the witness by `link`, one of its links.
-    std::size_t leaver(std::size_t witness, std::size_t link) const {
-        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+    std::size_t leaver(std::size_t link) const {
         const SearchLink& ends = links_[link];
-        return wayOut[ends.lower] == link ? ends.lower : ends.upper;
-    }
-
-    // Appends the witness at `witness` with `state` leaving by `added` instead of `removed`.
-    void storeReplaced(std::size_t witness, std::size_t state, std::size_t removed,
-                       std::size_t added) {
-        const std::size_t offset = witnesses_.size();
-        witnesses_.resize(offset + recordSize_);
-        const std::size_t* from = witnesses_.data() + witness;
-        std::size_t* to = witnesses_.data() + offset;
-        std::size_t written = 0;
-        bool placed = false;
-        for (std::size_t i = 0; i < treeSize_; ++i) {
-            if (from[i] == removed)
-                continue;
-            if (!placed && added < from[i]) {
-                to[written++] = added;
-                placed = true;
-            }
-            to[written++] = from[i];
-        }
-        if (!placed)
-            to[written] = added;
-        std::copy(from + treeSize_, from + recordSize_, to + treeSize_);
-        to[treeSize_ + state] = added;
+        return wayOut_[ends.lower] == link ? ends.lower : ends.upper;
     }
 
     // A tree of the branch that also holds the taken `link`, which the witness lacks: one end
     // leaves by it instead of its way out in the witness, when that way out is not taken and
-    // the other end does not lead back through it. Appends it and says so; false when this
-    // one change does not give one (the full check decides then).
-    bool witnessWith(std::size_t witness, std::size_t link) {
+    // the other end does not lead back through it. Makes it the witness and says so; false when
+    // this one change does not give one (the full check decides then).
+    bool witnessWith(std::size_t link) {
         const SearchLink& ends = links_[link];
         for (const std::size_t from : {ends.lower, ends.upper}) {
             if (ends.leaving(from) == nullptr) // also where `from` is the target
                 continue;
-            const std::size_t old = witnesses_[witness + treeSize_ + from];
-            if (choice_[old] == Choice::Taken || leadsThrough(witness, ends.other(from), from))
+            if (choice_[wayOut_[from]] == Choice::Taken || leadsThrough(ends.other(from), from))
                 continue;
-            storeReplaced(witness, from, old, link);
+            setWayOut(from, link);
             return true;
         }
         return false;
@@ -456,31 +477,31 @@ private:
     // still leads to the target. Every tree of the branch leaves the subtree by an open link,
     // since the witness holds every taken link and no other crosses the cut; without one there
     // is none (Impossible). Else a state of the subtree that such a link leaves becomes its root
-    // when the witness's path from it up to the cut can be read the other way (Found, appended);
-    // the full check decides the rest (Unknown).
-    Repair witnessWithout(std::size_t witness, std::size_t link) {
-        const std::size_t top = leaver(witness, link);
+    // when the witness's path from it up to the cut can be read the other way (Found, made the
+    // witness); the full check decides the rest (Unknown).
+    Repair witnessWithout(std::size_t link) {
+        const std::size_t top = leaver(link);
         // The quick cases first: the state itself leaves by another link, out of its subtree;
         // or it has no way out left at all (a taken link may still be read out of it).
         bool wayOut = false;
         for (const auto& [to, other] : arcsOutOf_[top]) {
             wayOut = wayOut || choice_[other] != Choice::LeftOut;
-            if (choice_[other] != Choice::Open || leadsThrough(witness, to, top))
+            if (choice_[other] != Choice::Open || leadsThrough(to, top))
                 continue;
-            storeRerooted(witness, link, other, top, top);
+            setWayOut(top, other);
             return Repair::Found;
         }
         if (!wayOut)
             return Repair::Impossible;
-        markSubtree(witness, top);
+        markSubtree(top);
         bool exits = false;
         for (const std::size_t state : subtree_) {
             for (const auto& [to, other] : arcsOutOf_[state]) {
                 if (choice_[other] != Choice::Open || inSubtree_[to] == subtreeStamp_)
                     continue;
                 exits = true;
-                if (readsBackward(witness, state, top)) {
-                    storeRerooted(witness, link, other, state, top);
+                if (readsBackward(state, top)) {
+                    reroot(other, state, top);
                     return Repair::Found;
                 }
             }
@@ -491,8 +512,8 @@ private:
     // Lists in subtree_ the states whose path to the target in the witness passes `top`, and
     // marks them in inSubtree_ with a new stamp; each state's path is followed only until it
     // meets a state already known.
-    void markSubtree(std::size_t witness, std::size_t top) {
-        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+    void markSubtree(std::size_t top) {
+        const std::size_t* wayOut = wayOut_.data();
         if (++subtreeStamp_ == 0) {
             std::fill(inSubtree_.begin(), inSubtree_.end(), 0);
             std::fill(outOfSubtree_.begin(), outOfSubtree_.end(), 0);
@@ -521,10 +542,9 @@ private:
     }
 
     // Whether every link of the witness's path from `from` up to `top` also goes the other way.
-    bool readsBackward(std::size_t witness, std::size_t from, std::size_t top) const {
-        const std::size_t* wayOut = witnesses_.data() + witness + treeSize_;
+    bool readsBackward(std::size_t from, std::size_t top) const {
         for (std::size_t at = from; at != top;) {
-            const SearchLink& up = links_[wayOut[at]];
+            const SearchLink& up = links_[wayOut_[at]];
             const std::size_t parent = up.other(at);
             if (up.leaving(parent) == nullptr)
                 return false;
@@ -533,17 +553,13 @@ private:
         return true;
     }
 
-    // Appends the witness without `removed` (the way out of `top`) and with `added` (a way out
-    // of `root`, in top's subtree): the path from root up to top turned to lead to root.
-    void storeRerooted(std::size_t witness, std::size_t removed, std::size_t added,
-                       std::size_t root, std::size_t top) {
-        storeReplaced(witness, root, removed, added);
-        const std::size_t* from = witnesses_.data() + witness + treeSize_;
-        std::size_t* to = witnesses_.data() + witnesses_.size() - stateCount_;
+    // Changes the witness so that `root`, in the subtree of `top`, leaves by `added` and the
+    // path from root up to top (whose own way out is left out) leads down to root.
+    void reroot(std::size_t added, std::size_t root, std::size_t top) {
         std::size_t carried = added;
         for (std::size_t at = root;;) {
-            const std::size_t old = from[at];
-            to[at] = carried;
+            const std::size_t old = wayOut_[at];
+            setWayOut(at, carried);
             if (at == top)
                 break;
             carried = old; // the parent now leaves by this link, toward `at`
@@ -557,14 +573,13 @@ public:
     // links, the returned orientation: bit i set where the lower state of the i-th link is the
     // one that leaves by it toward the target.
     std::uint64_t copyTree(std::int32_t* out, bool orient) const {
-        const std::size_t* wayOut = witnesses_.data() + leafWitness_ + treeSize_;
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < taken_.size(); ++i) {
             const std::size_t k = taken_[i];
             const SearchLink& link = links_[k];
             out[i] = static_cast<std::int32_t>(link.graphLink + 1);
             if (orient)
-                bits |= std::uint64_t{wayOut[link.lower] == k} << i;
+                bits |= std::uint64_t{wayOut_[link.lower] == k} << i;
         }
         return bits;
     }
@@ -600,8 +615,8 @@ public:
 private:
     std::size_t stateCount_;
     std::size_t target_;
-    std::size_t first_ = 0;       // the first link that run() decides
-    std::size_t leafWitness_ = 0; // the witness of the tree that emit is told of
+    std::size_t first_ = 0;   // the first link that run() decides
+    std::size_t decided_ = 0; // links decided where split() is asked
     std::vector<SearchLink> links_;
     // For each state, the usable directions into it: (from-state, link); and out of it:
     // (to-state, link).
@@ -624,17 +639,19 @@ private:
     std::vector<std::size_t> componentStart_;
     std::vector<char> reached_;
     std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
-    // The witnesses of the frames on the stack, records of recordSize_: a tree's links
-    // (treeSize_, sorted), then each state's way out (the target's none).
-    std::vector<std::size_t> witnesses_;
+    // The witness of the node the search is at: each state's way out (the target's none); and
+    // the log of its changes, (state, way out before), which the nodes on the stack undo.
+    std::vector<std::size_t> wayOut_;
+    std::vector<std::pair<std::size_t, std::size_t>> log_;
     std::size_t treeSize_ = 0;
-    std::size_t recordSize_ = 0;
     std::vector<std::size_t> queue_;
-    // Scratch of storeWitness(): the witness's links at each state as linked lists, and a walk.
+    // Scratch of storeWitness(): the links at each state as linked lists, a walk, and the ways
+    // out it finds.
     std::vector<std::size_t> head_;
     std::vector<std::size_t> slotNext_;
     std::vector<std::size_t> slotLink_;
     std::vector<std::size_t> walk_;
+    std::vector<std::size_t> foundWayOut_;
     // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
     // stamp in inSubtree_ (and those known to lie outside it in outOfSubtree_).
     std::vector<std::size_t> subtree_;
@@ -653,51 +670,60 @@ void forEachInTree(const MechanismGraph& graph, std::int32_t target,
     InTreeSearch(graph, target).run([&](InTreeSearch& search) { visit(search.tree()); });
 }
 
-std::vector<InTreeBranch> inTreeBranches(const MechanismGraph& graph, std::int32_t target,
-                                         std::size_t wanted) {
-    std::vector<InTreeBranch> branches;
+std::vector<InTreePart> inTreeParts(const MechanismGraph& graph, std::int32_t target,
+                                    long double mostTrees) {
+    std::vector<InTreePart> parts;
     if (target < 1 || target > graph.stateCount())
-        return branches;
-    // Deeper until there are enough: each try costs a check per branch, far less than the trees.
-    for (std::size_t depth = 8;; depth += 4) {
-        InTreeSearch search(graph, target);
-        branches.clear();
-        search.run([](InTreeSearch&) {}, depth,
-                   [&](InTreeSearch& at) { branches.push_back(at.choices()); });
-        if (branches.size() >= wanted || depth >= search.linkCount())
-            return branches;
-    }
+        return parts;
+    InTreeSearch search(graph, target);
+    // The trees of the branch the search last came to at each depth (its links decided), and of
+    // the first child, which takes that depth's link, where the branch has one. A branch that
+    // leaves its link out holds what its parent holds less what that first child does, so only
+    // the branches that take a link need a determinant. All exact: the counts lie below the
+    // prime of exactLaplacianDeterminant, far below what any budget lets the route write.
+    std::vector<std::uint64_t> treesAt(search.linkCount() + 1, 0);
+    std::vector<std::uint64_t> takerTreesAt(search.linkCount() + 1, 0);
+    search.run([](InTreeSearch&) {},
+               [&](InTreeSearch& at) {
+                   const std::size_t depth = at.decided();
+                   std::uint64_t trees = 0;
+                   if (at.atTree()) {
+                       trees = 1;
+                   } else if (depth == 0 || at.tookLast()) {
+                       std::optional<IntegerSquareMatrix> laplacian = at.branchLaplacian();
+                       trees = laplacian ? exactLaplacianDeterminant(std::move(*laplacian)) : 0;
+                   } else {
+                       trees = treesAt[depth - 1] - takerTreesAt[depth - 1];
+                   }
+                   if (depth > 0 && at.tookLast())
+                       takerTreesAt[depth - 1] = trees;
+                   treesAt[depth] = trees;
+                   takerTreesAt[depth] = 0;
+                   // A branch is taken whole once it holds few enough trees, a tree always.
+                   if (!at.atTree() && static_cast<long double>(trees) > mostTrees)
+                       return false;
+                   parts.push_back({at.choices(), trees});
+                   return true;
+               });
+    return parts;
 }
 
-PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
-                        const std::function<void(std::size_t)>& progress) {
-    return inTreesInto(graph, target, {}, progress);
-}
-
-PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
-                        const InTreeBranch& branch,
-                        const std::function<void(std::size_t)>& progress,
-                        std::vector<std::uint64_t>* orientations) {
-    PatternList trees;
-    if (orientations != nullptr)
-        orientations->clear();
+std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
+                         const InTreeBranch& branch,
+                         const std::function<void(PatternView, std::uint64_t)>& visit) {
     if (target < 1 || target > graph.stateCount())
-        return trees;
-    const bool orient = orientations != nullptr && graph.stateCount() <= 65;
-    std::vector<std::int32_t> links;
+        return 0;
+    const bool orient = graph.stateCount() <= 65;
+    std::vector<std::int32_t> links(static_cast<std::size_t>(graph.stateCount() - 1));
     std::size_t count = 0;
     InTreeSearch search(graph, target);
     search.start(branch);
     search.run([&](const InTreeSearch& found) {
-        links.resize(found.treeLinkCount());
         const std::uint64_t orientation = found.copyTree(links.data(), orient);
-        trees.push_back(PatternView(links));
-        if (orient)
-            orientations->push_back(orientation);
-        if (++count % treesPerProgress == 0 && progress)
-            progress(count);
+        visit(PatternView(std::span(links.data(), found.treeLinkCount())), orientation);
+        ++count;
     });
-    return trees;
+    return count;
 }
 
 long double countInTrees(const MechanismGraph& graph, std::int32_t target) {

@@ -28,29 +28,35 @@ using InTree = std::vector<InTreeStep>;
 void forEachInTree(const MechanismGraph& graph, std::int32_t target,
                    const std::function<void(const InTree&)>& visit);
 
-// The in-trees into `target` in the same order, each as the ascending positions + 1 of its links
-// in MechanismGraph::links() (a tree with no links for a graph of one state). Calls
-// `progress(trees found)` every few thousand trees, which may raise to stop the search (a memory
-// check). The same search as forEachInTree, with no call per tree.
-PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
-                        const std::function<void(std::size_t)>& progress = {});
-
 // A branch of the search for the in-trees into one target: for its first links in the
-// search's order, 1 where the branch takes the link and 0 where it leaves it out.
+// search's order, 1 where the branch takes the link and 0 where it leaves it out. The empty
+// branch holds every tree.
 using InTreeBranch = std::vector<char>;
 
-// Branches that part the in-trees into `target` among them, at least `wanted` of them where
-// the search has that many, in order: every tree of a branch comes before those of the next.
-// Each holds at least one tree. Lets several threads list the trees of one state.
-std::vector<InTreeBranch> inTreeBranches(const MechanismGraph& graph, std::int32_t target,
-                                         std::size_t wanted);
-// The in-trees of one such branch, as inTreesInto lists them. With `orientations`, for graphs
-// of at most 65 states, also each tree's orientation, a word a tree: bit i set where the lower
-// state of the tree's i-th link is the one that leaves by it toward the target.
-PatternList inTreesInto(const MechanismGraph& graph, std::int32_t target,
-                        const InTreeBranch& branch,
-                        const std::function<void(std::size_t)>& progress = {},
-                        std::vector<std::uint64_t>* orientations = nullptr);
+// A branch and the number of its trees.
+struct InTreePart {
+    InTreeBranch branch;
+    std::uint64_t trees = 0;
+};
+
+// Branches that part the in-trees into `target` among them, in order (every tree of a part comes
+// before those of the next), each with the exact number of its trees: at least one and, where
+// the part is more than one tree, at most about `mostTrees` (by the floating-point count of the
+// matrix-tree theorem, which decides how deep the search goes). None where no tree leads into
+// the target. Lets several threads list the trees of one state, each a part of bounded size,
+// and know where in the state's order each part's trees stand.
+std::vector<InTreePart> inTreeParts(const MechanismGraph& graph, std::int32_t target,
+                                    long double mostTrees);
+
+// Calls visit(tree, orientation) for every in-tree of the branch into `target`, in the order of
+// forEachInTree, as it is found, and returns how many there were. `tree` holds the ascending
+// positions + 1 of its links in MechanismGraph::links() (no links for a graph of one state) and
+// lasts until visit returns. `orientation`, for graphs of at most 65 states (0 past that), has
+// bit i set where the lower state of the tree's i-th link is the one that leaves by it toward
+// the target.
+std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
+                         const InTreeBranch& branch,
+                         const std::function<void(PatternView, std::uint64_t)>& visit);
 
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for

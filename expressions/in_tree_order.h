@@ -34,7 +34,7 @@ public:
     // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
     // directTowardState's and then the fallback order's.
     const Term& inTreeFactors(const PatternView& tree, std::int32_t target);
-    // The same for a tree whose orientation is known (inTreesInto's orientations: bit i set where
+    // The same for a tree whose orientation is known (visitInTrees' orientation: bit i set where
     // the lower state of link i leaves by it), without the walk.
     const Term& inTreeFactors(const PatternView& tree, std::int32_t target,
                               std::uint64_t orientation);

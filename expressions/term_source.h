@@ -28,6 +28,11 @@ public:
     virtual long double longestTermBytes() const { return 0; }
     // Called once before the first piece, with the number of workers that will ask for pieces.
     virtual void startWorkers(unsigned workers) = 0;
+    // Whether each piece's text carries the printer's starts and ends of the numerator's pieces
+    // itself, where a source's pieces of work are not the pieces of the numerator: the writer
+    // then writes the texts as they stand. Otherwise each text is one piece of the numerator,
+    // which the writer starts and ends.
+    virtual bool writesPieceBounds() const { return false; }
     // Appends the terms of one piece with printer.appendTerm(text, term, state, index), index
     // counting the piece's terms from 0. Runs on the worker threads, each `worker`
     // (0 .. workers - 1) on one thread at a time, for per-thread scratch.

@@ -4,6 +4,7 @@
 #include "expressions/expression_script.h"
 #include "expressions/in_tree_enumerator.h"
 #include "expressions/in_tree_order.h"
+#include "expressions/printers/matlab_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
@@ -181,7 +182,16 @@ TEST(InTrees, MatchBruteForceAndTheMatrixTreeCountOnRandomMechanisms) {
     }
 }
 
-TEST(InTrees, BranchesPartTheTreesInOrder) {
+PatternList listedTrees(const MechanismGraph& graph, std::int32_t target,
+                        const InTreeBranch& branch = {}) {
+    PatternList trees;
+    const std::size_t found = visitInTrees(
+        graph, target, branch, [&](PatternView tree, std::uint64_t) { trees.push_back(tree); });
+    EXPECT_EQ(found, trees.size());
+    return trees;
+}
+
+TEST(InTrees, PartsHoldTheTreesInOrderAndCountThem) {
     std::mt19937 random(31);
     for (int round = 0; round < 200; ++round) {
         const TransitionList transitions =
@@ -189,18 +199,23 @@ TEST(InTrees, BranchesPartTheTreesInOrder) {
         const std::int32_t n = stateCount(transitions);
         const MechanismGraph graph(transitions, n);
         for (std::int32_t target = 1; target <= n; ++target) {
-            const PatternList whole = inTreesInto(graph, target);
-            for (const std::size_t wanted : {std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+            const PatternList whole = listedTrees(graph, target);
+            for (const long double mostTrees : {1.0L, 7.0L, 1e9L}) {
                 PatternList joined;
-                const std::vector<InTreeBranch> branches = inTreeBranches(graph, target, wanted);
-                for (const InTreeBranch& branch : branches) {
-                    const PatternList part = inTreesInto(graph, target, branch);
-                    ASSERT_FALSE(part.empty()) << "round " << round;
-                    for (const PatternView tree : part)
+                const std::vector<InTreePart> parts = inTreeParts(graph, target, mostTrees);
+                for (const InTreePart& part : parts) {
+                    const PatternList trees = listedTrees(graph, target, part.branch);
+                    ASSERT_EQ(trees.size(), part.trees) << "round " << round;
+                    ASSERT_GE(part.trees, 1u);
+                    EXPECT_LE(static_cast<long double>(part.trees), mostTrees);
+                    for (const PatternView tree : trees)
                         joined.push_back(tree);
                 }
-                ASSERT_EQ(joined, whole) << "round " << round << ", " << wanted << " wanted";
-                EXPECT_EQ(branches.empty(), whole.empty());
+                ASSERT_EQ(joined, whole) << "round " << round << ", " << mostTrees << " at most";
+                EXPECT_EQ(parts.empty(), whole.empty());
+                if (mostTrees > 1e6L) {
+                    EXPECT_LE(parts.size(), 1u); // the whole search is one part
+                }
             }
         }
     }
@@ -293,6 +308,92 @@ TEST(DirectedScript, WritesEveryStateOfAOneWayMechanism) {
     // Parallel one-way lines are one factor.
     EXPECT_NE(directedScriptOf({"1 2 a", "2 1 b", "2 1 c"}).find(" E(1) = (b+c);\r\nE(2) = a;"),
               std::string::npos);
+}
+
+// The terms of each numerator statement of a MATLAB script, by state in order: a statement
+// E(s) = [E(s) + ]t1 + t2 ...; per line.
+std::vector<std::vector<std::vector<std::string>>> statementTerms(const std::string& script,
+                                                                  std::size_t states) {
+    std::vector<std::vector<std::vector<std::string>>> statements(states + 1);
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find_first_not_of(' ');
+        if (line.compare(at, 2, "E(") != 0)
+            continue;
+        const std::size_t close = line.find(") = ", at);
+        const auto state =
+            static_cast<std::size_t>(std::stoul(line.substr(at + 2, close - at - 2)));
+        std::string sum = line.substr(close + 4, line.rfind(';') - close - 4);
+        const std::string carried = line.substr(at, close + 1 - at) + " + ";
+        if (sum.rfind(carried, 0) == 0)
+            sum.erase(0, carried.size());
+        std::vector<std::string> terms;
+        for (std::size_t from = 0;;) {
+            const std::size_t plus = sum.find(" + ", from);
+            terms.push_back(sum.substr(from, plus - from));
+            if (plus == std::string::npos)
+                break;
+            from = plus + 3;
+        }
+        statements[state].push_back(terms);
+    }
+    return statements;
+}
+
+TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeAcrossTheSearchsParts) {
+    // A 2 x 10 ladder with one-way rungs: 6765 in-trees into each bottom state, which the search
+    // lists in parts of up to some thousand trees, of irregular sizes. The numerators still come
+    // in pieces of one size, counted through each state's trees, each piece in statements of
+    // at most termsPerStatement terms.
+    std::vector<std::string> lines;
+    for (int rung = 0; rung < 10; ++rung) {
+        const int top = 2 * rung + 1;
+        lines.push_back(std::to_string(top) + " " + std::to_string(top + 1) + " r");
+        for (const int rail : {top, top + 1}) {
+            if (rung == 9)
+                break;
+            lines.push_back(std::to_string(rail) + " " + std::to_string(rail + 2) + " f");
+            lines.push_back(std::to_string(rail + 2) + " " + std::to_string(rail) + " b");
+        }
+    }
+    Workspace workspace;
+    openMechanism(workspace, lines);
+    std::string split;
+    StringSink sink(split);
+    writeDirectedScript(workspace, sink, MatlabPrinter(MatlabPrinter::Shape::Split));
+    const auto statements = statementTerms(split, 20);
+    auto whole = statementTerms(directedScript(workspace), 20);
+    const std::size_t most = MatlabPrinter::termsPerStatement;
+    // The piece size: the terms of state 2 up to its first statement short of a full one.
+    std::size_t piece = 0;
+    for (const auto& statement : statements[2]) {
+        piece += statement.size();
+        if (statement.size() < most)
+            break;
+    }
+    for (std::size_t state = 1; state <= 20; ++state) {
+        ASSERT_EQ(whole[state].size(), 1u);
+        // No tree leads into a top state: E(s) = 0, and no statement in the split shape.
+        if (whole[state].front() == std::vector<std::string>{"0"})
+            whole[state].front().clear();
+        const std::size_t trees = whole[state].front().size();
+        std::vector<std::size_t> expected;
+        for (std::size_t start = 0; start < trees; start += piece) {
+            const std::size_t inPiece = std::min(piece, trees - start);
+            for (std::size_t at = 0; at < inPiece; at += most)
+                expected.push_back(std::min(most, inPiece - at));
+        }
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> joined;
+        for (const auto& statement : statements[state]) {
+            sizes.push_back(statement.size());
+            joined.insert(joined.end(), statement.begin(), statement.end());
+        }
+        EXPECT_EQ(sizes, expected) << "state " << state << ", pieces of " << piece;
+        EXPECT_EQ(joined, whole[state].front()) << "state " << state;
+    }
+    EXPECT_EQ(whole[2].front().size(), 6765u);
+    EXPECT_GT(6765 / piece, 3u);
 }
 
 TEST(DirectedScript, EqualsThePatternRouteWheneverEveryStepIsListedBothWays) {
