@@ -9,14 +9,13 @@
 #include "script_writer.h"
 #include "support/laplacian_determinant.h"
 #include "tree_director.h"
+#include "worker_scratch.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <queue>
 #include <sstream>
@@ -372,9 +371,8 @@ private:
     Term factors_;
 };
 
-// One thread's scratch for the Terms of the trees it directs, on cache lines of its own: it is
-// written all the time.
-struct alignas(64) TermScratch {
+// One thread's scratch for the Terms of the trees it directs.
+struct TermScratch {
     TermScratch(const MechanismGraph& graph, const LinkDirections& byPosition)
         : inTreeOrder(byPosition, graph.stateCount()), director(byPosition, graph.stateCount()),
           fallback(graph) {}
@@ -410,22 +408,17 @@ public:
         return static_cast<std::size_t>(graph_.stateCount());
     }
     long double longestTermBytes() const override { return longestTerm_; }
-    void startWorkers(unsigned workers) override {
-        workers_.clear();
-        workers_.reserve(workers);
-        for (unsigned k = 0; k < workers; ++k)
-            workers_.emplace_back(graph_, byPosition_);
-    }
+    void startWorkers(unsigned workers) override { scratch_.reset(workers); }
 
 protected:
-    TermScratch& scratch(unsigned worker) { return workers_[worker]; }
+    TermScratch& scratch(unsigned worker) { return scratch_.of(worker, graph_, byPosition_); }
 
     const MechanismGraph& graph_;
     LinkDirections byPosition_;
     long double longestTerm_;
 
 private:
-    std::vector<TermScratch> workers_;
+    WorkerScratch<TermScratch> scratch_;
 };
 
 // The terms of trees listed before the writing: one list of spanning trees shared by every state
@@ -538,9 +531,7 @@ public:
     bool writesPieceBounds() const override { return true; }
     void startWorkers(unsigned workers) override {
         DirectedTermSource::startWorkers(workers);
-        bounds_.clear();
-        for (unsigned k = 0; k < workers; ++k)
-            bounds_.push_back(std::make_unique<PieceBounds>());
+        bounds_.reset(workers);
     }
     void writePiece(std::size_t state, std::size_t part, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
@@ -552,7 +543,7 @@ public:
         const std::size_t stateEnd = firstTree.back();
         const auto target = static_cast<std::int32_t>(state);
         TermScratch& terms = scratch(worker);
-        PieceBounds& bounds = *bounds_[worker];
+        PieceBounds& bounds = bounds_.of(worker);
         std::size_t index = firstTree[part] - stateFirst; // in the state's order
         const std::size_t found = visitInTrees(
             graph_, target, parts[part].branch, [&](PatternView tree, std::uint64_t orientation) {
@@ -578,7 +569,7 @@ private:
     std::vector<std::vector<std::size_t>> firstTreeOf_;
     std::size_t work_ = 0;
     std::size_t perPiece_ = 1;
-    std::vector<std::unique_ptr<PieceBounds>> bounds_;
+    WorkerScratch<PieceBounds> bounds_;
 };
 
 // The parts of every state's in-tree search, for the searched route. Raises

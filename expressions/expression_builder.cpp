@@ -5,6 +5,7 @@
 #include "piece_budget.h"
 #include "printers/matlab_printer.h"
 #include "tree_director.h"
+#include "worker_scratch.h"
 
 #include <algorithm>
 #include <ostream>
@@ -35,18 +36,14 @@ public:
     std::size_t pieceCount(std::size_t) const override { return pieces_; }
     std::size_t workSize() const override { return stateCount() * patterns_.size(); }
     long double longestTermBytes() const override { return longestTerm_; }
-    void startWorkers(unsigned workers) override {
-        workers_.clear();
-        workers_.reserve(workers);
-        for (unsigned k = 0; k < workers; ++k)
-            workers_.push_back(Worker{TreeDirector(graph_.linkDirections(), graph_.stateCount())});
-    }
+    void startWorkers(unsigned workers) override { directors_.reset(workers); }
     void writePiece(std::size_t state, std::size_t piece, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
         const auto target = static_cast<std::int32_t>(state);
         const std::size_t first = piece * patternsPerPiece_;
         const std::size_t last = std::min(patterns_.size(), first + patternsPerPiece_);
-        TreeDirector& director = workers_[worker].director;
+        TreeDirector& director =
+            directors_.of(worker, graph_.linkDirections(), graph_.stateCount());
         const bool oneState = graph_.stateCount() == 1;
         std::size_t terms = 0;
         for (std::size_t index = first; index < last; ++index) {
@@ -61,18 +58,13 @@ public:
     }
 
 private:
-    // Each thread's director on cache lines of its own: they are written all the time.
-    struct alignas(64) Worker {
-        TreeDirector director;
-    };
-
     const MechanismGraph& graph_;
     const PatternList& patterns_;
     const std::vector<char>& repeated_;
     long double longestTerm_;
     std::size_t patternsPerPiece_;
     std::size_t pieces_;
-    std::vector<Worker> workers_;
+    WorkerScratch<TreeDirector> directors_;
 };
 
 } // namespace
