@@ -485,9 +485,10 @@ TEST(DirectedScript, StreamsLargeAndLongTreesAsTheLiteralProcedure) {
 
     std::mt19937 random(77);
     for (int round = 0; round < 20; ++round) {
-        // A random tree of 70 states, most steps one way, and a few steps both ways on top.
+        // A random tree of 70 states (or of 120, past which the trees of each state are listed
+        // before they are written), most steps one way, and a few steps both ways on top.
         std::vector<std::string> lines;
-        const int n = 70;
+        const int n = round % 2 == 0 ? 70 : 120;
         for (int state = 2; state <= n; ++state) {
             const int other = std::uniform_int_distribution<int>(1, state - 1)(random);
             const bool down = random() % 2 == 0;
