@@ -64,6 +64,7 @@ public:
                 arcsOutOf_[usable.upper].push_back({usable.lower, index});
             }
             links_.push_back(usable);
+            oneWayFrom_.push_back(oneWayFrom(usable));
         }
         // A state with one way out takes it in every tree: leaving that link out leads nowhere.
         std::vector<std::size_t> waysOut(stateCount_, 0);
@@ -149,11 +150,11 @@ public:
                 // A link between two states that taken links already join closes a loop; a
                 // one-way link out of a state that a taken one-way link leaves already gives
                 // it two ways out.
-                frame.withLink = !leavesTwice(link) && joined_.join(link.lower, link.upper);
+                frame.withLink = !leavesTwice(next) && joined_.join(link.lower, link.upper);
                 if (frame.withLink) {
                     choice_[next] = Choice::Taken;
                     taken_.push_back(next);
-                    countOneWay(link, true);
+                    countOneWay(next, true);
                     if (frame.inWitness) {
                         enter(next + 1);
                         continue;
@@ -255,7 +256,7 @@ public:
             if (branch[k] != 0 && joined_.join(links_[k].lower, links_[k].upper)) {
                 choice_[k] = Choice::Taken;
                 taken_.push_back(k);
-                countOneWay(links_[k], true);
+                countOneWay(k, true);
             } else {
                 choice_[k] = Choice::LeftOut;
             }
@@ -273,7 +274,7 @@ private:
     void undoTake() {
         joined_.undo();
         choice_[taken_.back()] = Choice::Open;
-        countOneWay(links_[taken_.back()], false);
+        countOneWay(taken_.back(), false);
         taken_.pop_back();
     }
 
@@ -283,12 +284,12 @@ private:
             return none;
         return link.up != nullptr ? link.lower : link.upper;
     }
-    bool leavesTwice(const SearchLink& link) const {
-        const std::size_t from = oneWayFrom(link);
+    bool leavesTwice(std::size_t link) const {
+        const std::size_t from = oneWayFrom_[link];
         return from != none && oneWayOut_[from] != 0;
     }
-    void countOneWay(const SearchLink& link, bool taken) {
-        const std::size_t from = oneWayFrom(link);
+    void countOneWay(std::size_t link, bool taken) {
+        const std::size_t from = oneWayFrom_[link];
         if (from != none)
             oneWayOut_[from] = taken ? 1 : 0;
     }
@@ -618,6 +619,7 @@ private:
     std::size_t first_ = 0;   // the first link that run() decides
     std::size_t decided_ = 0; // links decided where split() is asked
     std::vector<SearchLink> links_;
+    std::vector<std::size_t> oneWayFrom_; // by link: oneWayFrom()
     // For each state, the usable directions into it: (from-state, link); and out of it:
     // (to-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
