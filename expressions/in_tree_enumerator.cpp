@@ -681,8 +681,8 @@ std::vector<InTreePart> inTreeParts(const MechanismGraph& graph, std::int32_t ta
     // The trees of the branch the search last came to at each depth (its links decided), and of
     // the first child, which takes that depth's link, where the branch has one. A branch that
     // leaves its link out holds what its parent holds less what that first child does, so only
-    // the branches that take a link need a determinant. All exact: the counts lie below the
-    // prime of exactLaplacianDeterminant, far below what any budget lets the route write.
+    // the branches that take a link need a determinant. All exact where the target's trees
+    // number fewer than the prime of exactLaplacianDeterminant.
     std::vector<std::uint64_t> treesAt(search.linkCount() + 1, 0);
     std::vector<std::uint64_t> takerTreesAt(search.linkCount() + 1, 0);
     search.run([](InTreeSearch&) {},

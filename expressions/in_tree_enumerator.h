@@ -40,11 +40,12 @@ struct InTreePart {
 };
 
 // Branches that part the in-trees into `target` among them, in order (every tree of a part comes
-// before those of the next), each with the exact number of its trees: at least one and, where
-// the part is more than one tree, at most about `mostTrees` (by the floating-point count of the
-// matrix-tree theorem, which decides how deep the search goes). None where no tree leads into
-// the target. Lets several threads list the trees of one state, each a part of bounded size,
-// and know where in the state's order each part's trees stand.
+// before those of the next), each with the number of its trees, counted exactly by the
+// matrix-tree theorem: at least one and, unless the part is a single tree, at most `mostTrees`.
+// The search goes into a branch only while it holds more. None where no tree leads into the
+// target. Lets several threads list the trees of one state, each a part of bounded size, and
+// know where in the state's order each part's trees stand. The counts are exact below 2^61 - 1
+// trees into the target (exactLaplacianDeterminant), far more than any script can hold.
 std::vector<InTreePart> inTreeParts(const MechanismGraph& graph, std::int32_t target,
                                     long double mostTrees);
 
