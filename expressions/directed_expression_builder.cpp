@@ -16,6 +16,7 @@
 #include <bit>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <queue>
 #include <sstream>
@@ -228,9 +229,11 @@ long double listedTreeBytes(const MechanismGraph& graph) {
            (n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1 ? sizeof(std::uint64_t) : 0);
 }
 
-// Calls work(state) for each state 0 .. n - 1 on up to mostThreads threads, each state on one.
-// The first exception stops the others at their next state and is raised again.
-void forEachStateOnThreads(std::size_t n, const std::function<void(std::size_t)>& work) {
+// Calls work(state) for each state 0 .. n - 1 on `threads` threads (the calling one among them),
+// each state on one. The first exception stops the others at their next state and is raised
+// again.
+void forEachStateOnThreads(std::size_t n, unsigned threads,
+                           const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
     std::mutex errorMutex;
@@ -245,7 +248,6 @@ void forEachStateOnThreads(std::size_t n, const std::function<void(std::size_t)>
             next = n;
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
     std::vector<std::thread> helpers;
     for (unsigned k = 1; k < threads && k < n; ++k)
         helpers.emplace_back(run);
@@ -259,12 +261,13 @@ void forEachStateOnThreads(std::size_t n, const std::function<void(std::size_t)>
 // The in-trees of every state listed, for graphs past countedStateLimit states, whose trees are
 // not counted before. The size of the lists is checked against the memory budget while they
 // grow.
-std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph) {
+std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph, unsigned threadLimit) {
     const auto n = static_cast<std::size_t>(graph.stateCount());
     const long double bytesPerTree = listedTreeBytes(graph);
     std::vector<PatternList> listed(n);
     std::atomic<std::size_t> treesFound{0};
-    forEachStateOnThreads(n, [&](std::size_t state) {
+    const unsigned threads = scriptThreads(std::numeric_limits<std::size_t>::max(), threadLimit);
+    forEachStateOnThreads(n, threads, [&](std::size_t state) {
         // Filled here and moved at the end: the lists of the result lie side by side, on cache
         // lines that other threads write too.
         PatternList trees;
@@ -575,8 +578,9 @@ private:
 // The parts of every state's in-tree search, for the searched route. Raises
 // MemoryBudgetExceeded where the trees could not be listed within the memory budget: a script of
 // that many is larger still, and a caller that holds it (the window's panel) could not.
-std::vector<std::vector<InTreePart>>
-inTreePartsOfEveryState(const MechanismGraph& graph, const std::vector<long double>& counts) {
+std::vector<std::vector<InTreePart>> inTreePartsOfEveryState(const MechanismGraph& graph,
+                                                             const std::vector<long double>& counts,
+                                                             unsigned threadLimit) {
     long double trees = 0;
     for (const long double count : counts)
         trees += count;
@@ -585,11 +589,14 @@ inTreePartsOfEveryState(const MechanismGraph& graph, const std::vector<long doub
         std::clamp(trees / partsWanted, leastTreesPerPart,
                    static_cast<long double>(mostTreesPerPart)),
         static_cast<long double>(termsPerPieceWithin(mostTreesPerPart, longestTermOf(graph))));
-    // On the calling thread: a few hundred small determinants in all, about as long as starting
-    // the threads would take.
-    std::vector<std::vector<InTreePart>> partsOf;
-    for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
-        partsOf.push_back(inTreeParts(graph, target, mostTrees));
+    // A few hundred small determinants in all: a state on each thread of the script's work, as
+    // the writers cannot start before every state's parts are known.
+    const auto n = static_cast<std::size_t>(graph.stateCount());
+    std::vector<std::vector<InTreePart>> partsOf(n);
+    forEachStateOnThreads(
+        n, scriptThreads(static_cast<std::size_t>(trees), threadLimit), [&](std::size_t state) {
+            partsOf[state] = inTreeParts(graph, static_cast<std::int32_t>(state + 1), mostTrees);
+        });
     return partsOf;
 }
 
@@ -627,11 +634,11 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
         return;
     }
     if (graph_.stateCount() <= countedStateLimit) {
-        SearchedTerms terms(graph_, inTreePartsOfEveryState(graph_, counts));
+        SearchedTerms terms(graph_, inTreePartsOfEveryState(graph_, counts, threadLimit_));
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }
-    const std::vector<PatternList> listed = inTreesOfEveryState(graph_);
+    const std::vector<PatternList> listed = inTreesOfEveryState(graph_, threadLimit_);
     std::vector<const PatternList*> treesOf;
     for (const PatternList& trees : listed)
         treesOf.push_back(&trees);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace lorimel {
@@ -79,6 +80,9 @@ public:
                          (link.down != nullptr && waysOut[link.upper] == 1);
         }
         choice_.assign(links_.size(), Choice::Open);
+        position_.assign(links_.size(), none);
+        treeLinks_.resize(stateCount_);
+        orient_ = stateCount_ <= 65;
         oneWayOut_.assign(stateCount_, 0);
         joined_ = UnionFind(stateCount_);
         linksAt_.resize(stateCount_);
@@ -88,12 +92,17 @@ public:
         validRoot_.resize(stateCount_);
         treeSize_ = stateCount_ - 1;
         wayOut_.assign(stateCount_, none);
+        up_.assign(stateCount_, none);
+        firstChild_.assign(stateCount_, none);
+        nextSibling_.assign(stateCount_, none);
+        previousSibling_.assign(stateCount_, none);
+        rootable_.assign(stateCount_, 0);
+        pathToTop_.assign(stateCount_, 0);
         foundWayOut_.resize(stateCount_);
         head_.resize(stateCount_);
         slotNext_.resize(2 * treeSize_);
         slotLink_.resize(2 * treeSize_);
         inSubtree_.assign(stateCount_, 0);
-        outOfSubtree_.assign(stateCount_, 0);
     }
 
     // Every node of the search holds a witness: one in-tree of its branch, as the link by which
@@ -103,20 +112,14 @@ public:
     // witnessWithout); only the rest take the full check. There is one witness, changed in
     // place: every change is logged, and a node undoes its children's changes and its own
     // before it tries its other branch and when it ends, so that each node sees its own witness.
-    // Calls emit(*this) for every tree, in order; copyTree() or tree() then tell which.
+    // Calls emit(*this) for every tree, in order; treeLinks() and orientation(), or tree(), then
+    // tell which.
     //
     // Before it goes into a branch the search calls split(*this), which may take the branch
     // whole (choices() tells which) and return true; the search then passes over its trees.
     template <typename Emit, typename Split = NoSplit> void run(Emit&& emit, Split&& split = {}) {
         if (!completable())
             return;
-        struct Frame {
-            std::size_t next;
-            std::size_t mark; // size of log_ when the frame began: its witness
-            int stage;
-            bool withLink;
-            bool inWitness;
-        };
         const std::size_t treeSize = treeSize_;
         log_.clear();
         storeWitness();
@@ -139,6 +142,15 @@ public:
                     stack.pop_back();
                     continue;
                 }
+                // A split asks at every node, so only a search that is not split takes the
+                // trees that lack one link together.
+                if constexpr (std::is_same_v<std::remove_cvref_t<Split>, NoSplit>) {
+                    if (taken_.size() + 1 == treeSize) {
+                        emitLastLinks(next, emit);
+                        stack.pop_back();
+                        continue;
+                    }
+                }
                 if (next == links_.size()) { // not in a branch that holds a tree
                     stack.pop_back();
                     continue;
@@ -152,9 +164,7 @@ public:
                 // it two ways out.
                 frame.withLink = !leavesTwice(next) && joined_.join(link.lower, link.upper);
                 if (frame.withLink) {
-                    choice_[next] = Choice::Taken;
-                    taken_.push_back(next);
-                    countOneWay(next, true);
+                    take(next);
                     if (frame.inWitness) {
                         enter(next + 1);
                         continue;
@@ -197,8 +207,6 @@ public:
         }
     }
 
-    // The number of links of the tree just found.
-    std::size_t treeLinkCount() const { return taken_.size(); }
     // The number of links that a tree into the target may hold.
     std::size_t linkCount() const { return links_.size(); }
     // The number of links the branch the search is at has decided, and whether it took the
@@ -253,13 +261,10 @@ public:
     // that branch alone.
     void start(const InTreeBranch& branch) {
         for (std::size_t k = 0; k < branch.size() && k < links_.size(); ++k) {
-            if (branch[k] != 0 && joined_.join(links_[k].lower, links_[k].upper)) {
-                choice_[k] = Choice::Taken;
-                taken_.push_back(k);
-                countOneWay(k, true);
-            } else {
+            if (branch[k] != 0 && joined_.join(links_[k].lower, links_[k].upper))
+                take(k);
+            else
                 choice_[k] = Choice::LeftOut;
-            }
         }
         first_ = std::min(branch.size(), links_.size());
     }
@@ -267,15 +272,53 @@ public:
 private:
     enum class Choice : char { Open, Taken, LeftOut };
 
+    // A node of run()'s search: the link it decides and how far it has come.
+    struct Frame {
+        std::size_t next;
+        std::size_t mark; // size of log_ when the frame began: its witness
+        int stage;
+        bool withLink;
+        bool inWitness;
+    };
+
     static std::size_t lacks(const GraphDirection* direction) {
         return direction == nullptr ? 1 : 0;
     }
 
+    // Takes `link`, which the taken links join without a loop, into the tree.
+    void take(std::size_t link) {
+        choice_[link] = Choice::Taken;
+        const std::size_t at = taken_.size();
+        position_[link] = at;
+        taken_.push_back(link);
+        treeLinks_[at] = static_cast<std::int32_t>(links_[link].graphLink + 1);
+        const SearchLink& ends = links_[link];
+        if (wayOut_[ends.lower] == link) {
+            leaversByUntaken_ ^= ends.lower;
+            if (orient_)
+                orientation_ |= std::uint64_t{1} << at;
+        } else if (wayOut_[ends.upper] == link) {
+            leaversByUntaken_ ^= ends.upper;
+        }
+        countOneWay(link, true);
+    }
     void undoTake() {
         joined_.undo();
-        choice_[taken_.back()] = Choice::Open;
-        countOneWay(taken_.back(), false);
+        untake();
+    }
+    // Takes back the last link taken, but not its join.
+    void untake() {
+        const std::size_t link = taken_.back();
+        choice_[link] = Choice::Open;
+        countOneWay(link, false);
+        orientation_ &= ~(std::uint64_t{1} << (position_[link] & 63));
+        position_[link] = none;
         taken_.pop_back();
+        const SearchLink& ends = links_[link];
+        if (wayOut_[ends.lower] == link)
+            leaversByUntaken_ ^= ends.lower;
+        else if (wayOut_[ends.upper] == link)
+            leaversByUntaken_ ^= ends.upper;
     }
 
     // The state that a link usable one way only leaves, or none.
@@ -429,19 +472,52 @@ private:
     // Changes the witness: `state` leaves it by `link`. Logged, for undoWitness.
     void setWayOut(std::size_t state, std::size_t link) {
         log_.push_back({state, wayOut_[state]});
-        wayOut_[state] = link;
+        leaveBy(state, link);
     }
     // Takes back the changes of the witness logged since the log held `mark` entries.
     void undoWitness(std::size_t mark) {
         while (log_.size() > mark) {
-            wayOut_[log_.back().first] = log_.back().second;
+            leaveBy(log_.back().first, log_.back().second);
             log_.pop_back();
         }
+    }
+    // Sets the way out of `state` (none: no way out), moves it among the children of the state
+    // that way leads to, and keeps the orientation of the taken links it leaves by before and
+    // after.
+    void leaveBy(std::size_t state, std::size_t link) {
+        const std::size_t before = wayOut_[state];
+        if (before != none) {
+            const std::size_t earlier = previousSibling_[state];
+            const std::size_t later = nextSibling_[state];
+            (earlier != none ? nextSibling_[earlier] : firstChild_[up_[state]]) = later;
+            if (later != none)
+                previousSibling_[later] = earlier;
+            if (position_[before] == none)
+                leaversByUntaken_ ^= state;
+            else if (orient_ && links_[before].lower == state)
+                orientation_ &= ~(std::uint64_t{1} << position_[before]);
+        }
+        wayOut_[state] = link;
+        if (link == none) {
+            up_[state] = none;
+            return;
+        }
+        if (position_[link] == none)
+            leaversByUntaken_ ^= state;
+        else if (orient_ && links_[link].lower == state)
+            orientation_ |= std::uint64_t{1} << position_[link];
+        const std::size_t parent = links_[link].other(state);
+        up_[state] = parent;
+        previousSibling_[state] = none;
+        nextSibling_[state] = firstChild_[parent];
+        if (firstChild_[parent] != none)
+            previousSibling_[firstChild_[parent]] = state;
+        firstChild_[parent] = state;
     }
 
     // Whether the path from `from` to the target in the witness passes `state`.
     bool leadsThrough(std::size_t from, std::size_t state) const {
-        for (std::size_t at = from; at != target_; at = links_[wayOut_[at]].other(at)) {
+        for (std::size_t at = from; at != target_; at = up_[at]) {
             if (at == state)
                 return true;
         }
@@ -455,17 +531,24 @@ private:
     }
 
     // A tree of the branch that also holds the taken `link`, which the witness lacks: one end
-    // leaves by it instead of its way out in the witness, when that way out is not taken and
-    // the other end does not lead back through it. Makes it the witness and says so; false when
-    // this one change does not give one (the full check decides then).
+    // leaves by it, and the tree of taken links that holds that end is read toward it, in place
+    // of leaving by its top's way out, which is not taken. That needs the witness's path from the
+    // end up to that top to read backward, the top not to be the target, and the other end not
+    // to lie below the top. Makes it the witness and says so; false when no end gives one so
+    // (the full check decides then).
     bool witnessWith(std::size_t link) {
         const SearchLink& ends = links_[link];
         for (const std::size_t from : {ends.lower, ends.upper}) {
             if (ends.leaving(from) == nullptr) // also where `from` is the target
                 continue;
-            if (choice_[wayOut_[from]] == Choice::Taken || leadsThrough(ends.other(from), from))
+            std::size_t top = from;
+            while (top != target_ && choice_[wayOut_[top]] == Choice::Taken &&
+                   links_[wayOut_[top]].leaving(up_[top]) != nullptr)
+                top = up_[top];
+            if (top == target_ || choice_[wayOut_[top]] == Choice::Taken ||
+                leadsThrough(ends.other(from), top))
                 continue;
-            setWayOut(from, link);
+            reroot(link, from, top);
             return true;
         }
         return false;
@@ -501,7 +584,7 @@ private:
                 if (choice_[other] != Choice::Open || inSubtree_[to] == subtreeStamp_)
                     continue;
                 exits = true;
-                if (readsBackward(state, top)) {
+                if (rootable_[state] != 0) {
                     reroot(other, state, top);
                     return Repair::Found;
                 }
@@ -510,48 +593,69 @@ private:
         return exits ? Repair::Unknown : Repair::Impossible;
     }
 
-    // Lists in subtree_ the states whose path to the target in the witness passes `top`, and
-    // marks them in inSubtree_ with a new stamp; each state's path is followed only until it
-    // meets a state already known.
+    // Lists in subtree_ the states whose path to the target in the witness passes `top`, from
+    // top down, and marks them in inSubtree_ with a new stamp; and marks in rootable_ those that
+    // the subtree can be read toward, as every link of the witness's path from them up to top
+    // also goes the other way.
     void markSubtree(std::size_t top) {
-        const std::size_t* wayOut = wayOut_.data();
         if (++subtreeStamp_ == 0) {
             std::fill(inSubtree_.begin(), inSubtree_.end(), 0);
-            std::fill(outOfSubtree_.begin(), outOfSubtree_.end(), 0);
             subtreeStamp_ = 1;
         }
-        subtree_.clear();
+        subtree_.assign(1, top);
         inSubtree_[top] = subtreeStamp_;
-        subtree_.push_back(top);
-        outOfSubtree_[target_] = subtreeStamp_;
-        const auto known = [&](std::size_t state) {
-            return inSubtree_[state] == subtreeStamp_ || outOfSubtree_[state] == subtreeStamp_;
-        };
-        for (std::size_t state = 0; state < stateCount_; ++state) {
-            // Up to the first state known, then the same path again to mark it alike.
-            std::size_t at = state;
-            while (!known(at))
-                at = links_[wayOut[at]].other(at);
-            const bool inside = inSubtree_[at] == subtreeStamp_;
-            std::vector<std::uint32_t>& marks = inside ? inSubtree_ : outOfSubtree_;
-            for (at = state; !known(at); at = links_[wayOut[at]].other(at)) {
-                marks[at] = subtreeStamp_;
-                if (inside)
-                    subtree_.push_back(at);
+        rootable_[top] = 1;
+        pathToTop_[top] = 0;
+        for (std::size_t m = 0; m < subtree_.size(); ++m) {
+            const std::size_t parent = subtree_[m];
+            for (std::size_t child = firstChild_[parent]; child != none;
+                 child = nextSibling_[child]) {
+                const std::size_t link = wayOut_[child];
+                inSubtree_[child] = subtreeStamp_;
+                rootable_[child] =
+                    rootable_[parent] != 0 && links_[link].leaving(parent) != nullptr;
+                const bool turns = orient_ && position_[link] != none;
+                pathToTop_[child] = pathToTop_[parent] | std::uint64_t{turns}
+                                                             << (position_[link] & 63);
+                subtree_.push_back(child);
             }
         }
     }
 
-    // Whether every link of the witness's path from `from` up to `top` also goes the other way.
-    bool readsBackward(std::size_t from, std::size_t top) const {
-        for (std::size_t at = from; at != top;) {
-            const SearchLink& up = links_[wayOut_[at]];
-            const std::size_t parent = up.other(at);
-            if (up.leaving(parent) == nullptr)
-                return false;
-            at = parent;
+    // Emits the trees of a branch that lacks one link, from link `next` on, in order. The taken
+    // links form two trees, the target's and the rest, which the witness joins by its one link
+    // not taken: the subtree of the state that leaves by it, at or past `next`. Each open link
+    // out of that subtree gives one tree, the subtree read toward the state it leaves, where the
+    // subtree can be. Most of the search's nodes lie on this last level: here it takes no node
+    // and no repair for each link.
+    template <typename Emit> void emitLastLinks(std::size_t next, Emit& emit) {
+        const std::size_t top = leaversByUntaken_;
+        markSubtree(top);
+        lastLinks_.clear();
+        for (const std::size_t state : subtree_) {
+            if (rootable_[state] == 0)
+                continue;
+            for (const auto& [to, link] : arcsOutOf_[state]) {
+                if (link >= next && inSubtree_[to] != subtreeStamp_)
+                    lastLinks_.push_back({link, state});
+            }
         }
-        return true;
+        std::sort(lastLinks_.begin(), lastLinks_.end());
+        // Each tree is the taken links and one more: the witness stays as it is, and the
+        // orientation turns the links of the path from the new root up to top.
+        const std::size_t last = taken_.size();
+        const std::uint64_t witnessOrientation = orientation_;
+        for (const auto& [link, root] : lastLinks_) {
+            taken_.push_back(link);
+            treeLinks_[last] = static_cast<std::int32_t>(links_[link].graphLink + 1);
+            if (orient_) {
+                orientation_ = witnessOrientation ^ pathToTop_[root] ^
+                               (std::uint64_t{links_[link].lower == root} << last);
+            }
+            emit(*this);
+            taken_.pop_back();
+        }
+        orientation_ = witnessOrientation;
     }
 
     // Changes the witness so that `root`, in the subtree of `top`, leaves by `added` and the
@@ -569,21 +673,15 @@ private:
     }
 
 public:
-    // The tree just found, in one pass over its links: their positions + 1 in
-    // MechanismGraph::links(), ascending, into `out`; and with `orient`, for trees of at most 64
-    // links, the returned orientation: bit i set where the lower state of the i-th link is the
-    // one that leaves by it toward the target.
-    std::uint64_t copyTree(std::int32_t* out, bool orient) const {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < taken_.size(); ++i) {
-            const std::size_t k = taken_[i];
-            const SearchLink& link = links_[k];
-            out[i] = static_cast<std::int32_t>(link.graphLink + 1);
-            if (orient)
-                bits |= std::uint64_t{wayOut_[link.lower] == k} << i;
-        }
-        return bits;
+    // The tree just found: the positions + 1 of its links in MechanismGraph::links(), ascending,
+    // kept as the links are taken.
+    PatternView treeLinks() const {
+        return PatternView(std::span(treeLinks_.data(), taken_.size()));
     }
+    // For trees of at most 64 links, the orientation of the tree just found: bit i set where the
+    // lower state of its i-th link is the one that leaves by it toward the target. Kept as the
+    // links are taken and the witness changes, as the witness is the tree when one is found.
+    std::uint64_t orientation() const { return orientation_; }
 
     // The tree just found, each link read toward the target.
     const InTree& tree() {
@@ -628,8 +726,15 @@ private:
     std::vector<char> forced_; // links that every tree into the target holds
     // For each state, whether a taken link usable one way only leaves it.
     std::vector<char> oneWayOut_;
-    std::vector<std::size_t> taken_; // in the order taken, which is ascending
-    UnionFind joined_;               // the states that the taken links join
+    std::vector<std::size_t> taken_;      // in the order taken, which is ascending
+    std::vector<std::size_t> position_;   // by link: its place in taken_, or none
+    std::vector<std::int32_t> treeLinks_; // by place in taken_: the link's position + 1
+    bool orient_ = false;                 // whether orientation_ is kept
+    std::uint64_t orientation_ = 0;       // the orientation of the taken links in the witness
+    // The states that leave the witness by a link not taken, xor-ed together: in a branch that
+    // lacks one link, the one such state.
+    std::size_t leaversByUntaken_ = 0;
+    UnionFind joined_; // the states that the taken links join
 
     // Scratch of completable().
     std::vector<std::vector<std::size_t>> linksAt_;
@@ -644,6 +749,12 @@ private:
     // The witness of the node the search is at: each state's way out (the target's none); and
     // the log of its changes, (state, way out before), which the nodes on the stack undo.
     std::vector<std::size_t> wayOut_;
+    // The witness read down from the target: each state's parent (the state its way out leads
+    // to) and its children, as lists through their siblings.
+    std::vector<std::size_t> up_;
+    std::vector<std::size_t> firstChild_;
+    std::vector<std::size_t> nextSibling_;
+    std::vector<std::size_t> previousSibling_;
     std::vector<std::pair<std::size_t, std::size_t>> log_;
     std::size_t treeSize_ = 0;
     std::vector<std::size_t> queue_;
@@ -655,10 +766,14 @@ private:
     std::vector<std::size_t> walk_;
     std::vector<std::size_t> foundWayOut_;
     // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
-    // stamp in inSubtree_ (and those known to lie outside it in outOfSubtree_).
+    // stamp in inSubtree_, and those it can be read toward in rootable_.
     std::vector<std::size_t> subtree_;
     std::vector<std::uint32_t> inSubtree_;
-    std::vector<std::uint32_t> outOfSubtree_;
+    std::vector<char> rootable_;
+    // With the orientation kept: the taken links of the witness's path from each state of the
+    // subtree up to its top, as bits of their places in taken_.
+    std::vector<std::uint64_t> pathToTop_;
+    std::vector<std::pair<std::size_t, std::size_t>> lastLinks_; // (link, root) of emitLastLinks
     std::uint32_t subtreeStamp_ = 0;
     InTree tree_;
 };
@@ -715,14 +830,11 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
                          const std::function<void(PatternView, std::uint64_t)>& visit) {
     if (target < 1 || target > graph.stateCount())
         return 0;
-    const bool orient = graph.stateCount() <= 65;
-    std::vector<std::int32_t> links(static_cast<std::size_t>(graph.stateCount() - 1));
     std::size_t count = 0;
     InTreeSearch search(graph, target);
     search.start(branch);
     search.run([&](const InTreeSearch& found) {
-        const std::uint64_t orientation = found.copyTree(links.data(), orient);
-        visit(PatternView(std::span(links.data(), found.treeLinkCount())), orientation);
+        visit(found.treeLinks(), found.orientation());
         ++count;
     });
     return count;
