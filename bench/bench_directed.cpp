@@ -145,6 +145,11 @@ void BM_DirectedScriptLadder(benchmark::State& state) {
 void BM_DirectedScriptOneWayLadder(benchmark::State& state) {
     scriptBytes(state, oneWayLadder(static_cast<int>(state.range(0))), true);
 }
+// The 15-state ter-ter mechanism both ways (0) and with its product releases one way (1): the
+// same mechanism's script per byte from the spanning trees and from the in-tree search.
+void BM_DirectedScriptTerTer(benchmark::State& state) {
+    scriptBytes(state, numbered(bench::randomTerTerMechanism(state.range(0) != 0)), true);
+}
 
 void BM_DirectedComplete(benchmark::State& state) {
     directedTerms(state, complete(static_cast<int>(state.range(0))));
@@ -172,6 +177,7 @@ BENCHMARK(BM_DirectedScriptOneWayLadder)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DirectedScriptTerTer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InTreesTerTerOneWay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InTreesOneWayLadder)->Arg(15)->Arg(19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectedComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);
