@@ -86,13 +86,16 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
 
 // The whole script into a sink that counts its bytes: the pattern route (generate included) or
 // the directed route, as lorimel-cli writes them.
-void scriptBytes(benchmark::State& state, const TransitionList& transitions, bool directed) {
+void scriptBytes(benchmark::State& state, const TransitionList& transitions, bool directed,
+                 unsigned threadLimit = 0) {
     const MechanismMatrices matrices = buildMatrices(transitions);
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         CountingSink sink;
         if (directed) {
-            DirectedExpressionBuilder(transitions, stateCount(transitions)).writeScript(sink);
+            DirectedExpressionBuilder builder(transitions, stateCount(transitions));
+            builder.setThreadLimit(threadLimit);
+            builder.writeScript(sink);
         } else {
             PatternGenerator generator;
             generator.generate(matrices.linkMatrix);
@@ -145,10 +148,12 @@ void BM_DirectedScriptLadder(benchmark::State& state) {
 void BM_DirectedScriptOneWayLadder(benchmark::State& state) {
     scriptBytes(state, oneWayLadder(static_cast<int>(state.range(0))), true);
 }
-// The 15-state ter-ter mechanism both ways (0) and with its product releases one way (1): the
-// same mechanism's script per byte from the spanning trees and from the in-tree search.
+// The 15-state ter-ter mechanism both ways (first argument 0) and with its product releases one
+// way (1), on every thread (second argument 0) or on one: the same mechanism's script per byte
+// from the spanning trees and from the in-tree search.
 void BM_DirectedScriptTerTer(benchmark::State& state) {
-    scriptBytes(state, numbered(bench::randomTerTerMechanism(state.range(0) != 0)), true);
+    scriptBytes(state, numbered(bench::randomTerTerMechanism(state.range(0) != 0)), true,
+                static_cast<unsigned>(state.range(1)));
 }
 
 void BM_DirectedComplete(benchmark::State& state) {
@@ -177,7 +182,13 @@ BENCHMARK(BM_DirectedScriptOneWayLadder)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_DirectedScriptTerTer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectedScriptTerTer)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_InTreesTerTerOneWay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InTreesOneWayLadder)->Arg(15)->Arg(19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectedComplete)->DenseRange(4, 7)->Unit(benchmark::kMillisecond);

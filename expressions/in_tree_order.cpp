@@ -20,6 +20,8 @@ InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCou
             (fromLower ? ends.lowerToUpper : ends.upperToLower) = true;
         }
         ends_.push_back(ends);
+        oriented_.push_back({ends.upper, ends.lower, ends.fromUpper, ends.lowerToUpper});
+        oriented_.push_back({ends.lower, ends.upper, ends.fromLower, ends.upperToLower});
     }
 }
 
@@ -39,15 +41,11 @@ const Term& InTreeOrder::inTreeFactors(const PatternView& tree, std::int32_t tar
     Word down = 0;
     tree.visitLinks([&](auto links) {
         for (std::size_t p = 0; p < links.size(); ++p) {
-            const LinkEnds& link = ends_[static_cast<std::size_t>(links[p])];
-            const bool lowerIsChild = ((orientation >> p) & 1) != 0;
-            const std::int32_t child = lowerIsChild ? link.lower : link.upper;
-            const std::int32_t parent = lowerIsChild ? link.upper : link.lower;
-            childMask_[at(parent)] |= Word{1} << p;
-            down |= Word{(lowerIsChild ? link.upperToLower : link.lowerToUpper) ? 1u : 0u} << p;
-            childAt_[p] = child;
-            parentAt_[p] = parent;
-            upFactor_[p] = lowerIsChild ? link.fromLower : link.fromUpper;
+            const OrientedLink& up =
+                oriented(static_cast<std::int32_t>(links[p]), ((orientation >> p) & 1) != 0);
+            childMask_[at(up.parent)] |= Word{1} << p;
+            down |= Word{up.down ? 1u : 0u} << p;
+            up_[p] = &up;
         }
     });
     down_ = down;
@@ -75,16 +73,14 @@ void InTreeOrder::walk(const PatternView& tree, std::int32_t target) {
         childMask_[at(state)] = children;
         for (Word rest = children; rest != 0; rest &= rest - 1) {
             const auto p = static_cast<std::size_t>(std::countr_zero(rest));
-            const LinkEnds& link = *treeLinks_[p];
-            const bool lowerIsParent = link.lower == state;
-            const std::int32_t child = lowerIsParent ? link.upper : link.lower;
-            if (lowerIsParent ? link.lowerToUpper : link.upperToLower)
+            const OrientedLink& up =
+                oriented(static_cast<std::int32_t>(treeLinks_[p] - ends_.data()),
+                         treeLinks_[p]->lower != state);
+            if (up.down)
                 down_ |= Word{1} << p;
-            upLink_[at(child)] = Word{1} << p;
-            childAt_[p] = child;
-            parentAt_[p] = state;
-            upFactor_[p] = lowerIsParent ? link.fromUpper : link.fromLower;
-            walk_[walked++] = child;
+            upLink_[at(up.child)] = Word{1} << p;
+            up_[p] = &up;
+            walk_[walked++] = up.child;
         }
     }
 }
@@ -102,10 +98,10 @@ void InTreeOrder::attach(std::int32_t target, std::size_t size) {
     auto attachChildrenOf = [&](std::int32_t state) {
         for (Word children = childMask_[at(state)]; children != 0; children &= children - 1) {
             const auto p = static_cast<std::size_t>(std::countr_zero(children));
-            const std::int32_t child = childAt_[p];
+            const std::int32_t child = up_[p]->child;
             if (count == size)
                 return; // not an in-tree: a state reached twice
-            factors[count++] = upFactor_[p];
+            factors[count++] = up_[p]->factor;
             const Word downFromChild = childMask_[at(child)] & down_;
             if (downFromChild != 0)
                 waiting |= downFromChild & (~downFromChild + 1);
@@ -117,13 +113,13 @@ void InTreeOrder::attach(std::int32_t target, std::size_t size) {
     while (waiting != 0) {
         const auto p = static_cast<std::size_t>(std::countr_zero(waiting));
         waiting &= waiting - 1;
-        attachChildrenOf(parentAt_[p]);
+        attachChildrenOf(up_[p]->parent);
     }
     while (fallback != 0 && count < size) {
         const auto p = static_cast<std::size_t>(std::countr_zero(fallback));
         fallback &= fallback - 1;
-        factors[count++] = upFactor_[p];
-        fallback |= childMask_[at(childAt_[p])];
+        factors[count++] = up_[p]->factor;
+        fallback |= childMask_[at(up_[p]->child)];
     }
     // An in-tree reaches every link once from the target; anything else keeps what was reached.
     factors_.resize(count);

@@ -51,6 +51,18 @@ private:
         bool lowerToUpper = false; // the direction lower -> upper exists
         bool upperToLower = false; // the direction upper -> lower exists
     };
+    // A link read toward the target, one of the two ways: the state that leaves by it, the one
+    // it leads to, the factor of that direction, and whether the direction back exists.
+    struct OrientedLink {
+        std::int32_t child = 0;
+        std::int32_t parent = 0;
+        std::string_view factor;
+        bool down = false;
+    };
+    // The record of link `link` read with its lower state leaving (or not).
+    const OrientedLink& oriented(std::int32_t link, bool lowerLeaves) const {
+        return oriented_[2 * static_cast<std::size_t>(link) + (lowerLeaves ? 1 : 0)];
+    }
     // Lays the tree out from the target.
     void walk(const PatternView& tree, std::int32_t target);
     // Attaches the states in the procedure's order, then in the fallback order, for a tree of
@@ -59,15 +71,14 @@ private:
     void clear();
 
     std::vector<LinkEnds> ends_;
+    std::vector<OrientedLink> oriented_; // by 2 * link + 1 where the lower state leaves
     // By state: the tree's links at it, those to its children, the one to its parent (a bit).
     std::vector<Word> linksAt_;
     std::vector<Word> childMask_;
     std::vector<Word> upLink_;
-    // By position in the tree: the link, its child and parent ends, the factor toward the parent.
+    // By position in the tree: the link, and the link read toward the target.
     std::array<const LinkEnds*, mostLinks> treeLinks_{};
-    std::array<std::int32_t, mostLinks> childAt_{};
-    std::array<std::int32_t, mostLinks> parentAt_{};
-    std::array<std::string_view, mostLinks> upFactor_{};
+    std::array<const OrientedLink*, mostLinks> up_{};
     Word down_ = 0;                  // the tree's links whose direction from the parent exists
     std::vector<std::int32_t> walk_; // the states, from the target down
     std::size_t size_ = 0;

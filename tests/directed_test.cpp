@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace lorimel {
@@ -221,6 +223,48 @@ TEST(InTrees, PartsHoldTheTreesInOrderAndCountThem) {
     }
 }
 
+TEST(InTrees, FirstRootedTreesGiveEverySpanningTreeWithRootsOnceWithItsRoots) {
+    std::mt19937 random(59);
+    for (int round = 0; round < 300; ++round) {
+        // Most steps both ways, so that many trees have several roots.
+        const TransitionList transitions = numbered(testing::randomMechanism(
+            random, {round % 10 == 9 ? 9 : 7, false, round % 2 == 0, 0.8}));
+        const std::int32_t n = stateCount(transitions);
+        const MechanismGraph graph(transitions, n);
+        // Every in-tree of every state, by its links, with the states it leads into.
+        std::map<std::vector<std::int32_t>, std::uint64_t> rootsOf;
+        long double inTrees = 0;
+        for (std::int32_t target = 1; target <= n; ++target) {
+            for (const PatternView tree : listedTrees(graph, target)) {
+                std::vector<std::int32_t> links;
+                for (std::size_t i = 0; i < tree.size(); ++i)
+                    links.push_back(tree[i]);
+                rootsOf[links] |= std::uint64_t{1} << (target - 1);
+            }
+            inTrees += countInTrees(graph, target);
+        }
+        std::map<std::vector<std::int32_t>, std::uint64_t> found;
+        for (std::int32_t target = 1; target <= n; ++target) {
+            std::vector<std::int32_t> previous;
+            visitFirstRootedTrees(
+                graph, target, {}, [&](PatternView tree, std::uint64_t, std::uint64_t roots) {
+                    std::vector<std::int32_t> links;
+                    for (std::size_t i = 0; i < tree.size(); ++i)
+                        links.push_back(tree[i]);
+                    EXPECT_TRUE(previous.empty() || previous < links) << "round " << round;
+                    EXPECT_EQ(std::countr_zero(roots), target - 1) << "round " << round;
+                    EXPECT_TRUE(found.emplace(links, roots).second) << "round " << round;
+                    previous = links;
+                });
+        }
+        ASSERT_EQ(found, rootsOf) << "round " << round;
+        EXPECT_EQ(std::llround(countRootedSpanningTrees(graph)),
+                  static_cast<long long>(found.size()))
+            << "round " << round;
+        EXPECT_LE(static_cast<long double>(found.size()), inTrees + 0.5L);
+    }
+}
+
 std::string factorText(const MechanismGraph& graph, std::int32_t target, std::size_t tree = 0) {
     std::vector<InTree> trees;
     forEachInTree(graph, target, [&](const InTree& t) { trees.push_back(t); });
@@ -340,11 +384,9 @@ std::vector<std::vector<std::vector<std::string>>> statementTerms(const std::str
     return statements;
 }
 
-TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeAcrossTheSearchsParts) {
-    // A 2 x 10 ladder with one-way rungs: 6765 in-trees into each bottom state, which the search
-    // lists in parts of up to some thousand trees, of irregular sizes. The numerators still come
-    // in pieces of one size, counted through each state's trees, each piece in statements of
-    // at most termsPerStatement terms.
+// A 2 x 10 ladder with one-way rungs, from the top states (odd) to the bottom ones, and rails
+// both ways; with `forwardBottomRail` the bottom rail leads forward only.
+std::vector<std::string> oneWayRungLadder(bool forwardBottomRail) {
     std::vector<std::string> lines;
     for (int rung = 0; rung < 10; ++rung) {
         const int top = 2 * rung + 1;
@@ -353,47 +395,62 @@ TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeAcrossTheSearchsParts)
             if (rung == 9)
                 break;
             lines.push_back(std::to_string(rail) + " " + std::to_string(rail + 2) + " f");
-            lines.push_back(std::to_string(rail + 2) + " " + std::to_string(rail) + " b");
+            if (!forwardBottomRail || rail == top)
+                lines.push_back(std::to_string(rail + 2) + " " + std::to_string(rail) + " b");
         }
     }
-    Workspace workspace;
-    openMechanism(workspace, lines);
-    std::string split;
-    StringSink sink(split);
-    writeDirectedScript(workspace, sink, MatlabPrinter(MatlabPrinter::Shape::Split));
-    const auto statements = statementTerms(split, 20);
-    auto whole = statementTerms(directedScript(workspace), 20);
-    const std::size_t most = MatlabPrinter::termsPerStatement;
-    // The piece size: the terms of state 2 up to its first statement short of a full one.
-    std::size_t piece = 0;
-    for (const auto& statement : statements[2]) {
-        piece += statement.size();
-        if (statement.size() < most)
-            break;
-    }
-    for (std::size_t state = 1; state <= 20; ++state) {
-        ASSERT_EQ(whole[state].size(), 1u);
-        // No tree leads into a top state: E(s) = 0, and no statement in the split shape.
-        if (whole[state].front() == std::vector<std::string>{"0"})
-            whole[state].front().clear();
-        const std::size_t trees = whole[state].front().size();
-        std::vector<std::size_t> expected;
-        for (std::size_t start = 0; start < trees; start += piece) {
-            const std::size_t inPiece = std::min(piece, trees - start);
-            for (std::size_t at = 0; at < inPiece; at += most)
-                expected.push_back(std::min(most, inPiece - at));
+    return lines;
+}
+
+TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeWhetherSearchedOrListedOnce) {
+    // Both ladders have 6765 in-trees into a bottom state. With both rails both ways each
+    // spanning tree is an in-tree into many bottom states: the trees are listed once and kept
+    // for each. With the bottom rail forward only every tree leads into state 20 alone: its
+    // search comes in parts of up to some thousand trees, of irregular sizes. Either way the
+    // numerators come in pieces of one size, counted through each state's trees, each piece in
+    // statements of at most termsPerStatement terms.
+    for (const bool forwardBottomRail : {false, true}) {
+        const std::size_t fullState = forwardBottomRail ? 20 : 2;
+        Workspace workspace;
+        openMechanism(workspace, oneWayRungLadder(forwardBottomRail));
+        std::string split;
+        StringSink sink(split);
+        writeDirectedScript(workspace, sink, MatlabPrinter(MatlabPrinter::Shape::Split));
+        const auto statements = statementTerms(split, 20);
+        auto whole = statementTerms(directedScript(workspace), 20);
+        const std::size_t most = MatlabPrinter::termsPerStatement;
+        // The piece size: the terms of the full state up to its first statement short of a
+        // full one.
+        std::size_t piece = 0;
+        for (const auto& statement : statements[fullState]) {
+            piece += statement.size();
+            if (statement.size() < most)
+                break;
         }
-        std::vector<std::size_t> sizes;
-        std::vector<std::string> joined;
-        for (const auto& statement : statements[state]) {
-            sizes.push_back(statement.size());
-            joined.insert(joined.end(), statement.begin(), statement.end());
+        for (std::size_t state = 1; state <= 20; ++state) {
+            ASSERT_EQ(whole[state].size(), 1u);
+            // No tree leads into the state: E(s) = 0, and no statement in the split shape.
+            if (whole[state].front() == std::vector<std::string>{"0"})
+                whole[state].front().clear();
+            const std::size_t trees = whole[state].front().size();
+            std::vector<std::size_t> expected;
+            for (std::size_t start = 0; start < trees; start += piece) {
+                const std::size_t inPiece = std::min(piece, trees - start);
+                for (std::size_t at = 0; at < inPiece; at += most)
+                    expected.push_back(std::min(most, inPiece - at));
+            }
+            std::vector<std::size_t> sizes;
+            std::vector<std::string> joined;
+            for (const auto& statement : statements[state]) {
+                sizes.push_back(statement.size());
+                joined.insert(joined.end(), statement.begin(), statement.end());
+            }
+            EXPECT_EQ(sizes, expected) << "state " << state << ", pieces of " << piece;
+            EXPECT_EQ(joined, whole[state].front()) << "state " << state;
         }
-        EXPECT_EQ(sizes, expected) << "state " << state << ", pieces of " << piece;
-        EXPECT_EQ(joined, whole[state].front()) << "state " << state;
+        EXPECT_EQ(whole[fullState].front().size(), 6765u);
+        EXPECT_GT(6765 / piece, 3u);
     }
-    EXPECT_EQ(whole[2].front().size(), 6765u);
-    EXPECT_GT(6765 / piece, 3u);
 }
 
 TEST(DirectedScript, EqualsThePatternRouteWheneverEveryStepIsListedBothWays) {
@@ -460,6 +517,32 @@ TEST(DirectedScript, StreamsWhatTheLiteralProcedureWrites) {
         ASSERT_EQ(streamedDirectedScript(transitions, n, static_cast<unsigned>(1 + round % 3)),
                   literalDirectedScript(transitions, n))
             << "round " << round;
+    }
+    // A random tree of steps both ways and some more steps, one to three of them one way only:
+    // many of these list the spanning trees that have roots once and keep each for its roots.
+    for (int round = 0; round < 400; ++round) {
+        const auto uniform = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        const int n = uniform(6, 9);
+        std::vector<std::pair<int, int>> steps;
+        for (int state = 2; state <= n; ++state)
+            steps.emplace_back(uniform(1, state - 1), state);
+        for (int extra = uniform(1, n); extra > 0; --extra)
+            steps.emplace_back(uniform(1, n), uniform(1, n));
+        const int oneWay = uniform(1, 3);
+        std::vector<std::string> lines;
+        for (const auto& [from, to] : steps) {
+            lines.push_back(std::to_string(from) + " " + std::to_string(to) + " k" +
+                            std::to_string(lines.size() + 1));
+            if (uniform(0, static_cast<int>(steps.size()) - 1) >= oneWay)
+                lines.push_back(std::to_string(to) + " " + std::to_string(from) + " k" +
+                                std::to_string(lines.size() + 1));
+        }
+        const TransitionList transitions = numbered(lines);
+        ASSERT_EQ(streamedDirectedScript(transitions, n, static_cast<unsigned>(1 + round % 3)),
+                  literalDirectedScript(transitions, n))
+            << "a few steps one way, round " << round;
     }
 }
 
