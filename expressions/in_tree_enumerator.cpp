@@ -40,7 +40,7 @@ struct NoSplit {
 class InTreeSearch {
 public:
     // With `firstOnly`, for graphs of at most 64 states, the search lists only the trees that
-    // lead into no state numbered below the target (firstRootedTrees).
+    // lead into no state numbered below the target (visitFirstRootedTrees).
     InTreeSearch(const MechanismGraph& graph, std::int32_t target, bool firstOnly = false)
         : stateCount_(static_cast<std::size_t>(graph.stateCount())),
           target_(static_cast<std::size_t>(target - 1)), firstOnly_(firstOnly) {
