@@ -12,7 +12,6 @@
 #include "worker_scratch.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <exception>
@@ -47,13 +46,6 @@ constexpr long double partsWanted = 128;
 constexpr long double leastTreesPerPart = 1024;
 constexpr std::size_t mostTreesPerPart = 16384;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
-// Where the in-trees of all states are at least sharedTreesWanted times the spanning trees that
-// have roots, those are listed once (each by the search of its lowest root) and kept for each of
-// its roots, in place of searching every state's in-trees. Measured, that writes a byte with some
-// 15% fewer instructions at three in-trees a tree and 25% fewer at ten. Lists of up to
-// mostSharedListBytes; past that the search streams.
-constexpr long double sharedTreesWanted = 2;
-constexpr long double mostSharedListBytes = 64.0L * 1024 * 1024;
 
 bool everyLinkBothWays(const MechanismGraph& graph) {
     return std::all_of(graph.links().begin(), graph.links().end(),
@@ -610,226 +602,6 @@ std::vector<std::vector<InTreePart>> inTreePartsOfEveryState(const MechanismGrap
     return partsOf;
 }
 
-// The spanning trees that have roots, as one part of the search of their lowest root lists
-// them: each tree, and its orientations (as visitInTrees gives them) toward each of its roots in
-// ascending order.
-struct RootedPart {
-    std::size_t treeSize = 0;            // links a tree
-    std::vector<std::int32_t> links;     // tree after tree, positions + 1 in graph.links()
-    std::vector<std::uint64_t> roots;    // by tree: state s as bit s - 1
-    std::vector<std::uint64_t> linkSets; // by tree: position k in graph.links() as bit k
-    std::vector<std::uint64_t> orientations;
-    std::vector<std::uint32_t> firstOrientation; // by tree: where its orientations start
-
-    std::size_t size() const { return roots.size(); }
-    PatternView tree(std::size_t index) const {
-        return PatternView(
-            std::span<const std::int32_t>(links.data() + index * treeSize, treeSize));
-    }
-};
-
-// Where a part holds a tree.
-struct RootedTree {
-    std::uint32_t part = 0;
-    std::uint32_t index = 0;
-};
-
-// Lexicographic order of two trees' ascending link positions, from their link sets: the lowest
-// link that only one of them holds is in the first.
-bool comesBefore(std::uint64_t first, std::uint64_t second) {
-    const std::uint64_t differ = first ^ second;
-    return (first & differ & (~differ + 1)) != 0;
-}
-
-// The bytes the lists of the spanning trees that have roots take, for `rooted` such trees and
-// `inTrees` in-trees in all.
-long double rootedListBytes(const MechanismGraph& graph, long double rooted, long double inTrees) {
-    const long double perTree =
-        sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t) +
-        sizeof(std::int32_t) * static_cast<long double>(std::max(graph.stateCount() - 1, 1));
-    const long double perInTree = sizeof(std::uint64_t) + sizeof(RootedTree);
-    return rooted * perTree + inTrees * perInTree;
-}
-
-// Whether listing the spanning trees that have roots once serves better than searching every
-// state's in-trees: for up to 64 states and links, where each such tree is an in-tree into
-// sharedTreesWanted states or more on the average and the lists fit mostSharedListBytes (and
-// half the memory budget).
-bool rootedTreesServe(const MechanismGraph& graph, const std::vector<long double>& counts) {
-    if (graph.stateCount() > 64 || graph.links().size() > 64)
-        return false;
-    long double inTrees = 0;
-    for (const long double count : counts)
-        inTrees += count;
-    const long double rooted = countRootedSpanningTrees(graph);
-    const long double budget =
-        std::min(mostSharedListBytes, static_cast<long double>(memoryBudgetBytes()) / 2);
-    return inTrees >= sharedTreesWanted * rooted &&
-           rootedListBytes(graph, rooted, inTrees) <= budget;
-}
-
-// The spanning trees that have roots, found by the parts of each state's in-tree search side by
-// side (each part keeps the trees whose lowest root is its state), with their orientations
-// toward each root: moving the root across a link that goes both ways turns that link alone.
-std::vector<RootedPart> rootedParts(const MechanismGraph& graph,
-                                    const std::vector<std::vector<InTreePart>>& partsOf,
-                                    unsigned threads) {
-    std::vector<std::pair<std::int32_t, const InTreeBranch*>> items;
-    for (std::size_t state = 0; state < partsOf.size(); ++state) {
-        for (const InTreePart& part : partsOf[state])
-            items.emplace_back(static_cast<std::int32_t>(state + 1), &part.branch);
-    }
-    // Each link's states, counted from 0.
-    std::vector<std::pair<std::int32_t, std::int32_t>> ends;
-    for (const GraphLink& link : graph.links())
-        ends.emplace_back(link.lowerState - 1, link.upperState - 1);
-    std::vector<RootedPart> parts(items.size());
-    forEachStateOnThreads(items.size(), threads, [&](std::size_t item) {
-        RootedPart part;
-        part.treeSize = static_cast<std::size_t>(std::max(graph.stateCount() - 1, 0));
-        visitFirstRootedTrees(
-            graph, items[item].first, *items[item].second,
-            [&](PatternView tree, std::uint64_t orientation, std::uint64_t roots) {
-                part.roots.push_back(roots);
-                part.firstOrientation.push_back(
-                    static_cast<std::uint32_t>(part.orientations.size()));
-                // Each state's link toward the lowest root, and the state it leads to.
-                std::array<std::uint8_t, 64> up;
-                std::array<std::int32_t, 64> into;
-                std::uint64_t linkSet = 0;
-                for (std::size_t p = 0; p < tree.size(); ++p) {
-                    part.links.push_back(tree[p]);
-                    linkSet |= std::uint64_t{1} << (tree[p] - 1);
-                    const auto& [lower, upper] = ends[static_cast<std::size_t>(tree[p] - 1)];
-                    const bool lowerLeaves = ((orientation >> p) & 1) != 0;
-                    up[static_cast<std::size_t>(lowerLeaves ? lower : upper)] =
-                        static_cast<std::uint8_t>(p);
-                    into[p] = lowerLeaves ? upper : lower;
-                }
-                part.linkSets.push_back(linkSet);
-                // Toward each root: the path from it to the lowest one turned.
-                const int lowest = std::countr_zero(roots);
-                for (std::uint64_t rest = roots; rest != 0; rest &= rest - 1) {
-                    std::uint64_t toward = orientation;
-                    for (int at = std::countr_zero(rest); at != lowest;) {
-                        const std::size_t p = up[static_cast<std::size_t>(at)];
-                        toward ^= std::uint64_t{1} << p;
-                        at = into[p];
-                    }
-                    part.orientations.push_back(toward);
-                }
-            });
-        parts[item] = std::move(part);
-    });
-    return parts;
-}
-
-// The in-trees into `state` (counted from 0) among the spanning trees that have roots, in
-// lexicographic order of their links: those of the searches of the states up to it (its lowest
-// roots), each in order, merged. `firstPart`: by state, its first part, and the end.
-std::vector<RootedTree> inTreesInLinkOrder(const std::vector<RootedPart>& parts,
-                                           const std::vector<std::size_t>& firstPart,
-                                           std::size_t state) {
-    const std::uint64_t bit = std::uint64_t{1} << state;
-    // Where each lower root's search stands: the next of its trees that leads into the state.
-    std::vector<RootedTree> next;
-    const auto advance = [&](RootedTree& at, std::size_t lowest) {
-        for (; at.part < firstPart[lowest + 1]; ++at.part, at.index = 0) {
-            const RootedPart& part = parts[at.part];
-            for (; at.index < part.size(); ++at.index) {
-                if ((part.roots[at.index] & bit) != 0)
-                    return;
-            }
-        }
-    };
-    std::vector<std::size_t> lowestOf;
-    for (std::size_t lowest = 0; lowest <= state; ++lowest) {
-        RootedTree at{static_cast<std::uint32_t>(firstPart[lowest]), 0};
-        advance(at, lowest);
-        if (at.part < firstPart[lowest + 1]) {
-            next.push_back(at);
-            lowestOf.push_back(lowest);
-        }
-    }
-    std::vector<RootedTree> trees;
-    while (!next.empty()) {
-        std::size_t first = 0;
-        for (std::size_t k = 1; k < next.size(); ++k) {
-            if (comesBefore(parts[next[k].part].linkSets[next[k].index],
-                            parts[next[first].part].linkSets[next[first].index]))
-                first = k;
-        }
-        trees.push_back(next[first]);
-        ++next[first].index;
-        advance(next[first], lowestOf[first]);
-        if (next[first].part >= firstPart[lowestOf[first] + 1]) {
-            next.erase(next.begin() + static_cast<std::ptrdiff_t>(first));
-            lowestOf.erase(lowestOf.begin() + static_cast<std::ptrdiff_t>(first));
-        }
-    }
-    return trees;
-}
-
-// The terms of the spanning trees that have roots, listed once: each state's in-trees are those
-// of the list that have it among their roots, in the list's order, directed toward it. The
-// numerator's pieces are perPiece_ in-trees of a state each, as for the searched route.
-class RootedTreeTerms : public DirectedTermSource {
-public:
-    // `partsOf`: the parts of each state's search, whose exact counts the lists must meet.
-    RootedTreeTerms(const MechanismGraph& graph,
-                    const std::vector<std::vector<InTreePart>>& partsOf, unsigned threads)
-        : DirectedTermSource(graph), parts_(rootedParts(graph, partsOf, threads)),
-          treesOf_(partsOf.size()) {
-        std::vector<std::size_t> firstPart{0};
-        for (const std::vector<InTreePart>& ofState : partsOf)
-            firstPart.push_back(firstPart.back() + ofState.size());
-        forEachStateOnThreads(partsOf.size(), threads, [&](std::size_t state) {
-            std::vector<RootedTree> mine = inTreesInLinkOrder(parts_, firstPart, state);
-            std::uint64_t counted = 0;
-            for (const InTreePart& part : partsOf[state])
-                counted += part.trees;
-            if (mine.size() != counted)
-                throw std::logic_error("the spanning trees with roots hold another number of a "
-                                       "state's in-trees than counted");
-            treesOf_[state] = std::move(mine);
-        });
-        for (const std::vector<RootedTree>& ofState : treesOf_)
-            work_ += ofState.size();
-        perPiece_ = treesPerPieceFor(work_, longestTerm_);
-    }
-
-    std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, (treesOf_[state - 1].size() + perPiece_ - 1) / perPiece_);
-    }
-    std::size_t workSize() const override { return work_; }
-    void writePiece(std::size_t state, std::size_t piece, unsigned worker,
-                    const ScriptPrinter& printer, std::string& text) override {
-        const std::vector<RootedTree>& trees = treesOf_[state - 1];
-        const auto target = static_cast<std::int32_t>(state);
-        const std::uint64_t below = (std::uint64_t{1} << (state - 1)) - 1;
-        const std::size_t first = piece * perPiece_;
-        const std::size_t last = std::min(trees.size(), first + perPiece_);
-        TermScratch& terms = scratch(worker);
-        for (std::size_t index = first; index < last; ++index) {
-            const RootedTree& rooted = trees[index];
-            const RootedPart& part = parts_[rooted.part];
-            const std::uint64_t orientation =
-                part.orientations[part.firstOrientation[rooted.index] +
-                                  static_cast<std::size_t>(
-                                      std::popcount(part.roots[rooted.index] & below))];
-            printer.appendTerm(text,
-                               terms.termOf(part.tree(rooted.index), target, false, &orientation),
-                               state, index - first);
-        }
-    }
-
-private:
-    std::vector<RootedPart> parts_;
-    std::vector<std::vector<RootedTree>> treesOf_; // by state: its in-trees, in order
-    std::size_t work_ = 0;
-    std::size_t perPiece_ = 1;
-};
-
 } // namespace
 
 DirectedExpressionBuilder::DirectedExpressionBuilder(const TransitionList& transitions,
@@ -864,18 +636,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
         return;
     }
     if (graph_.stateCount() <= countedStateLimit) {
-        std::vector<std::vector<InTreePart>> parts =
-            inTreePartsOfEveryState(graph_, counts, threadLimit_);
-        if (rootedTreesServe(graph_, counts)) {
-            long double inTrees = 0;
-            for (const long double count : counts)
-                inTrees += count;
-            const unsigned threads = scriptThreads(static_cast<std::size_t>(inTrees), threadLimit_);
-            RootedTreeTerms terms(graph_, parts, threads);
-            writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
-            return;
-        }
-        SearchedTerms terms(graph_, std::move(parts));
+        SearchedTerms terms(graph_, inTreePartsOfEveryState(graph_, counts, threadLimit_));
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }

@@ -36,11 +36,9 @@ public:
 
     // Writes the whole script to `sink`, state by state as its terms are made, without holding
     // them all, on several threads. When every link goes both ways the spanning trees are listed
-    // once and directed toward each state; where most spanning trees that are in-trees at all
-    // are in-trees into several states, those are listed once, each by the search of the lowest
-    // of those states; else, up to 100 states, each state's in-tree search is cut into parts
-    // that the threads search, direct and write as they go, holding no tree (past 100 states the
-    // in-trees of each state are listed first). Raises
+    // once and directed toward each state; else, up to 100 states, each state's in-tree search
+    // is cut into parts that the threads search, direct and write as they go, holding no tree
+    // (past 100 states the in-trees of each state are listed first). Raises
     // MemoryBudgetExceeded when the trees could not be listed within the memory budget; a
     // failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;

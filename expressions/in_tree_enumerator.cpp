@@ -4,7 +4,6 @@
 #include "support/union_find.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -39,11 +38,9 @@ struct NoSplit {
 // and none left out, so every branch ends in a tree and trees come in lexicographic order.
 class InTreeSearch {
 public:
-    // With `firstOnly`, for graphs of at most 64 states, the search lists only the trees that
-    // lead into no state numbered below the target (visitFirstRootedTrees).
-    InTreeSearch(const MechanismGraph& graph, std::int32_t target, bool firstOnly = false)
+    InTreeSearch(const MechanismGraph& graph, std::int32_t target)
         : stateCount_(static_cast<std::size_t>(graph.stateCount())),
-          target_(static_cast<std::size_t>(target - 1)), firstOnly_(firstOnly) {
+          target_(static_cast<std::size_t>(target - 1)) {
         arcsInto_.resize(stateCount_);
         arcsOutOf_.resize(stateCount_);
         for (std::size_t k = 0; k < graph.links().size(); ++k) {
@@ -69,7 +66,6 @@ public:
             }
             links_.push_back(usable);
             oneWayFrom_.push_back(oneWayFrom(usable));
-            bothWays_.push_back(link.directions.size() == 2 ? 1 : 0);
         }
         // A state with one way out takes it in every tree: leaving that link out leads nowhere.
         std::vector<std::size_t> waysOut(stateCount_, 0);
@@ -102,12 +98,6 @@ public:
         previousSibling_.assign(stateCount_, none);
         rootable_.assign(stateCount_, 0);
         pathToTop_.assign(stateCount_, 0);
-        if (firstOnly_) {
-            regions_ = UnionFind(stateCount_);
-            regionStates_.resize(stateCount_);
-            for (std::size_t state = 0; state < stateCount_; ++state)
-                regionStates_[state] = std::uint64_t{1} << state;
-        }
         foundWayOut_.resize(stateCount_);
         head_.resize(stateCount_);
         slotNext_.resize(2 * treeSize_);
@@ -128,7 +118,7 @@ public:
     // Before it goes into a branch the search calls split(*this), which may take the branch
     // whole (choices() tells which) and return true; the search then passes over its trees.
     template <typename Emit, typename Split = NoSplit> void run(Emit&& emit, Split&& split = {}) {
-        if (!completable() || (firstOnly_ && lowestRoot() < target_))
+        if (!completable())
             return;
         const std::size_t treeSize = treeSize_;
         log_.clear();
@@ -148,8 +138,6 @@ public:
                     continue;
                 }
                 if (taken_.size() == treeSize) {
-                    if (firstOnly_)
-                        roots_ = rootsWith(none);
                     emit(*this); // the witness is the tree itself: it holds every taken link
                     stack.pop_back();
                     continue;
@@ -174,8 +162,7 @@ public:
                 // A link between two states that taken links already join closes a loop; a
                 // one-way link out of a state that a taken one-way link leaves already gives
                 // it two ways out.
-                frame.withLink = !leavesTwice(next) && !leadsIntoLower(next) &&
-                                 joined_.join(link.lower, link.upper);
+                frame.withLink = !leavesTwice(next) && joined_.join(link.lower, link.upper);
                 if (frame.withLink) {
                     take(next);
                     if (frame.inWitness) {
@@ -314,14 +301,6 @@ private:
             leaversByUntaken_ ^= ends.upper;
         }
         countOneWay(link, true);
-        if (firstOnly_ && bothWays_[link] != 0) {
-            const std::uint64_t joined =
-                regionStates_[regions_.find(ends.lower)] | regionStates_[regions_.find(ends.upper)];
-            regions_.join(ends.lower, ends.upper);
-            const std::size_t region = regions_.find(ends.lower);
-            regionLog_.push_back(regionStates_[region]);
-            regionStates_[region] = joined;
-        }
     }
     void undoTake() {
         joined_.undo();
@@ -330,11 +309,6 @@ private:
     // Takes back the last link taken, but not its join.
     void untake() {
         const std::size_t link = taken_.back();
-        if (firstOnly_ && bothWays_[link] != 0) {
-            regionStates_[regions_.find(links_[link].lower)] = regionLog_.back();
-            regionLog_.pop_back();
-            regions_.undo();
-        }
         choice_[link] = Choice::Open;
         countOneWay(link, false);
         orientation_ &= ~(std::uint64_t{1} << (position_[link] & 63));
@@ -345,32 +319,6 @@ private:
             leaversByUntaken_ ^= ends.lower;
         else if (wayOut_[ends.upper] == link)
             leaversByUntaken_ ^= ends.upper;
-    }
-
-    // The states a tree can be read toward are those its target reaches over links that go both
-    // ways (the tree's region of the target): moving the target across such a link turns that
-    // link alone. The taken links that go both ways join the states into such regions.
-
-    // The lowest state in the target's region of the taken links.
-    std::size_t lowestRoot() const {
-        return static_cast<std::size_t>(std::countr_zero(regionStates_[regions_.find(target_)]));
-    }
-    // The target's region of the tree of the taken links and `link` (none: no more), as bits.
-    std::uint64_t rootsWith(std::size_t link) const {
-        const std::uint64_t own = regionStates_[regions_.find(target_)];
-        if (link == none || bothWays_[link] == 0)
-            return own;
-        const std::uint64_t lower = regionStates_[regions_.find(links_[link].lower)];
-        const std::uint64_t upper = regionStates_[regions_.find(links_[link].upper)];
-        return (own & (lower | upper)) != 0 ? lower | upper : own;
-    }
-    // Whether taking `link` brings a state below the target into the target's region, in a
-    // search that lists only the trees whose lowest state to be read toward is the target.
-    bool leadsIntoLower(std::size_t link) const {
-        if (!firstOnly_ || bothWays_[link] == 0)
-            return false;
-        const std::uint64_t roots = rootsWith(link);
-        return static_cast<std::size_t>(std::countr_zero(roots)) < target_;
     }
 
     // The state that a link usable one way only leaves, or none.
@@ -698,10 +646,6 @@ private:
         const std::size_t last = taken_.size();
         const std::uint64_t witnessOrientation = orientation_;
         for (const auto& [link, root] : lastLinks_) {
-            if (leadsIntoLower(link))
-                continue;
-            if (firstOnly_)
-                roots_ = rootsWith(link);
             taken_.push_back(link);
             treeLinks_[last] = static_cast<std::int32_t>(links_[link].graphLink + 1);
             if (orient_) {
@@ -738,8 +682,6 @@ public:
     // lower state of its i-th link is the one that leaves by it toward the target. Kept as the
     // links are taken and the witness changes, as the witness is the tree when one is found.
     std::uint64_t orientation() const { return orientation_; }
-    // With firstOnly, the states the tree just found is an in-tree into, bit s for state s + 1.
-    std::uint64_t roots() const { return roots_; }
 
     // The tree just found, each link read toward the target.
     const InTree& tree() {
@@ -772,18 +714,10 @@ public:
 private:
     std::size_t stateCount_;
     std::size_t target_;
-    bool firstOnly_ = false;
     std::size_t first_ = 0;   // the first link that run() decides
     std::size_t decided_ = 0; // links decided where split() is asked
     std::vector<SearchLink> links_;
     std::vector<std::size_t> oneWayFrom_; // by link: oneWayFrom()
-    std::vector<char> bothWays_;          // by link: whether the graph has both its directions
-    // With firstOnly: the regions of the taken links that go both ways, each region's states as
-    // bits at its root, the states of the regions that joins replaced, and the tree's roots.
-    UnionFind regions_;
-    std::vector<std::uint64_t> regionStates_;
-    std::vector<std::uint64_t> regionLog_;
-    std::uint64_t roots_ = 0;
     // For each state, the usable directions into it: (from-state, link); and out of it:
     // (to-state, link).
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
@@ -904,59 +838,6 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
         ++count;
     });
     return count;
-}
-
-std::size_t
-visitFirstRootedTrees(const MechanismGraph& graph, std::int32_t target, const InTreeBranch& branch,
-                      const std::function<void(PatternView, std::uint64_t, std::uint64_t)>& visit) {
-    if (target < 1 || target > graph.stateCount() || graph.stateCount() > 64)
-        return 0;
-    std::size_t count = 0;
-    InTreeSearch search(graph, target, true);
-    search.start(branch);
-    search.run([&](const InTreeSearch& found) {
-        visit(found.treeLinks(), found.orientation(), found.roots());
-        ++count;
-    });
-    return count;
-}
-
-long double countRootedSpanningTrees(const MechanismGraph& graph) {
-    // A tree's roots are a subtree of it, which has one state more than links. So the trees with
-    // roots number the in-trees of every state, less, for each link that goes both ways, the
-    // trees that hold it and can be read toward both its states: the link and a forest of two
-    // in-trees into its states, counted without both their rows and columns.
-    const std::int32_t n = graph.stateCount();
-    const auto laplacianWithout = [&](std::int32_t first, std::int32_t second) {
-        std::vector<std::size_t> index(static_cast<std::size_t>(n) + 1, 0);
-        std::size_t size = 0;
-        for (std::int32_t state = 1; state <= n; ++state) {
-            if (state != first && state != second)
-                index[static_cast<std::size_t>(state)] = size++;
-        }
-        SquareMatrix laplacian(size);
-        for (const GraphLink& link : graph.links()) {
-            for (const GraphDirection& direction : link.directions) {
-                const std::int32_t from = direction.step.from;
-                const std::int32_t to = direction.step.to;
-                if (from == first || from == second || from == to)
-                    continue;
-                const std::size_t row = index[static_cast<std::size_t>(from)];
-                laplacian.at(row, row) += 1.0L;
-                if (to != first && to != second)
-                    laplacian.at(row, index[static_cast<std::size_t>(to)]) -= 1.0L;
-            }
-        }
-        return laplacianDeterminant(std::move(laplacian));
-    };
-    long double trees = 0;
-    for (std::int32_t target = 1; target <= n; ++target)
-        trees += laplacianWithout(target, target);
-    for (const GraphLink& link : graph.links()) {
-        if (link.directions.size() == 2 && link.lowerState != link.upperState)
-            trees -= laplacianWithout(link.lowerState, link.upperState);
-    }
-    return trees;
 }
 
 long double countInTrees(const MechanismGraph& graph, std::int32_t target) {

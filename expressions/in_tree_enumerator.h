@@ -59,22 +59,6 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
                          const InTreeBranch& branch,
                          const std::function<void(PatternView, std::uint64_t)>& visit);
 
-// A spanning tree is an in-tree into the states its target reaches over links that go both ways:
-// its roots. Calls visit(tree, orientation, roots) for every spanning tree of the branch whose
-// lowest root is `target`, in the order of forEachInTree, as it is found, and returns how many
-// there were; so the searches of every state find each spanning tree that has roots once. `tree`
-// and `orientation` (toward `target`) as for visitInTrees; `roots` has bit s - 1 set for each
-// root s. For graphs of at most 64 states (none past that). The search of a state goes through
-// the branches of its in-trees, but leaves out those whose taken links already join a lower
-// state to it.
-std::size_t
-visitFirstRootedTrees(const MechanismGraph& graph, std::int32_t target, const InTreeBranch& branch,
-                      const std::function<void(PatternView, std::uint64_t, std::uint64_t)>& visit);
-
-// The number of spanning trees that have roots, in floating point as countInTrees: the in-trees
-// of every state, less those that can be read toward both states of a link that goes both ways.
-long double countRootedSpanningTrees(const MechanismGraph& graph);
-
 // The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
 // out-degree Laplacian without the target's row and column), in floating point: exact for
 // small counts, an estimate of the size of large ones.

@@ -17,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <sstream>
 
 namespace lorimel {
@@ -223,48 +221,6 @@ TEST(InTrees, PartsHoldTheTreesInOrderAndCountThem) {
     }
 }
 
-TEST(InTrees, FirstRootedTreesGiveEverySpanningTreeWithRootsOnceWithItsRoots) {
-    std::mt19937 random(59);
-    for (int round = 0; round < 300; ++round) {
-        // Most steps both ways, so that many trees have several roots.
-        const TransitionList transitions = numbered(testing::randomMechanism(
-            random, {round % 10 == 9 ? 9 : 7, false, round % 2 == 0, 0.8}));
-        const std::int32_t n = stateCount(transitions);
-        const MechanismGraph graph(transitions, n);
-        // Every in-tree of every state, by its links, with the states it leads into.
-        std::map<std::vector<std::int32_t>, std::uint64_t> rootsOf;
-        long double inTrees = 0;
-        for (std::int32_t target = 1; target <= n; ++target) {
-            for (const PatternView tree : listedTrees(graph, target)) {
-                std::vector<std::int32_t> links;
-                for (std::size_t i = 0; i < tree.size(); ++i)
-                    links.push_back(tree[i]);
-                rootsOf[links] |= std::uint64_t{1} << (target - 1);
-            }
-            inTrees += countInTrees(graph, target);
-        }
-        std::map<std::vector<std::int32_t>, std::uint64_t> found;
-        for (std::int32_t target = 1; target <= n; ++target) {
-            std::vector<std::int32_t> previous;
-            visitFirstRootedTrees(
-                graph, target, {}, [&](PatternView tree, std::uint64_t, std::uint64_t roots) {
-                    std::vector<std::int32_t> links;
-                    for (std::size_t i = 0; i < tree.size(); ++i)
-                        links.push_back(tree[i]);
-                    EXPECT_TRUE(previous.empty() || previous < links) << "round " << round;
-                    EXPECT_EQ(std::countr_zero(roots), target - 1) << "round " << round;
-                    EXPECT_TRUE(found.emplace(links, roots).second) << "round " << round;
-                    previous = links;
-                });
-        }
-        ASSERT_EQ(found, rootsOf) << "round " << round;
-        EXPECT_EQ(std::llround(countRootedSpanningTrees(graph)),
-                  static_cast<long long>(found.size()))
-            << "round " << round;
-        EXPECT_LE(static_cast<long double>(found.size()), inTrees + 0.5L);
-    }
-}
-
 std::string factorText(const MechanismGraph& graph, std::int32_t target, std::size_t tree = 0) {
     std::vector<InTree> trees;
     forEachInTree(graph, target, [&](const InTree& t) { trees.push_back(t); });
@@ -402,13 +358,12 @@ std::vector<std::string> oneWayRungLadder(bool forwardBottomRail) {
     return lines;
 }
 
-TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeWhetherSearchedOrListedOnce) {
-    // Both ladders have 6765 in-trees into a bottom state. With both rails both ways each
-    // spanning tree is an in-tree into many bottom states: the trees are listed once and kept
-    // for each. With the bottom rail forward only every tree leads into state 20 alone: its
-    // search comes in parts of up to some thousand trees, of irregular sizes. Either way the
-    // numerators come in pieces of one size, counted through each state's trees, each piece in
-    // statements of at most termsPerStatement terms.
+TEST(DirectedScript, CutsEveryNumeratorIntoPiecesOfOneSizeAcrossTheSearchsParts) {
+    // Both ladders have 6765 in-trees into a bottom state (into every bottom state with both
+    // rails both ways, into state 20 alone with the bottom rail forward only), which the search
+    // lists in parts of up to some thousand trees, of irregular sizes. The numerators still come
+    // in pieces of one size, counted through each state's trees, each piece in statements of at
+    // most termsPerStatement terms.
     for (const bool forwardBottomRail : {false, true}) {
         const std::size_t fullState = forwardBottomRail ? 20 : 2;
         Workspace workspace;
@@ -519,7 +474,7 @@ TEST(DirectedScript, StreamsWhatTheLiteralProcedureWrites) {
             << "round " << round;
     }
     // A random tree of steps both ways and some more steps, one to three of them one way only:
-    // many of these list the spanning trees that have roots once and keep each for its roots.
+    // many of their spanning trees are in-trees into several states.
     for (int round = 0; round < 400; ++round) {
         const auto uniform = [&](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(random);

@@ -12,7 +12,6 @@ struct MechanismShape {
     int maxStates = 6;
     bool bothWays = true;    // every step between two states 1..n listed in both directions
     bool decorations = true; // self-transitions, states below 1, shared names, missing states
-    double backChance = 0.5; // without bothWays: how likely a step is listed back too
 };
 
 // The lines of a random mechanism file: random steps between states 1..n (some listed twice in
@@ -48,7 +47,7 @@ inline std::vector<std::string> randomMechanism(std::mt19937& random, const Mech
         if (from == missing || to == missing)
             continue;
         add(from, to);
-        if (shape.bothWays || chance(shape.backChance))
+        if (shape.bothWays || chance(0.5))
             add(to, from);
         if (chance(0.15))
             add(from, to); // parallel
