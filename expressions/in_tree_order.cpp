@@ -14,14 +14,22 @@ InTreeOrder::InTreeOrder(const LinkDirections& directions, std::int32_t stateCou
             ends.lower = std::min(ofLink.front().from, ofLink.front().to);
             ends.upper = std::max(ofLink.front().from, ofLink.front().to);
         }
+        // Read with the upper state leaving (lower -> upper toward the target is the way back),
+        // then with the lower state leaving.
+        OrientedLink upperLeaves{ends.upper, ends.lower, {}, false};
+        OrientedLink lowerLeaves{ends.lower, ends.upper, {}, false};
         for (const LinkDirection& direction : ofLink) {
-            const bool fromLower = direction.from == ends.lower;
-            (fromLower ? ends.fromLower : ends.fromUpper) = direction.factor;
-            (fromLower ? ends.lowerToUpper : ends.upperToLower) = true;
+            if (direction.from == ends.lower) {
+                lowerLeaves.factor = direction.factor;
+                upperLeaves.down = true;
+            } else {
+                upperLeaves.factor = direction.factor;
+                lowerLeaves.down = true;
+            }
         }
         ends_.push_back(ends);
-        oriented_.push_back({ends.upper, ends.lower, ends.fromUpper, ends.lowerToUpper});
-        oriented_.push_back({ends.lower, ends.upper, ends.fromLower, ends.upperToLower});
+        oriented_.push_back(upperLeaves);
+        oriented_.push_back(lowerLeaves);
     }
 }
 

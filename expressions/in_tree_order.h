@@ -41,15 +41,10 @@ public:
 
 private:
     using Word = std::uint64_t;
-    // Each link's states and the factors of its directions leaving them: read for every link of
-    // every tree.
+    // Each link's states, lower first.
     struct LinkEnds {
         std::int32_t lower = 0;
         std::int32_t upper = 0;
-        std::string_view fromLower;
-        std::string_view fromUpper;
-        bool lowerToUpper = false; // the direction lower -> upper exists
-        bool upperToLower = false; // the direction upper -> lower exists
     };
     // A link read toward the target, one of the two ways: the state that leaves by it, the one
     // it leads to, the factor of that direction, and whether the direction back exists.
