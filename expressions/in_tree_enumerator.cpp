@@ -4,6 +4,8 @@
 #include "support/union_find.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -37,6 +39,11 @@ struct NoSplit {
 // the tree and then left out; a branch is entered only when some in-tree holds every link taken
 // and none left out, so every branch ends in a tree and trees come in lexicographic order.
 class InTreeSearch {
+    // A branch that lacks at most this many links gives all its trees at once, when it has at
+    // most mostBatchChoices ways of adding them to weigh (one link lacking: always).
+    static constexpr std::size_t mostBatchedLinks = 16;
+    static constexpr std::size_t mostBatchChoices = 4096;
+
 public:
     InTreeSearch(const MechanismGraph& graph, std::int32_t target)
         : stateCount_(static_cast<std::size_t>(graph.stateCount())),
@@ -143,10 +150,10 @@ public:
                     continue;
                 }
                 // A split asks at every node, so only a search that is not split takes the
-                // trees that lack one link together.
+                // trees that lack a few links together.
                 if constexpr (std::is_same_v<std::remove_cvref_t<Split>, NoSplit>) {
-                    if (taken_.size() + 1 == treeSize) {
-                        emitLastLinks(next, emit);
+                    const std::size_t lacking = treeSize - taken_.size();
+                    if (lacking <= mostBatchedLinks && emitLastLinks(next, lacking, emit)) {
                         stack.pop_back();
                         continue;
                     }
@@ -622,40 +629,187 @@ private:
         }
     }
 
-    // Emits the trees of a branch that lacks one link, from link `next` on, in order. The taken
-    // links form two trees, the target's and the rest, which the witness joins by its one link
-    // not taken: the subtree of the state that leaves by it, at or past `next`. Each open link
-    // out of that subtree gives one tree, the subtree read toward the state it leaves, where the
-    // subtree can be. Most of the search's nodes lie on this last level: here it takes no node
-    // and no repair for each link.
-    template <typename Emit> void emitLastLinks(std::size_t next, Emit& emit) {
-        const std::size_t top = leaversByUntaken_;
-        markSubtree(top);
-        lastLinks_.clear();
-        for (const std::size_t state : subtree_) {
-            if (rootable_[state] == 0)
+    // Appends to subtree_ the states of the tree of taken links below `top` in the witness that
+    // the tree can be read toward, from top down: those whose witness path up to top goes
+    // through taken links that also go the other way. Sets their pathToTop_ as markSubtree does.
+    void listRoots(std::size_t top) {
+        const std::size_t begin = subtree_.size();
+        subtree_.push_back(top);
+        pathToTop_[top] = 0;
+        for (std::size_t m = begin; m < subtree_.size(); ++m) {
+            const std::size_t parent = subtree_[m];
+            for (std::size_t child = firstChild_[parent]; child != none;
+                 child = nextSibling_[child]) {
+                const std::size_t link = wayOut_[child];
+                if (position_[link] == none || links_[link].leaving(parent) == nullptr)
+                    continue; // the top of another tree, or a link that cannot be turned
+                pathToTop_[child] = pathToTop_[parent] | std::uint64_t{orient_}
+                                                             << (position_[link] & 63);
+                subtree_.push_back(child);
+            }
+        }
+    }
+
+    // Adds to the taken links, from way `way` of batchArcs_ on, one way out for each tree of
+    // taken links that has none chosen yet, and hands each tree so made to found(orientation,
+    // links), in the order of its ways: they come by link, and each is first added, then passed
+    // over. `links` has the linkBit of each added link. A way into a tree already chosen
+    // for must not lead back through the chosen ways; a tree whose last way is passed over
+    // leaves no tree.
+    template <typename Found>
+    void addWays(std::size_t way, std::size_t lacking, std::uint64_t orientation,
+                 std::uint64_t links, Found& found) {
+        if (lacking == 0) {
+            found(orientation, links);
+            return;
+        }
+        for (; way < batchArcs_.size(); ++way) {
+            const BatchArc& arc = batchArcs_[way];
+            if (batchChosen_[arc.tree] != none)
                 continue;
-            for (const auto& [to, link] : arcsOutOf_[state]) {
-                if (link >= next && inSubtree_[to] != subtreeStamp_)
-                    lastLinks_.push_back({link, state});
+            std::size_t at = arc.into;
+            while (at != 0 && batchChosen_[at - 1] != none)
+                at = batchArcs_[batchChosen_[at - 1]].into;
+            if (at != arc.tree + 1) {
+                const std::size_t place = taken_.size() - lacking;
+                batchChosen_[arc.tree] = way;
+                taken_[place] = arc.link;
+                treeLinks_[place] = static_cast<std::int32_t>(links_[arc.link].graphLink + 1);
+                addWays(way + 1, lacking - 1,
+                        orientation ^ arc.turned ^ (std::uint64_t{arc.lowerLeaves} << place),
+                        links | arc.linkBit, found);
+                batchChosen_[arc.tree] = none;
             }
+            if (way == batchLastArc_[arc.tree])
+                return;
         }
-        std::sort(lastLinks_.begin(), lastLinks_.end());
-        // Each tree is the taken links and one more: the witness stays as it is, and the
-        // orientation turns the links of the path from the new root up to top.
-        const std::size_t last = taken_.size();
+    }
+
+    // Emits the trees of a branch that lacks `lacking` links (at most mostBatchedLinks), from
+    // link `next` on, in order, and says so; false, having emitted none, where there are too
+    // many ways to weigh. The taken links form the target's tree and `lacking` others, each of
+    // which the witness joins to the rest by a link not taken that its top leaves by. A tree of
+    // the branch reads each of those others toward one of its states that it can be read
+    // toward, its root, and leaves the root by an open link into another tree, so that every
+    // tree leads on to the target's. Each such choice of ways is one tree of the branch. Most of
+    // the search's nodes lie on these last levels: here they take no node and no repair.
+    template <typename Emit> bool emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit) {
+        const Ways ways = listWays(next, lacking);
+        if (ways != Ways::Listed)
+            return ways == Ways::None; // a tree of taken links without a way on: no tree
+        // Each tree is the taken links and the added ones, which take the places after them:
+        // the witness stays as it is, and the orientation turns the links of the path from each
+        // new root up to its top.
         const std::uint64_t witnessOrientation = orientation_;
-        for (const auto& [link, root] : lastLinks_) {
-            taken_.push_back(link);
-            treeLinks_[last] = static_cast<std::int32_t>(links_[link].graphLink + 1);
-            if (orient_) {
-                orientation_ = witnessOrientation ^ pathToTop_[root] ^
-                               (std::uint64_t{links_[link].lower == root} << last);
-            }
+        auto emitTree = [&](std::uint64_t orientation, std::uint64_t) {
+            if (orient_)
+                orientation_ = orientation;
             emit(*this);
-            taken_.pop_back();
+        };
+        const std::size_t last = taken_.size();
+        taken_.resize(last + lacking);
+        if (batchLinks_.size() == batchArcs_.size()) {
+            addWays(0, lacking, witnessOrientation, 0, emitTree);
+        } else {
+            // A link between two trees that each can leave by it is two ways, and the trees
+            // that hold it one way and those that hold it the other do not come in the order of
+            // their links one after the other: they are gathered and sorted.
+            batchTrees_.clear();
+            auto gatherTree = [&](std::uint64_t orientation, std::uint64_t links) {
+                batchTrees_.push_back({links, orientation});
+            };
+            addWays(0, lacking, witnessOrientation, 0, gatherTree);
+            // The lowest link that two trees' links differ in is the highest bit of the two.
+            std::sort(batchTrees_.begin(), batchTrees_.end(),
+                      [](const BatchTree& a, const BatchTree& b) { return a.links > b.links; });
+            // Each tree's links, from the first that differs from the tree before.
+            std::uint64_t before = 0;
+            for (const BatchTree& tree : batchTrees_) {
+                const int same = std::countl_zero(tree.links ^ before);
+                const std::uint64_t kept =
+                    same == 0 ? 0 : tree.links & (~std::uint64_t{0} << (64 - same));
+                std::size_t place = last + static_cast<std::size_t>(std::popcount(kept));
+                for (std::uint64_t rest = tree.links & ~kept; rest != 0; ++place) {
+                    const auto rank = static_cast<std::size_t>(std::countl_zero(rest));
+                    rest &= ~(std::uint64_t{1} << (63 - rank));
+                    taken_[place] = batchLinks_[rank];
+                    treeLinks_[place] =
+                        static_cast<std::int32_t>(links_[batchLinks_[rank]].graphLink + 1);
+                }
+                emitTree(tree.orientation, tree.links);
+                before = tree.links;
+            }
         }
+        taken_.resize(last);
         orientation_ = witnessOrientation;
+        return true;
+    }
+
+    enum class Ways { Listed, None, TooMany };
+
+    // Lists in batchArcs_, by link, the ways out of each of the `lacking` trees of taken links
+    // but the target's: an open link from `next` on, out of a state the tree can be read
+    // toward, into another tree. Then ranks their links in batchLinks_ and marks each tree's
+    // last way. None where a tree has no way; TooMany where there are more than
+    // mostBatchChoices choices of one way for each tree, or where a link is two ways and there
+    // are more than 64 links.
+    Ways listWays(std::size_t next, std::size_t lacking) {
+        // The tops, and each tree by its set in joined_.
+        std::array<std::size_t, mostBatchedLinks> tops{};
+        if (lacking == 1) {
+            tops[0] = leaversByUntaken_;
+        } else {
+            std::size_t found = 0;
+            for (std::size_t state = 0; state < stateCount_ && found < lacking; ++state) {
+                const std::size_t way = wayOut_[state];
+                if (way != none && position_[way] == none)
+                    tops[found++] = state;
+            }
+        }
+        std::array<std::size_t, mostBatchedLinks> sets{};
+        for (std::size_t c = 0; c < lacking; ++c)
+            sets[c] = joined_.find(tops[c]);
+        batchArcs_.clear();
+        std::size_t choices = 1;
+        for (std::size_t c = 0; c < lacking; ++c) {
+            const std::size_t first = batchArcs_.size();
+            subtree_.clear();
+            listRoots(tops[c]);
+            for (const std::size_t state : subtree_) {
+                for (const auto& [to, link] : arcsOutOf_[state]) {
+                    if (link < next)
+                        continue;
+                    const std::size_t set = joined_.find(to);
+                    if (set == sets[c])
+                        continue;
+                    std::size_t into = 0; // the target's tree
+                    for (std::size_t d = 0; d < lacking; ++d)
+                        into = sets[d] == set ? d + 1 : into;
+                    batchArcs_.push_back(
+                        {link, c, into, pathToTop_[state], links_[link].lower == state, 0});
+                }
+            }
+            choices *= batchArcs_.size() - first;
+            if (choices == 0)
+                return Ways::None;
+            if (lacking > 1 && choices > mostBatchChoices)
+                return Ways::TooMany;
+        }
+        std::sort(batchArcs_.begin(), batchArcs_.end(),
+                  [](const BatchArc& a, const BatchArc& b) { return a.link < b.link; });
+        batchLinks_.clear();
+        for (std::size_t way = 0; way < batchArcs_.size(); ++way) {
+            BatchArc& arc = batchArcs_[way];
+            if (batchLinks_.empty() || batchLinks_.back() != arc.link)
+                batchLinks_.push_back(arc.link);
+            const std::size_t rank = batchLinks_.size() - 1;
+            arc.linkBit = rank < 64 ? std::uint64_t{1} << (63 - rank) : 0;
+            batchLastArc_[arc.tree] = way;
+        }
+        if (batchLinks_.size() != batchArcs_.size() && batchLinks_.size() > 64)
+            return Ways::TooMany;
+        std::fill_n(batchChosen_.begin(), lacking, none);
+        return Ways::Listed;
     }
 
     // Changes the witness so that `root`, in the subtree of `top`, leaves by `added` and the
@@ -773,7 +927,26 @@ private:
     // With the orientation kept: the taken links of the witness's path from each state of the
     // subtree up to its top, as bits of their places in taken_.
     std::vector<std::uint64_t> pathToTop_;
-    std::vector<std::pair<std::size_t, std::size_t>> lastLinks_; // (link, root) of emitLastLinks
+    // Scratch of emitLastLinks(): the ways out of the trees of taken links, by link; the links
+    // they use, ascending (a link's rank is its place there); the last way of each tree; the way
+    // chosen for each, or none; and the trees gathered where they must be sorted.
+    struct BatchArc {
+        std::size_t link;
+        std::size_t tree;      // the index of the tree it leaves
+        std::size_t into;      // 1 + the index of the tree it leads into, or 0 for the target's
+        std::uint64_t turned;  // the taken links turned where the tree is read toward its root
+        bool lowerLeaves;      // whether the link's lower state is the root that leaves by it
+        std::uint64_t linkBit; // bit 63 - its link's rank, for the first 64 links
+    };
+    struct BatchTree {
+        std::uint64_t links; // bit 63 - rank of each added link
+        std::uint64_t orientation;
+    };
+    std::vector<BatchArc> batchArcs_;
+    std::vector<std::size_t> batchLinks_;
+    std::array<std::size_t, mostBatchedLinks> batchLastArc_{};
+    std::array<std::size_t, mostBatchedLinks> batchChosen_{};
+    std::vector<BatchTree> batchTrees_;
     std::uint32_t subtreeStamp_ = 0;
     InTree tree_;
 };
