@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,7 +16,8 @@ namespace {
 class TextWindow {
 public:
     TextWindow(std::size_t count, std::size_t slots)
-        : count_(count), texts_(slots), ready_(slots, false) {}
+        : count_(count), texts_(slots), ready_(slots, false),
+          slotFree_(std::make_unique<std::condition_variable[]>(slots)) {}
 
     // The next item for a worker, waiting until its slot is free; count when none is left.
     std::size_t take() {
@@ -23,7 +25,8 @@ public:
         if (stopped_ || next_ >= count_)
             return count_;
         const std::size_t item = next_++;
-        slotFree_.wait(lock, [&] { return stopped_ || item < consumed_ + texts_.size(); });
+        slotFree_[item % texts_.size()].wait(
+            lock, [&] { return stopped_ || item < consumed_ + texts_.size(); });
         return stopped_ ? count_ : item;
     }
 
@@ -44,6 +47,9 @@ public:
         return !stopped_;
     }
 
+    // Frees the item's slot for the item that many later. Only a worker waiting for that slot
+    // is woken (fewer workers than slots: at most one): waking every waiting worker for each
+    // text consumed cost each of them a switch for nothing, and the consumer the mutex.
     void release(std::size_t item) {
         {
             std::lock_guard lock(mutex_);
@@ -51,7 +57,7 @@ public:
             texts_[item % texts_.size()].text.clear();
             consumed_ = item + 1;
         }
-        slotFree_.notify_all();
+        slotFree_[item % texts_.size()].notify_all();
     }
 
     void stop(std::exception_ptr error) {
@@ -61,7 +67,8 @@ public:
                 error_ = error;
             stopped_ = true;
         }
-        slotFree_.notify_all();
+        for (std::size_t slot = 0; slot < texts_.size(); ++slot)
+            slotFree_[slot].notify_all();
         textReady_.notify_all();
     }
 
@@ -84,7 +91,7 @@ private:
     bool stopped_ = false;
     std::exception_ptr error_;
     std::mutex mutex_;
-    std::condition_variable slotFree_;
+    std::unique_ptr<std::condition_variable[]> slotFree_; // by slot
     std::condition_variable textReady_;
 };
 
