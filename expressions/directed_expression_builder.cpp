@@ -22,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace lorimel {
@@ -509,48 +510,107 @@ private:
 
 // The terms of the in-trees that the search finds as it writes them: no tree is held. Each
 // state's search comes in parts (inTreeParts) that the workers search, direct and print side by
-// side. The numerator's pieces are still perPiece_ trees each, counted through the state's
-// trees, as a list would cut them: a part's text begins, ends or holds pieces where its trees
-// stand in that order, so it carries their starts and ends itself.
+// side. A thread of its own finds the states' parts in order, ahead of the workers, which start
+// on the first state as soon as its parts are known (a worker that comes to a state before that
+// thread does finds them itself). Each piece of work holds the parts whose first trees fall in
+// its share of the state's trees. The numerator's pieces are still perPiece_ trees each, counted
+// through the state's trees, as a list would cut them: a part's text begins, ends or holds
+// pieces where its trees stand in that order, so it carries their starts and ends itself.
 class SearchedTerms : public DirectedTermSource {
 public:
-    // `partsOf`: the parts of each state's search, in order.
-    SearchedTerms(const MechanismGraph& graph, std::vector<std::vector<InTreePart>> partsOf)
-        : DirectedTermSource(graph), partsOf_(std::move(partsOf)), firstTreeOf_(partsOf_.size()) {
-        for (std::size_t state = 0; state < partsOf_.size(); ++state) {
-            for (const InTreePart& part : partsOf_[state]) {
-                firstTreeOf_[state].push_back(work_);
-                work_ += static_cast<std::size_t>(part.trees);
-            }
-            firstTreeOf_[state].push_back(work_);
-        }
+    // `treesOf`: the in-trees into each state, exactly. `mostTrees`: the most trees of a part
+    // that is more than one tree.
+    SearchedTerms(const MechanismGraph& graph, std::vector<std::uint64_t> treesOf,
+                  std::uint64_t mostTrees)
+        : DirectedTermSource(graph), treesOf_(std::move(treesOf)),
+          mostTrees_(std::max<std::uint64_t>(mostTrees, 1)), partsOf_(treesOf_.size()) {
+        for (const std::uint64_t trees : treesOf_)
+            work_ += static_cast<std::size_t>(trees);
         perPiece_ = treesPerPieceFor(work_, longestTerm_);
     }
+    ~SearchedTerms() override {
+        stopFinding_ = true;
+        if (finder_.joinable())
+            finder_.join();
+    }
+    SearchedTerms(const SearchedTerms&) = delete;
+    SearchedTerms& operator=(const SearchedTerms&) = delete;
 
     std::size_t pieceCount(std::size_t state) const override {
-        return std::max<std::size_t>(1, partsOf_[state - 1].size());
+        return static_cast<std::size_t>(
+            std::max<std::uint64_t>(1, (treesOf_[state - 1] + mostTrees_ - 1) / mostTrees_));
     }
     std::size_t workSize() const override { return work_; }
     bool writesPieceBounds() const override { return true; }
     void startWorkers(unsigned workers) override {
         DirectedTermSource::startWorkers(workers);
         bounds_.reset(workers);
+        if (workers <= 1 || finder_.joinable())
+            return;
+        try {
+            finder_ = std::thread([this] {
+                try {
+                    for (std::size_t state = 1; state <= partsOf_.size() && !stopFinding_; ++state)
+                        partsOf(state);
+                } catch (...) {
+                    // The worker that needs those parts finds them again and meets the error.
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread: each state's first worker finds its parts.
+        }
     }
-    void writePiece(std::size_t state, std::size_t part, unsigned worker,
+    void writePiece(std::size_t state, std::size_t share, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
-        const std::vector<InTreePart>& parts = partsOf_[state - 1];
-        if (parts.empty())
-            return; // no tree leads into the state
-        const std::vector<std::size_t>& firstTree = firstTreeOf_[state - 1];
-        const std::size_t stateFirst = firstTree.front();
-        const std::size_t stateEnd = firstTree.back();
+        const StateParts& parts = partsOf(state);
+        // The parts whose first trees lie in this share of the state's trees.
+        const auto begin = std::lower_bound(parts.firstTree.begin(), parts.firstTree.end() - 1,
+                                            share * mostTrees_);
+        const auto end =
+            std::lower_bound(begin, parts.firstTree.end() - 1, (share + 1) * mostTrees_);
+        for (auto part = begin; part != end; ++part)
+            writePart(state, static_cast<std::size_t>(part - parts.firstTree.begin()), worker,
+                      printer, text);
+    }
+
+private:
+    // A state's parts, and where each part's trees start among the state's, then their end.
+    struct StateParts {
+        std::once_flag found;
+        std::vector<InTreePart> parts;
+        std::vector<std::uint64_t> firstTree;
+    };
+
+    const StateParts& partsOf(std::size_t state) {
+        StateParts& parts = partsOf_[state - 1];
+        std::call_once(parts.found, [&] {
+            parts.parts = inTreeParts(graph_, static_cast<std::int32_t>(state),
+                                      static_cast<long double>(mostTrees_));
+            std::uint64_t trees = 0;
+            parts.firstTree.clear();
+            for (const InTreePart& part : parts.parts) {
+                parts.firstTree.push_back(trees);
+                trees += part.trees;
+            }
+            parts.firstTree.push_back(trees);
+            if (trees != treesOf_[state - 1])
+                throw std::logic_error("an in-tree search parted another number of trees than "
+                                       "counted");
+        });
+        return parts;
+    }
+
+    void writePart(std::size_t state, std::size_t part, unsigned worker,
+                   const ScriptPrinter& printer, std::string& text) {
+        const StateParts& parts = partsOf_[state - 1];
         const auto target = static_cast<std::int32_t>(state);
         TermScratch& terms = scratch(worker);
         PieceBounds& bounds = bounds_.of(worker);
-        std::size_t index = firstTree[part] - stateFirst; // in the state's order
+        auto index = static_cast<std::size_t>(parts.firstTree[part]); // in the state's order
         std::size_t inPiece = index % perPiece_;
         const std::size_t found = visitInTrees(
-            graph_, target, parts[part].branch, [&](PatternView tree, std::uint64_t orientation) {
+            graph_, target, parts.parts[part].branch,
+            [&](PatternView tree, std::uint64_t orientation) {
                 if (inPiece == perPiece_)
                     inPiece = 0;
                 if (inPiece == 0) {
@@ -562,27 +622,27 @@ public:
                                    inPiece++);
                 ++index;
             });
-        if (found != parts[part].trees)
+        if (found != parts.parts[part].trees)
             throw std::logic_error("an in-tree search found another number of trees than counted");
-        if (index == stateEnd - stateFirst)
+        if (index == parts.firstTree.back())
             bounds.end(text, printer, state);
     }
 
-private:
-    std::vector<std::vector<InTreePart>> partsOf_;
-    // By state: where each part's trees start among those of every state, and the end.
-    std::vector<std::vector<std::size_t>> firstTreeOf_;
+    std::vector<std::uint64_t> treesOf_;
+    std::uint64_t mostTrees_;
+    std::vector<StateParts> partsOf_; // by state - 1, as the finder or a worker comes to them
+    std::atomic<bool> stopFinding_{false};
+    std::thread finder_;
     std::size_t work_ = 0;
     std::size_t perPiece_ = 1;
     WorkerScratch<PieceBounds> bounds_;
 };
 
-// The parts of every state's in-tree search, for the searched route. Raises
-// MemoryBudgetExceeded where the trees could not be listed within the memory budget: a script of
-// that many is larger still, and a caller that holds it (the window's panel) could not.
-std::vector<std::vector<InTreePart>> inTreePartsOfEveryState(const MechanismGraph& graph,
-                                                             const std::vector<long double>& counts,
-                                                             unsigned threadLimit) {
+// The searched route's source of terms: the exact number of each state's in-trees, and the size
+// of the parts its search comes in, some partsWanted of them in all. Raises MemoryBudgetExceeded
+// where the trees could not be listed within the memory budget: a script of that many is larger
+// still, and a caller that holds it (the window's panel) could not.
+SearchedTerms searchedTerms(const MechanismGraph& graph, const std::vector<long double>& counts) {
     long double trees = 0;
     for (const long double count : counts)
         trees += count;
@@ -591,15 +651,10 @@ std::vector<std::vector<InTreePart>> inTreePartsOfEveryState(const MechanismGrap
         std::clamp(trees / partsWanted, leastTreesPerPart,
                    static_cast<long double>(mostTreesPerPart)),
         static_cast<long double>(termsPerPieceWithin(mostTreesPerPart, longestTermOf(graph))));
-    // A few hundred small determinants in all: a state on each thread of the script's work, as
-    // the writers cannot start before every state's parts are known.
-    const auto n = static_cast<std::size_t>(graph.stateCount());
-    std::vector<std::vector<InTreePart>> partsOf(n);
-    forEachStateOnThreads(
-        n, scriptThreads(static_cast<std::size_t>(trees), threadLimit), [&](std::size_t state) {
-            partsOf[state] = inTreeParts(graph, static_cast<std::int32_t>(state + 1), mostTrees);
-        });
-    return partsOf;
+    std::vector<std::uint64_t> exact;
+    for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
+        exact.push_back(exactInTreeCount(graph, target));
+    return SearchedTerms(graph, std::move(exact), static_cast<std::uint64_t>(mostTrees));
 }
 
 } // namespace
@@ -636,7 +691,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
         return;
     }
     if (graph_.stateCount() <= countedStateLimit) {
-        SearchedTerms terms(graph_, inTreePartsOfEveryState(graph_, counts, threadLimit_));
+        SearchedTerms terms = searchedTerms(graph_, counts);
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }

@@ -31,7 +31,8 @@ public:
     const MechanismGraph& graph() const { return graph_; }
 
     // The most threads writeScript uses for a large run: 1 keeps it on the calling thread;
-    // 0, the default, takes as many as the machine has, up to eight.
+    // 0, the default, takes as many as the machine has, up to eight. A search in parts on
+    // several threads has one more, which cuts the states' searches into parts ahead of them.
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
     // Writes the whole script to `sink`, state by state as its terms are made, without holding

@@ -1013,26 +1013,42 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
     return count;
 }
 
-long double countInTrees(const MechanismGraph& graph, std::int32_t target) {
-    const std::int32_t n = graph.stateCount();
-    if (target < 1 || target > n)
-        return 0;
+namespace {
+
+// The out-degree Laplacian of the graph without the target's row and column, whose determinant
+// counts the in-trees into the target (the matrix-tree theorem); the target in 1 .. n.
+template <typename Entry>
+BasicSquareMatrix<Entry> inTreeLaplacian(const MechanismGraph& graph, std::int32_t target) {
     // Rows and columns of every state but the target.
     auto index = [&](std::int32_t state) {
         return static_cast<std::size_t>(state < target ? state - 1 : state - 2);
     };
-    SquareMatrix laplacian(static_cast<std::size_t>(n - 1));
+    BasicSquareMatrix<Entry> laplacian(static_cast<std::size_t>(graph.stateCount() - 1));
     for (const GraphLink& link : graph.links()) {
         for (const GraphDirection& direction : link.directions) {
             if (direction.step.from == target)
                 continue;
             const std::size_t row = index(direction.step.from);
-            laplacian.at(row, row) += 1.0L;
+            laplacian.at(row, row) += 1;
             if (direction.step.to != target)
-                laplacian.at(row, index(direction.step.to)) -= 1.0L;
+                laplacian.at(row, index(direction.step.to)) -= 1;
         }
     }
-    return laplacianDeterminant(std::move(laplacian));
+    return laplacian;
+}
+
+} // namespace
+
+long double countInTrees(const MechanismGraph& graph, std::int32_t target) {
+    if (target < 1 || target > graph.stateCount())
+        return 0;
+    return laplacianDeterminant(inTreeLaplacian<long double>(graph, target));
+}
+
+std::uint64_t exactInTreeCount(const MechanismGraph& graph, std::int32_t target) {
+    if (target < 1 || target > graph.stateCount())
+        return 0;
+    return exactLaplacianDeterminant(inTreeLaplacian<std::int64_t>(graph, target));
 }
 
 } // namespace lorimel

@@ -64,4 +64,7 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
 // small counts, an estimate of the size of large ones.
 long double countInTrees(const MechanismGraph& graph, std::int32_t target);
 
+// The same number exactly, where it is below 2^61 - 1 (as inTreeParts counts them).
+std::uint64_t exactInTreeCount(const MechanismGraph& graph, std::int32_t target);
+
 } // namespace lorimel

@@ -79,5 +79,32 @@ TEST(SinkFailure, StopsBothRoutesAtOnceAndPassesTheErrorOn) {
     }
 }
 
+// The same ladder with its rungs one way (top to bottom), 2 x 10 states: the directed route
+// searches the in-trees of each state in parts, which a thread of its own cuts ahead of the
+// writers; a full sink stops them and that thread alike.
+TEST(SinkFailure, StopsTheSearchInPartsAtOnce) {
+    std::string text;
+    for (const std::string& line : splitMechanismLines(ladderMechanism(10))) {
+        const TransitionList one = parseTransitions({line});
+        if (one.front().fromState % 2 == 0 && one.front().toState == one.front().fromState - 1)
+            continue; // a rung read back, bottom to top
+        text += line + '\n';
+    }
+    TransitionList transitions = parseTransitions(splitMechanismLines(text));
+    numberLinks(transitions);
+    for (unsigned threads : {1u, 0u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        CountingSink whole;
+        DirectedExpressionBuilder builder(transitions, 20);
+        builder.setThreadLimit(threads);
+        builder.writeScript(whole);
+        ASSERT_GT(whole.count(), 4u << 20);
+        FullSink sink(1 << 20);
+        EXPECT_THROW(builder.writeScript(sink), std::system_error);
+        EXPECT_LE(sink.taken, 1u << 20);
+        EXPECT_LT(sink.writes, 40u);
+    }
+}
+
 } // namespace
 } // namespace lorimel
