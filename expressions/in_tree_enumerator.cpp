@@ -675,8 +675,9 @@ private:
                 batchChosen_[arc.tree] = way;
                 taken_[place] = arc.link;
                 treeLinks_[place] = static_cast<std::int32_t>(links_[arc.link].graphLink + 1);
-                addWays(way + 1, lacking - 1,
-                        orientation ^ arc.turned ^ (std::uint64_t{arc.lowerLeaves} << place),
+                // The orientation is kept for trees of at most 64 links only.
+                const std::uint64_t leaves = orient_ ? std::uint64_t{arc.lowerLeaves} << place : 0;
+                addWays(way + 1, lacking - 1, orientation ^ arc.turned ^ leaves,
                         links | arc.linkBit, found);
                 batchChosen_[arc.tree] = none;
             }
