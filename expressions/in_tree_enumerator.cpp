@@ -612,18 +612,13 @@ private:
         subtree_.assign(1, top);
         inSubtree_[top] = subtreeStamp_;
         rootable_[top] = 1;
-        pathToTop_[top] = 0;
         for (std::size_t m = 0; m < subtree_.size(); ++m) {
             const std::size_t parent = subtree_[m];
             for (std::size_t child = firstChild_[parent]; child != none;
                  child = nextSibling_[child]) {
-                const std::size_t link = wayOut_[child];
                 inSubtree_[child] = subtreeStamp_;
                 rootable_[child] =
-                    rootable_[parent] != 0 && links_[link].leaving(parent) != nullptr;
-                const bool turns = orient_ && position_[link] != none;
-                pathToTop_[child] = pathToTop_[parent] | std::uint64_t{turns}
-                                                             << (position_[link] & 63);
+                    rootable_[parent] != 0 && links_[wayOut_[child]].leaving(parent) != nullptr;
                 subtree_.push_back(child);
             }
         }
@@ -631,7 +626,8 @@ private:
 
     // Appends to subtree_ the states of the tree of taken links below `top` in the witness that
     // the tree can be read toward, from top down: those whose witness path up to top goes
-    // through taken links that also go the other way. Sets their pathToTop_ as markSubtree does.
+    // through taken links that also go the other way. Sets their pathToTop_: the links of that
+    // path, which turn where the tree is read toward the state.
     void listRoots(std::size_t top) {
         const std::size_t begin = subtree_.size();
         subtree_.push_back(top);
@@ -925,8 +921,8 @@ private:
     std::vector<std::size_t> subtree_;
     std::vector<std::uint32_t> inSubtree_;
     std::vector<char> rootable_;
-    // With the orientation kept: the taken links of the witness's path from each state of the
-    // subtree up to its top, as bits of their places in taken_.
+    // With the orientation kept: the taken links of the witness's path from each state that
+    // listRoots() lists up to its top, as bits of their places in taken_.
     std::vector<std::uint64_t> pathToTop_;
     // Scratch of emitLastLinks(): the ways out of the trees of taken links, by link; the links
     // they use, ascending (a link's rank is its place there); the last way of each tree; the way
