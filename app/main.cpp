@@ -1,6 +1,6 @@
 #include "main_window.h"
-#include "model/workspace.h"
 #include "resources/resources.h"
+#include "session/workspace.h"
 
 #include <QApplication>
 

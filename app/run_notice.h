@@ -1,7 +1,7 @@
 #pragma once
 
 #include "expressions/script_names.h"
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include <string>
 #include <string_view>

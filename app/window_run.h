@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/workspace.h"
 #include "session/mechanism_session.h"
+#include "session/workspace.h"
 
 #include <optional>
 #include <string>

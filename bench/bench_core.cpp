@@ -3,11 +3,11 @@
 // into a sink that only counts the bytes, on one thread and on as many as it takes.
 #include "bench_model.h"
 #include "expressions/expression_builder.h"
-#include "expressions/tree_director.h"
 #include "mechanisms.h"
 #include "model/mechanism_graph.h"
 #include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_director.h"
 
 #include <benchmark/benchmark.h>
 

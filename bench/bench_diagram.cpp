@@ -1,8 +1,8 @@
 // The diagram's layout and rendering by Graphviz, by size of mechanism: the ladder and the
 // random sparse mechanisms go to dot, the dense complete ones to sfdp.
-#include "app/diagram/graphviz_diagram.h"
-#include "app/diagram/mechanism_diagram.h"
 #include "bench/mechanisms.h"
+#include "diagram/graphviz_diagram.h"
+#include "diagram/mechanism_diagram.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
 

@@ -3,7 +3,6 @@
 // written into a sink that only counts the bytes.
 #include "expressions/byte_sink.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
-#include "expressions/rate_law/rate_law.h"
 #include "mechanisms.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
@@ -11,6 +10,7 @@
 #include "model/mechanism_reader.h"
 #include "model/rate_field.h"
 #include "model/transition_parser.h"
+#include "rate_law/rate_law.h"
 
 #include <benchmark/benchmark.h>
 

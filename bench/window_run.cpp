@@ -11,7 +11,7 @@
 #include "app/control_id.h"
 #include "app/main_window.h"
 #include "app/text_panel.h"
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

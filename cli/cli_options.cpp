@@ -1,6 +1,6 @@
 #include "cli_options.h"
 
-#include "app/diagram/diagram_format.h"
+#include "diagram/diagram_format.h"
 #include "output_form_options.h"
 
 #include <QCommandLineParser>

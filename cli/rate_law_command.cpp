@@ -3,10 +3,10 @@
 #include "derive_command.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_printer.h"
-#include "expressions/rate_law/rate_law.h"
-#include "expressions/verification/rate_law_verification.h"
 #include "model/rate_field.h"
+#include "rate_law/rate_law.h"
 #include "stream_sink.h"
+#include "verification/rate_law_verification.h"
 
 #include <cerrno>
 #include <cstring>

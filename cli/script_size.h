@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include <optional>
 #include <string>

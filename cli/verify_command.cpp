@@ -1,8 +1,8 @@
 #include "mode_commands.h"
 
 #include "derive_command.h"
-#include "expressions/verification/script_verification.h"
 #include "session/directed_session.h"
+#include "verification/script_verification.h"
 
 #include <cerrno>
 

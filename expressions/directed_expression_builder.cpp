@@ -2,14 +2,14 @@
 #include "piece_budget.h"
 
 #include "expression_script.h"
-#include "in_tree_order.h"
 #include "model/memory_budget.h"
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
 #include "support/laplacian_determinant.h"
-#include "tree_director.h"
-#include "worker_scratch.h"
+#include "support/worker_scratch.h"
+#include "trees/in_tree_order.h"
+#include "trees/tree_director.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "expression_builder.h"
-#include "in_tree_enumerator.h"
 #include "model/mechanism_graph.h"
+#include "trees/in_tree_enumerator.h"
 
 #include <cstdint>
 #include <iosfwd>

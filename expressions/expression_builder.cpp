@@ -1,11 +1,11 @@
 #include "expression_builder.h"
 
 #include "expression_script.h"
-#include "ordered_work.h"
 #include "piece_budget.h"
 #include "printers/matlab_printer.h"
-#include "tree_director.h"
-#include "worker_scratch.h"
+#include "support/ordered_work.h"
+#include "support/worker_scratch.h"
+#include "trees/tree_director.h"
 
 #include <algorithm>
 #include <ostream>

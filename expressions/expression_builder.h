@@ -4,6 +4,7 @@
 #include "model/mechanism_graph.h"
 #include "model/transition.h"
 #include "patterns/pattern.h"
+#include "trees/term.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -14,14 +15,6 @@
 namespace lorimel {
 
 class ScriptPrinter;
-
-// The factors of one product: for each link of a pattern, the rate constant of the direction
-// that leads toward the state. A direction listed on several lines is one factor, the sum of its
-// names, "(a+b)". The texts are owned by the MechanismGraph the Term was made from.
-using Term = std::vector<std::string_view>;
-
-// One entry per state 1..n: the Terms of that state, in pattern order.
-using StateTerms = std::vector<std::vector<Term>>;
 
 // Turns the patterns of one Run into the product terms of every state and writes them as the
 // script `Expression(K)`. Holds references to its inputs, which must outlive it.

@@ -1,10 +1,10 @@
 // The one writer of the expression script, and the Terms already made as one of its sources.
 #include "expression_script.h"
 
-#include "ordered_work.h"
 #include "piece_budget.h"
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
+#include "support/ordered_work.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "expressions/byte_sink.h"
-#include "model/workspace.h"
+#include "workspace.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "app/commands.h"
 #include "app/window_layout.h"
 #include "app/window_operations.h"
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include "case_name.h"
 #include "hostile_mechanisms.h"

@@ -3,9 +3,9 @@
 #include "cli_run.h"
 #include "diagram_svg.h"
 
-#include "app/diagram/diagram_highlight.h"
-#include "app/diagram/graphviz_diagram.h"
-#include "app/diagram/mechanism_diagram.h"
+#include "diagram/diagram_highlight.h"
+#include "diagram/graphviz_diagram.h"
+#include "diagram/mechanism_diagram.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
 

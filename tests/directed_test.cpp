@@ -2,8 +2,6 @@
 // and the script, which equals the pattern route's wherever every step is listed both ways.
 #include "expressions/directed_expression_builder.h"
 #include "expressions/expression_script.h"
-#include "expressions/in_tree_enumerator.h"
-#include "expressions/in_tree_order.h"
 #include "expressions/printers/matlab_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
 #include "model/link_numbering.h"
@@ -13,6 +11,8 @@
 #include "random_mechanisms.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
+#include "trees/in_tree_enumerator.h"
+#include "trees/in_tree_order.h"
 
 #include <gtest/gtest.h>
 

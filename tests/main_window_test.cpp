@@ -2,7 +2,7 @@
 #include "app/dialog_units.h"
 #include "app/main_window.h"
 #include "app/text_panel.h"
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include "answer_queue.h"
 

@@ -1,10 +1,10 @@
 // The plotted numbers: the velocity from the steady state against the textbook forms, and the
 // classic double-reciprocal diagnostics read off the plotted lines.
-#include "app/plots/plot_series.h"
-#include "app/plots/plot_values.h"
-#include "app/plots/rate_law_velocity.h"
-#include "app/plots/steady_state_velocity.h"
 #include "model/mechanism_reader.h"
+#include "plots/plot_series.h"
+#include "plots/plot_values.h"
+#include "plots/rate_law_velocity.h"
+#include "plots/steady_state_velocity.h"
 #include "session/mechanism_session.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
 #include "model/text_bytes.h"
-#include "model/workspace.h"
 #include "random_mechanisms.h"
 #include "session/mechanism_session.h"
+#include "session/workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_names.h"
-#include "expressions/rate_law/flint_polynomials.h"
-#include "expressions/rate_law/rate_law.h"
-#include "expressions/verification/rate_law_evaluator.h"
-#include "expressions/verification/rate_law_verification.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/transition_parser.h"
+#include "rate_law/flint_polynomials.h"
+#include "rate_law/rate_law.h"
+#include "verification/rate_law_evaluator.h"
+#include "verification/rate_law_verification.h"
 
 #include <gtest/gtest.h>
 

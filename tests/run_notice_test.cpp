@@ -3,8 +3,8 @@
 #include "app/run_notice.h"
 #include "app/run_notice_box.h"
 #include "app/text_panel.h"
-#include "model/workspace.h"
 #include "session/mechanism_session.h"
+#include "session/workspace.h"
 
 #include "answer_queue.h"
 

@@ -5,9 +5,9 @@
 #include "app/script_file_encoding.h"
 #include "app/window_text.h"
 #include "cli/derive_command.h"
-#include "expressions/ordered_work.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
+#include "support/ordered_work.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "expressions/expression_builder.h"
 #include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
-#include "expressions/tree_director.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_director.h"
 
 #include <gtest/gtest.h>
 

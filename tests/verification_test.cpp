@@ -1,8 +1,5 @@
 // The numerical check of scripts: the reader of the scripts' language, the steady state of the
 // rate matrix, and the verdicts, down to a property test over random mechanisms.
-#include "expressions/verification/script_evaluator.h"
-#include "expressions/verification/script_verification.h"
-#include "expressions/verification/steady_state.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_graph.h"
@@ -10,6 +7,9 @@
 #include "random_mechanisms.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
+#include "verification/script_evaluator.h"
+#include "verification/script_verification.h"
+#include "verification/steady_state.h"
 
 #include <gtest/gtest.h>
 

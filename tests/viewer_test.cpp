@@ -3,11 +3,11 @@
 #include "cli_run.h"
 #include "diagram_svg.h"
 
-#include "app/plots/plot_series.h"
-#include "app/plots/rate_law_velocity.h"
 #include "app/viewer/plot_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
+#include "plots/plot_series.h"
+#include "plots/rate_law_velocity.h"
 
 #include <QChart>
 #include <QChartView>

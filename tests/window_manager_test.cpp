@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/window_layout.h"
-#include "model/workspace.h"
+#include "session/workspace.h"
 
 #include <gtest/gtest.h>
 

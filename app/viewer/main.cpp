@@ -1,11 +1,11 @@
 // lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
 // the file on disk; with --plot, the plot written to a file without a window.
-#include "app/plots/plot_arguments.h"
-#include "app/plots/plot_series.h"
-#include "app/plots/rate_law_velocity.h"
 #include "model/mechanism_reader.h"
 #include "plot_chart.h"
 #include "plot_panel.h"
+#include "plots/plot_arguments.h"
+#include "plots/plot_series.h"
+#include "plots/rate_law_velocity.h"
 #include "session/output_file.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"

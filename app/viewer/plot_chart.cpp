@@ -1,6 +1,6 @@
 #include "plot_chart.h"
 
-#include "app/plots/plot_series.h"
+#include "plots/plot_series.h"
 
 #include <QBuffer>
 #include <QChart>

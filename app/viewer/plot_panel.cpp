@@ -1,10 +1,10 @@
 #include "plot_panel.h"
 
-#include "app/plots/plot_arguments.h"
-#include "app/plots/plot_series.h"
-#include "app/plots/rate_law_velocity.h"
 #include "model/rate_field.h"
 #include "plot_chart.h"
+#include "plots/plot_arguments.h"
+#include "plots/plot_series.h"
+#include "plots/rate_law_velocity.h"
 
 #include <QChart>
 #include <QChartView>

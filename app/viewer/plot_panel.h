@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/plots/plot_values.h"
 #include "model/mechanism_graph.h"
 #include "model/transition.h"
+#include "plots/plot_values.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "viewed_mechanism.h"
 
-#include "expressions/in_tree_enumerator.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
+#include "trees/in_tree_enumerator.h"
 
 #include <QFile>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/diagram/diagram_highlight.h"
-#include "app/diagram/mechanism_diagram.h"
-#include "model/workspace.h"
+#include "diagram/diagram_highlight.h"
+#include "diagram/mechanism_diagram.h"
+#include "session/workspace.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "viewer_window.h"
 
-#include "app/diagram/graphviz_diagram.h"
+#include "diagram/graphviz_diagram.h"
 #include "diagram_view.h"
 #include "plot_panel.h"
 #include "viewed_mechanism.h"

@@ -3,9 +3,9 @@
 #include "polynomial_text.h"
 #include "rate_law_names.h"
 
-#include "expressions/ordered_work.h"
-#include "expressions/rate_law/state_trees.h"
 #include "model/text_bytes.h"
+#include "support/ordered_work.h"
+#include "trees/state_trees.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expressions/rate_law/rate_law.h"
+#include "rate_law/rate_law.h"
 
 #include "expressions/byte_sink.h"
 #include "model/transition.h"

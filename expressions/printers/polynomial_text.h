@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expressions/rate_law/polynomial.h"
-#include "expressions/rate_law/rate_law.h"
+#include "rate_law/polynomial.h"
+#include "rate_law/rate_law.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "expressions/byte_sink.h"
-#include "expressions/rate_law/rate_law.h"
 #include "language_names.h"
 #include "model/transition.h"
+#include "rate_law/rate_law.h"
 
 #include <cstddef>
 

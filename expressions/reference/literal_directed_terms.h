@@ -1,8 +1,8 @@
 #pragma once
 
 #include "expressions/expression_builder.h"
-#include "expressions/in_tree_enumerator.h"
 #include "model/mechanism_graph.h"
+#include "trees/in_tree_enumerator.h"
 
 #include <cstdint>
 #include <vector>

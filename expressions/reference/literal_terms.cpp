@@ -1,7 +1,7 @@
 #include "literal_terms.h"
 
-#include "expressions/tree_director.h"
 #include "model/text_bytes.h"
+#include "trees/tree_director.h"
 
 #include <algorithm>
 #include <map>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "matrices.h"
-#include "mechanism_graph.h"
+#include "model/matrices.h"
+#include "model/mechanism_graph.h"
+#include "model/transition.h"
 #include "patterns/pattern_generator.h"
-#include "transition.h"
 
 namespace lorimel {
 

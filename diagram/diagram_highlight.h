@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expressions/in_tree_enumerator.h"
 #include "patterns/pattern_view.h"
+#include "trees/in_tree_enumerator.h"
 
 #include <cstdint>
 #include <optional>

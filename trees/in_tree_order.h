@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expression_builder.h"
 #include "model/mechanism_graph.h"
 #include "patterns/pattern.h"
+#include "term.h"
 
 #include <array>
 #include <cstdint>

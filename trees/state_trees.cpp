@@ -1,9 +1,9 @@
 #include "state_trees.h"
 
-#include "expressions/in_tree_enumerator.h"
-#include "expressions/tree_director.h"
 #include "model/matrices.h"
 #include "patterns/pattern_generator.h"
+#include "trees/in_tree_enumerator.h"
+#include "trees/tree_director.h"
 
 #include <algorithm>
 #include <atomic>

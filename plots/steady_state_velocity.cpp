@@ -1,7 +1,7 @@
 #include "steady_state_velocity.h"
 
-#include "expressions/verification/steady_state.h"
 #include "model/mechanism_graph.h"
+#include "verification/steady_state.h"
 
 #include <cmath>
 #include <limits>

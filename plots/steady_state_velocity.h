@@ -2,9 +2,9 @@
 
 #include "velocity_function.h"
 
-#include "expressions/rate_law/step_selection.h"
 #include "model/rate_field.h"
 #include "model/transition.h"
+#include "rate_law/step_selection.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "rate_law.h"
 
 #include "flint_polynomials.h"
-#include "state_trees.h"
+#include "trees/state_trees.h"
 
-#include "expressions/in_tree_enumerator.h"
+#include "trees/in_tree_enumerator.h"
 
 #include "model/memory_budget.h"
 

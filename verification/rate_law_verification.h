@@ -1,9 +1,9 @@
 #pragma once
 
 #include "expressions/byte_sink.h"
-#include "expressions/rate_law/step_selection.h"
 #include "model/rate_field.h"
 #include "model/transition.h"
+#include "rate_law/step_selection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "velocity_function.h"
 
-#include "expressions/rate_law/rate_law.h"
+#include "rate_law/rate_law.h"
 
 #include <memory>
 #include <string_view>
