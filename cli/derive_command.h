@@ -11,9 +11,8 @@ namespace lorimel::cli {
 inline constexpr int exitSuccess = 0;
 inline constexpr int exitFailure = 1; // the file, the mechanism or the output is at fault
 
-// Opens the mechanism, runs the derivation and prints or saves the chosen text, as the window's
-// Open, Run and Save would: hands the opened mechanism to the function of the chosen mode
-// (showCommand, scriptCommand, outputCommand, verifyCommand). Reports problems on `err` and
+// Opens the mechanism and hands it to the function of the chosen mode (mode_commands.h,
+// form_command.h), as the window's Open, Run and Save would. Reports problems on `err` and
 // returns the exit status.
 int deriveCommand(const CliOptions& options, std::FILE* out, std::FILE* err);
 
