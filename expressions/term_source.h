@@ -9,7 +9,7 @@ namespace lorimel {
 
 // The terms of every state of one route, made in pieces that worker threads fill side by side:
 // the pattern route's patterns directed toward each state, or the directed route's in-trees.
-// writeScript asks for the pieces of state 1 first, then those of state 2, and so on, and
+// writeTermsScript asks for the pieces of state 1 first, then those of state 2, and so on, and
 // writes them in that order; each piece holds the terms that follow those of the piece before.
 // writeTermsScript (expression_script.h) is the one writer of every TermSource.
 class TermSource {
@@ -20,10 +20,10 @@ public:
     virtual std::size_t stateCount() const = 0;
     // Into how many pieces the terms of `state` (1..n) are cut; at least 1.
     virtual std::size_t pieceCount(std::size_t state) const = 0;
-    // A measure of the whole work (pattern-state pairs, or trees), by which writeScript decides
-    // how many threads it is worth.
+    // A measure of the whole work (pattern-state pairs, or trees), by which writeTermsScript
+    // decides how many threads it is worth.
     virtual std::size_t workSize() const = 0;
-    // The bytes of the longest term a piece can hold, by which writeScript keeps the pieces in
+    // The bytes of the longest term a piece can hold, by which writeTermsScript keeps the pieces in
     // flight within the memory budget (piece_budget.h).
     virtual long double longestTermBytes() const { return 0; }
     // Called once before the first piece, with the number of workers that will ask for pieces.

@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-echo "== build/lorimel-cli examples/three_state_cycle.txt"
-build/lorimel-cli examples/three_state_cycle.txt | tr -d '\r'
+echo "== build/lorimel-cli examples/michaelis_menten.txt"
+build/lorimel-cli examples/michaelis_menten.txt | tr -d '\r'
 
 # Then the window, where there is a display to show it on (never under CI).
 if [ -z "${CI:-}" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
