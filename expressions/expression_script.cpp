@@ -44,10 +44,16 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
         threadsWithinBudget(threadsFor(terms.workSize(), threadLimit), terms.longestTermBytes());
     terms.startWorkers(threads);
 
+    // Whether each piece holds a term, which its text does not tell: a term whose one factor
+    // is an empty rate-constant name has no text. Each worker sets the entries of its pieces;
+    // the writer reads them as the texts come in order.
+    std::vector<char> pieceHasTerm(firstPiece[n], 0);
     auto produce = [&](std::size_t item, unsigned worker, std::string& text) {
         const auto next = std::upper_bound(firstPiece.begin(), firstPiece.end(), item);
         const auto state = static_cast<std::size_t>(next - firstPiece.begin());
+        const std::size_t termsBefore = ScriptPrinter::termsAppended();
         terms.writePiece(state, item - firstPiece[state - 1], worker, printer, text);
+        pieceHasTerm[item] = ScriptPrinter::termsAppended() != termsBefore ? 1 : 0;
     };
     // The pieces come in order: a numerator starts with the first piece of its state and ends
     // with the last.
@@ -61,8 +67,9 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
             printer.writeNumeratorStart(script, state);
             termWritten = false;
         }
+        const bool hasTerm = pieceHasTerm[item] != 0;
         ++item;
-        if (!text.empty()) {
+        if (hasTerm) {
             if (!boundsInText)
                 printer.writePieceStart(script, state, !termWritten);
             script << text;
