@@ -1,8 +1,6 @@
 #include "script_file.h"
 
-#include "script_file_encoding.h"
 #include "session/script_file_sink.h"
-#include "window_text.h"
 
 #include <QFile>
 #include <QString>
@@ -13,30 +11,17 @@
 
 namespace lorimel {
 
-bool writeScriptFile(const QString& path, std::wstring_view text) {
-    try {
-        ScriptFileSink file(QFile::encodeName(path).toStdString());
-        // A block at a time, so that a large script is not copied whole.
-        constexpr std::size_t blockSize = 1 << 16;
-        for (std::size_t start = 0; start < text.size(); start += blockSize)
-            file.write(textBytes(text.substr(start, blockSize)));
-        file.commit();
-        return true;
-    } catch (const std::exception&) {
-        // The old file stays as it was; the window says only that the file cannot be written.
-        return false;
-    }
-}
-
 bool writeScriptBytes(const QString& path, std::string_view bytes) {
     try {
         ScriptFileSink file(QFile::encodeName(path).toStdString());
+        // A block at a time, so that a large script is not copied whole.
         constexpr std::size_t blockSize = 1 << 16;
         for (std::size_t start = 0; start < bytes.size(); start += blockSize)
             file.write(bytes.substr(start, blockSize));
         file.commit();
         return true;
     } catch (const std::exception&) {
+        // The old file stays as it was; the window says only that the file cannot be written.
         return false;
     }
 }

@@ -22,8 +22,6 @@ class TextPanel : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    enum LineWrapMode { NoWrap, WidgetWidth };
-
     explicit TextPanel(QWidget* parent = nullptr);
 
     // Replaces the whole text; the panel shows it from its first row, with nothing selected.
@@ -31,9 +29,6 @@ public:
     const std::string& bytes() const { return bytes_; }
     // The text with each line break as one line feed, as a clipboard takes it.
     QString toPlainText() const;
-
-    bool isReadOnly() const { return true; }
-    LineWrapMode lineWrapMode() const { return WidgetWidth; }
 
     bool hasSelection() const { return anchor_ != position_; }
     // The selected bytes, from the earlier end to the later.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -35,18 +34,6 @@ public:
 
 private:
     std::uint64_t count_ = 0;
-};
-
-// Passes the bytes on to a wide stream, each byte as the character of the same code (the
-// scripts hold only codes 0 to 255). Raises std::system_error when the stream fails.
-class WideStreamSink : public ByteSink {
-public:
-    explicit WideStreamSink(std::wostream& out) : out_(out) {}
-    void write(std::string_view bytes) override;
-
-private:
-    std::wostream& out_;
-    std::wstring wide_;
 };
 
 } // namespace lorimel

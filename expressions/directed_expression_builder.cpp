@@ -703,15 +703,4 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 
-void DirectedExpressionBuilder::writeScript(std::wostream& out) const {
-    WideStreamSink sink(out);
-    writeScript(sink);
-}
-
-void DirectedExpressionBuilder::writeScript(std::wostringstream& out) const {
-    out.str(std::wstring());
-    out.clear();
-    writeScript(static_cast<std::wostream&>(out));
-}
-
 } // namespace lorimel

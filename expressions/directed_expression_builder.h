@@ -45,9 +45,6 @@ public:
     void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
     void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
-    void writeScript(std::wostream& out) const;
-    // Empties the string stream and its error state first, so that it holds only the script.
-    void writeScript(std::wostringstream& out) const;
 
 private:
     std::optional<MechanismGraph> ownGraph_;

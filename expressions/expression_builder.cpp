@@ -8,9 +8,7 @@
 #include "trees/tree_director.h"
 
 #include <algorithm>
-#include <ostream>
 #include <set>
-#include <sstream>
 
 namespace lorimel {
 
@@ -120,17 +118,6 @@ void ExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer
 
 void ExpressionBuilder::writeScript(ByteSink& sink) const {
     writeScript(sink, MatlabPrinter());
-}
-
-void ExpressionBuilder::writeScript(std::wostream& out) const {
-    WideStreamSink sink(out);
-    writeScript(sink);
-}
-
-void ExpressionBuilder::writeScript(std::wostringstream& out) const {
-    out.str(std::wstring());
-    out.clear();
-    writeScript(static_cast<std::wostream&>(out));
 }
 
 } // namespace lorimel

@@ -7,7 +7,6 @@
 #include "trees/term.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -46,10 +45,6 @@ public:
     void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
     void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;
-    // Writes the whole script to `out`: a thin adapter over the byte pipeline.
-    void writeScript(std::wostream& out) const;
-    // Empties the string stream and its error state first, so that it holds only the script.
-    void writeScript(std::wostringstream& out) const;
 
     // For each link number, its directions between states of the mechanism, for a
     // TreeDirector.

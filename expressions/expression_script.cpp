@@ -1,8 +1,7 @@
-// The one writer of the expression script, and the Terms already made as one of its sources.
+// The one writer of the expression script.
 #include "expression_script.h"
 
 #include "piece_budget.h"
-#include "printers/matlab_printer.h"
 #include "script_writer.h"
 #include "support/ordered_work.h"
 
@@ -23,25 +22,6 @@ unsigned threadsFor(std::size_t work, unsigned limit) {
         return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
 }
-
-// Terms already made, one piece per state, on the calling thread.
-class StateTermsSource : public TermSource {
-public:
-    explicit StateTermsSource(const StateTerms& terms) : terms_(terms) {}
-    std::size_t stateCount() const override { return terms_.size(); }
-    std::size_t pieceCount(std::size_t) const override { return 1; }
-    std::size_t workSize() const override { return 0; }
-    void startWorkers(unsigned) override {}
-    void writePiece(std::size_t state, std::size_t, unsigned, const ScriptPrinter& printer,
-                    std::string& text) override {
-        const std::vector<Term>& sum = terms_[state - 1];
-        for (std::size_t index = 0; index < sum.size(); ++index)
-            printer.appendTerm(text, sum[index], state, index);
-    }
-
-private:
-    const StateTerms& terms_;
-};
 
 } // namespace
 
@@ -64,10 +44,16 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
         threadsWithinBudget(threadsFor(terms.workSize(), threadLimit), terms.longestTermBytes());
     terms.startWorkers(threads);
 
+    // Whether each piece holds a term, which its text does not tell: a term whose one factor
+    // is an empty rate-constant name has no text. Each worker sets the entries of its pieces;
+    // the writer reads them as the texts come in order.
+    std::vector<char> pieceHasTerm(firstPiece[n], 0);
     auto produce = [&](std::size_t item, unsigned worker, std::string& text) {
         const auto next = std::upper_bound(firstPiece.begin(), firstPiece.end(), item);
         const auto state = static_cast<std::size_t>(next - firstPiece.begin());
+        const std::size_t termsBefore = ScriptPrinter::termsAppended();
         terms.writePiece(state, item - firstPiece[state - 1], worker, printer, text);
+        pieceHasTerm[item] = ScriptPrinter::termsAppended() != termsBefore ? 1 : 0;
     };
     // The pieces come in order: a numerator starts with the first piece of its state and ends
     // with the last.
@@ -81,8 +67,9 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
             printer.writeNumeratorStart(script, state);
             termWritten = false;
         }
+        const bool hasTerm = pieceHasTerm[item] != 0;
         ++item;
-        if (!text.empty()) {
+        if (hasTerm) {
             if (!boundsInText)
                 printer.writePieceStart(script, state, !termWritten);
             script << text;
@@ -97,17 +84,6 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
 
     printer.writeDenominatorAndFractions(script, n);
     script.flush();
-}
-
-void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
-                           const StateTerms& terms) {
-    writeExpressionScript(sink, transitions, terms, MatlabPrinter());
-}
-
-void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
-                           const StateTerms& terms, const ScriptPrinter& printer) {
-    StateTermsSource source(terms);
-    writeTermsScript(sink, transitions, source, printer, 1);
 }
 
 } // namespace lorimel

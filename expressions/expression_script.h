@@ -21,14 +21,4 @@ void writeTermsScript(ByteSink& sink, const TransitionList& transitions, TermSou
 // The threads writeTermsScript makes the pieces on for `work` (a TermSource's workSize).
 unsigned scriptThreads(std::size_t work, unsigned threadLimit = 0);
 
-// Writes the script `Expression(K)` from Terms already made for every state: one `name = K(i)`
-// line per transition in list order, then the numerator of every state from its Terms, the
-// denominator and the fractions. A state with no Term gets the numerator 0, and a Term without
-// factors (the tree of a single state) is 1.
-void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
-                           const StateTerms& terms);
-// The same in the language and shape of `printer`.
-void writeExpressionScript(ByteSink& sink, const TransitionList& transitions,
-                           const StateTerms& terms, const ScriptPrinter& printer);
-
 } // namespace lorimel

@@ -7,10 +7,10 @@
 
 namespace lorimel {
 
-// Saves a script as it is written, in the bytes writeScriptFile saves: each line feed becomes
-// CR LF. The bytes go to an OutputFile, which replaces the target only on commit: on any failure
-// the old file stays as it was. A write that fails raises std::system_error (the errno of the
-// failure), which stops the work.
+// Saves a script as it is written, in the saved form of appendSavedBytes: each line feed
+// becomes CR LF. The bytes go to an OutputFile, which replaces the target only on commit: on
+// any failure the old file stays as it was. A write that fails raises std::system_error (the
+// errno of the failure), which stops the work.
 class ScriptFileSink : public ByteSink {
 public:
     // Opens `path`, the bytes of the file name; raises as OutputFile does.

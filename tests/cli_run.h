@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,13 +23,16 @@ struct CliRun {
 
 constexpr int cliTimeoutMs = 60000;
 
-// Runs LORIMEL_PROGRAM_DIR/`program` with `arguments` and nothing on its standard input.
-// `childSetup` runs in the child before the program starts (resource limits). A run that does
-// not finish within `timeoutMs` fails the test and is killed.
-inline CliRun runBuiltProgram(const QString& program, const QStringList& arguments,
-                              int timeoutMs = cliTimeoutMs,
-                              const std::function<void()>& childSetup = {}) {
+// Runs LORIMEL_PROGRAM_DIR/`program` with `arguments` and nothing on its standard input, in
+// `environment` (the test's own by default). `childSetup` runs in the child before the program
+// starts (resource limits). A run that does not finish within `timeoutMs` fails the test and
+// is killed.
+inline CliRun
+runBuiltProgram(const QString& program, const QStringList& arguments, int timeoutMs = cliTimeoutMs,
+                const std::function<void()>& childSetup = {},
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (childSetup)
         process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(LORIMEL_PROGRAM_DIR "/") + program, arguments);

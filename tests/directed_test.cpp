@@ -1,9 +1,9 @@
 // The directed route: the state graph, the in-trees into each state, the order of their factors
 // and the script, which equals the pattern route's wherever every step is listed both ways.
 #include "expressions/directed_expression_builder.h"
-#include "expressions/expression_script.h"
 #include "expressions/printers/matlab_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
+#include "expressions/reference/state_terms_script.h"
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/memory_budget.h"

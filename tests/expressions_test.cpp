@@ -1,4 +1,5 @@
 #include "case_name.h"
+#include "expressions/byte_sink.h"
 #include "expressions/expression_builder.h"
 #include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,10 +32,11 @@ struct Derivation {
         return LiteralTerms(transitions, generator.patterns(),
                             static_cast<std::int32_t>(linkMatrix.size()));
     }
-    std::wstring script() const {
-        std::wostringstream out;
-        builder().writeScript(out);
-        return out.str();
+    std::string script() const {
+        std::string bytes;
+        StringSink sink(bytes);
+        builder().writeScript(sink);
+        return bytes;
     }
 
     TransitionList transitions;
@@ -128,14 +129,14 @@ TEST(LiteralTerms, StatePatternsListEachPatternOnceAndOnlyWhereItLeads) {
 struct ScriptCase {
     const char* name;
     std::vector<std::string> lines;
-    std::wstring numerators;
+    std::string numerators;
 };
 
 class ScriptNumerators : public testing::TestWithParam<ScriptCase> {};
 
-std::wstring numeratorLines(const std::wstring& script) {
-    const auto begin = script.find(L"%% numerator \r\n ");
-    const auto end = script.find(L"\r\n%% denominator");
+std::string numeratorLines(const std::string& script) {
+    const auto begin = script.find("%% numerator \r\n ");
+    const auto end = script.find("\r\n%% denominator");
     return script.substr(begin + 16, end - begin - 16);
 }
 
@@ -146,87 +147,86 @@ TEST_P(ScriptNumerators, AreSumsOfCompleteTrees) {
 INSTANTIATE_TEST_SUITE_P(
     Mechanisms, ScriptNumerators,
     testing::Values(
-        ScriptCase{"TwoStates", {"1 2 k1", "2 1 k-1"}, L"E(1) = k-1;\r\nE(2) = k1;\r\n"},
+        ScriptCase{"TwoStates", {"1 2 k1", "2 1 k-1"}, "E(1) = k-1;\r\nE(2) = k1;\r\n"},
         // A state that no tree leads into has numerator 0, which MATLAB can read.
-        ScriptCase{"StateWithoutTerms", {"1 2 k1"}, L"E(1) = 0;\r\nE(2) = k1;\r\n"},
+        ScriptCase{"StateWithoutTerms", {"1 2 k1"}, "E(1) = 0;\r\nE(2) = k1;\r\n"},
         // A state in no line leaves its row empty, and so the PatternList.
-        ScriptCase{
-            "MissingState", {"1 3 k1", "3 1 k2"}, L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = 0;\r\n"},
+        ScriptCase{"MissingState", {"1 3 k1", "3 1 k2"}, "E(1) = 0;\r\nE(2) = 0;\r\nE(3) = 0;\r\n"},
         // Parallel transitions add: one factor, names in file order.
         ScriptCase{"ParallelTransitionsAdd",
                    {"1 2 k1", "2 1 km1", "2 1 k2"},
-                   L"E(1) = (km1+k2);\r\nE(2) = k1;\r\n"},
+                   "E(1) = (km1+k2);\r\nE(2) = k1;\r\n"},
         ScriptCase{"ParallelTransitionsInATree",
                    {"1 2 a", "2 1 b", "2 3 c", "3 2 d", "3 2 e"},
-                   L"E(1) = b*(d+e);\r\nE(2) = a*(d+e);\r\nE(3) = c*a;\r\n"},
+                   "E(1) = b*(d+e);\r\nE(2) = a*(d+e);\r\nE(3) = c*a;\r\n"},
         // State 3 traps everything: only its tree is complete.
         ScriptCase{"OneWayStepTraps",
                    {"1 2 k1", "2 1 k-1", "2 3 k2"},
-                   L"E(1) = 0;\r\nE(2) = 0;\r\nE(3) = k2*k1;\r\n"},
+                   "E(1) = 0;\r\nE(2) = 0;\r\nE(3) = k2*k1;\r\n"},
         // A transition from a state to itself is never a factor.
         ScriptCase{
-            "SelfTransitionIgnored", {"1 1 x", "1 2 a", "2 1 b"}, L"E(1) = b;\r\nE(2) = a;\r\n"},
+            "SelfTransitionIgnored", {"1 1 x", "1 2 a", "2 1 b"}, "E(1) = b;\r\nE(2) = a;\r\n"},
         ScriptCase{"SharedNameKeepsOwnLinks",
                    {"1 2 k", "2 1 j", "2 3 k", "3 2 m"},
-                   L"E(1) = j*m;\r\nE(2) = k*m;\r\nE(3) = k*k;\r\n"},
+                   "E(1) = j*m;\r\nE(2) = k*m;\r\nE(3) = k*k;\r\n"},
         // The single state is the whole steady state: E(1) = 1.
-        ScriptCase{"OneState", {"1 1 k"}, L"E(1) = 1;\r\n"}),
+        ScriptCase{"OneState", {"1 1 k"}, "E(1) = 1;\r\n"}),
     CaseName());
 
 TEST(WriteScript, WorkedExampleGivesTheTwentyOneLines) {
-    const std::wstring expected = L"function [E F D] = Expression(K)\r\n"
-                                  L"% User Supplies the input parameter K\r\n"
-                                  L"k1 = K(1)\r\n"
-                                  L"k-1 = K(2)\r\n"
-                                  L"k2 = K(3)\r\n"
-                                  L"k-2 = K(4)\r\n"
-                                  L"k3 = K(5)\r\n"
-                                  L"k-3 = K(6)\r\n"
-                                  L"\r\n"
-                                  L"%% numerator \r\n"
-                                  L" E(1) = k-1*k3 + k-1*k-2 + k3*k2;\r\n"
-                                  L"E(2) = k1*k3 + k1*k-2 + k-2*k-3;\r\n"
-                                  L"E(3) = k-3*k-1 + k2*k1 + k-3*k2;\r\n"
-                                  L"\r\n"
-                                  L"%% denominator\r\n"
-                                  L" D = E(1) + E(2) + E(3);\r\n"
-                                  L"\r\n"
-                                  L"%% fractions \r\n"
-                                  L" F(1) = E(1)/D; \r\n"
-                                  L"F(2) = E(2)/D; \r\n"
-                                  L"F(3) = E(3)/D; \r\n";
+    const std::string expected = "function [E F D] = Expression(K)\r\n"
+                                 "% User Supplies the input parameter K\r\n"
+                                 "k1 = K(1)\r\n"
+                                 "k-1 = K(2)\r\n"
+                                 "k2 = K(3)\r\n"
+                                 "k-2 = K(4)\r\n"
+                                 "k3 = K(5)\r\n"
+                                 "k-3 = K(6)\r\n"
+                                 "\r\n"
+                                 "%% numerator \r\n"
+                                 " E(1) = k-1*k3 + k-1*k-2 + k3*k2;\r\n"
+                                 "E(2) = k1*k3 + k1*k-2 + k-2*k-3;\r\n"
+                                 "E(3) = k-3*k-1 + k2*k1 + k-3*k2;\r\n"
+                                 "\r\n"
+                                 "%% denominator\r\n"
+                                 " D = E(1) + E(2) + E(3);\r\n"
+                                 "\r\n"
+                                 "%% fractions \r\n"
+                                 " F(1) = E(1)/D; \r\n"
+                                 "F(2) = E(2)/D; \r\n"
+                                 "F(3) = E(3)/D; \r\n";
     EXPECT_EQ(Derivation(threeStateCycle).script(), expected);
 }
 
 TEST(WriteScript, TwoStatesAndOneState) {
     EXPECT_EQ(Derivation({"1 2 k1", "2 1 k-1"}).script(),
-              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
-              L"k1 = K(1)\r\nk-1 = K(2)\r\n\r\n%% numerator \r\n E(1) = k-1;\r\nE(2) = k1;\r\n"
-              L"\r\n%% denominator\r\n D = E(1) + E(2);\r\n\r\n%% fractions \r\n"
-              L" F(1) = E(1)/D; \r\nF(2) = E(2)/D; \r\n");
+              "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              "k1 = K(1)\r\nk-1 = K(2)\r\n\r\n%% numerator \r\n E(1) = k-1;\r\nE(2) = k1;\r\n"
+              "\r\n%% denominator\r\n D = E(1) + E(2);\r\n\r\n%% fractions \r\n"
+              " F(1) = E(1)/D; \r\nF(2) = E(2)/D; \r\n");
     EXPECT_EQ(Derivation({"1 1 k"}).script(),
-              L"function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
-              L"k = K(1)\r\n\r\n%% numerator \r\n E(1) = 1;\r\n"
-              L"\r\n%% denominator\r\n D = E(1);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n");
+              "function [E F D] = Expression(K)\r\n% User Supplies the input parameter K\r\n"
+              "k = K(1)\r\n\r\n%% numerator \r\n E(1) = 1;\r\n"
+              "\r\n%% denominator\r\n D = E(1);\r\n\r\n%% fractions \r\n F(1) = E(1)/D; \r\n");
 }
 
 TEST(WriteScript, NamesEnterAsBytesUpToTheirFirstNul) {
-    const std::wstring script =
+    const std::string script =
         Derivation({"1 2 k\xE9", std::string("2 1 a\0b", 7), "2 1 c"}).script();
-    EXPECT_NE(script.find(L"k\u00E9 = K(1)\r\na = K(2)\r\nc = K(3)\r\n"), std::wstring::npos);
-    EXPECT_NE(script.find(L"E(1) = (a+c);\r\nE(2) = k\u00E9;"), std::wstring::npos);
+    EXPECT_NE(script.find("k\xE9 = K(1)\r\na = K(2)\r\nc = K(3)\r\n"), std::string::npos);
+    EXPECT_NE(script.find("E(1) = (a+c);\r\nE(2) = k\xE9;"), std::string::npos);
 }
 
-TEST(WriteScript, EmptiesAStringStreamFirstAndRepeatsExactly) {
+TEST(WriteScript, AppendsToTheSinkAndRepeatsExactly) {
     const Derivation cycle(threeStateCycle);
-    std::wostringstream out;
-    out << L"previous text";
-    out.setstate(std::ios::failbit);
-    cycle.builder().writeScript(out);
-    const std::wstring first = out.str();
-    cycle.builder().writeScript(out);
-    EXPECT_EQ(out.str(), first);
-    EXPECT_EQ(first.rfind(L"function", 0), 0u);
+    std::string bytes = "previous text";
+    StringSink sink(bytes);
+    cycle.builder().writeScript(sink);
+    const std::string first = bytes.substr(13);
+    bytes.clear();
+    cycle.builder().writeScript(sink);
+    EXPECT_EQ(bytes, first);
+    EXPECT_EQ(first.rfind("function", 0), 0u);
 }
 
 } // namespace

@@ -159,17 +159,40 @@ TEST_F(MainWindowTest, CreatesEveryControlInTableOrderBelowTheMenuBar) {
 }
 
 TEST_F(MainWindowTest, PanelsAreBorderedReadOnlyAndWrapWithAVerticalScrollBar) {
+    // One line far wider than any panel.
+    std::string line;
+    for (int word = 0; word < 200; ++word)
+        line.append("k").append(std::to_string(word)).append("*k2 + ");
+    const std::string bytes = line + "\r\n";
     for (ControlId id :
          {ControlId::PatternPanel, ControlId::LinkMatrixPanel, ControlId::KineticMatrixPanel,
           ControlId::EquationsPanel, ControlId::InputPanel}) {
+        SCOPED_TRACE(static_cast<int>(id));
         TextPanel* shown = panel(id);
         ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(shown->isReadOnly());
         EXPECT_EQ(shown->frameShape(), QFrame::Box);
         EXPECT_EQ(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(shown->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_EQ(shown->lineWrapMode(), TextPanel::WidgetWidth);
         EXPECT_TRUE(shown->verticalScrollBar()->isVisible());
+
+        window.setText(id, std::wstring(bytes.begin(), bytes.end()));
+        // Typing, deleting and pasting change nothing.
+        shown->setFocus();
+        QTest::keyClicks(shown, "typed");
+        QTest::keyClick(shown, Qt::Key_Backspace);
+        QTest::keyClick(shown, Qt::Key_Delete);
+        QTest::keyClick(shown, Qt::Key_Return);
+        QTest::keyClick(shown, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown->bytes(), bytes);
+        // The long line wraps at the panel's width: its rows hold it all, and then the empty
+        // row after its line break.
+        const std::size_t rows = shown->rowCount();
+        ASSERT_GT(rows, 2u);
+        std::string joined;
+        for (std::size_t row = 0; row + 1 < rows; ++row)
+            joined += shown->rowText(row);
+        EXPECT_EQ(joined, line);
+        EXPECT_EQ(shown->rowText(rows - 1), "");
     }
 }
 

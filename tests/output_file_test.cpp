@@ -100,7 +100,7 @@ TEST_F(Files, RefusedKindsSayWhy) {
             EXPECT_STREQ(refused.what(), reason);
         }
         // The window's Save refuses it too, and leaves it as it was.
-        EXPECT_FALSE(writeScriptFile(QString::fromStdString(path(name)), L"E(1) = 1;\r\n"));
+        EXPECT_FALSE(writeScriptBytes(QString::fromStdString(path(name)), "E(1) = 1;\r\n"));
     }
     EXPECT_EQ(entries(), 2);
     try {
@@ -139,7 +139,7 @@ TEST_F(Files, WindowSaveStreamsIntoAFifo) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = readBytes(fifo); });
-    EXPECT_TRUE(writeScriptFile(QString::fromStdString(fifo), L"E(1) = 1;\r\n"));
+    EXPECT_TRUE(writeScriptBytes(QString::fromStdString(fifo), "E(1) = 1;\r\n"));
     reader.join();
     EXPECT_EQ(received, "E(1) = 1;\r\r\n");
     EXPECT_EQ(entries(), 1);

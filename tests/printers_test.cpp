@@ -1,17 +1,20 @@
 // The output languages and shapes: the compact state elimination against the directed tree sums,
 // its handling of states without a way out or a way in, the printers' statements and the
 // naming rules of every language.
+#include "case_name.h"
 #include "expressions/directed_expression_builder.h"
 #include "expressions/printers/compact_elimination.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/language_names.h"
 #include "expressions/printers/latex_names.h"
+#include "expressions/printers/latex_printer.h"
 #include "expressions/printers/matlab_printer.h"
 #include "expressions/printers/python_printer.h"
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
 #include "model/text_bytes.h"
 #include "random_mechanisms.h"
+#include "session/directed_session.h"
 #include "session/mechanism_session.h"
 #include "session/workspace.h"
 
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <unordered_map>
@@ -374,6 +378,86 @@ TEST(LatexNames, FollowTheSubscriptConvention) {
     for (const auto& [name, typeset] : cases)
         EXPECT_EQ(latexName(name), typeset) << name;
 }
+
+// A state whose one tree has an empty text (an empty rate-constant name, as "2 1  km1" gives)
+// has a term all the same: its numerator is that empty term, in every language and shape of
+// the expanded form. Only a state that no tree leads into gets 0.
+enum class Form { Matlab, Split, Python, Sympy, Latex };
+enum class Routes { Both, Pattern, Directed };
+
+struct EmptyTermCase {
+    const char* name;
+    std::vector<std::string> lines;
+    Form form;
+    Routes routes;
+    std::string numerators; // where the script holds the numerators
+};
+
+class EmptyTerm : public ::testing::TestWithParam<EmptyTermCase> {};
+
+std::unique_ptr<ScriptPrinter> printerOf(Form form, const TransitionList& transitions) {
+    switch (form) {
+    case Form::Matlab:
+        return std::make_unique<MatlabPrinter>();
+    case Form::Split:
+        return std::make_unique<MatlabPrinter>(MatlabPrinter::Shape::Split);
+    case Form::Python:
+        return std::make_unique<PythonPrinter>();
+    case Form::Sympy:
+        return std::make_unique<SympyPrinter>();
+    case Form::Latex:
+        return std::make_unique<LatexPrinter>(transitions, false);
+    }
+    return nullptr;
+}
+
+TEST_P(EmptyTerm, IsWrittenAsTheStatesNumerator) {
+    const EmptyTermCase& test = GetParam();
+    Opened opened = open(test.lines);
+    const std::unique_ptr<ScriptPrinter> printer =
+        printerOf(test.form, opened.workspace.transitionList);
+    if (test.routes != Routes::Directed) {
+        std::string script;
+        StringSink sink(script);
+        runMechanismScript(opened.workspace, sink, *printer);
+        EXPECT_NE(script.find(test.numerators), std::string::npos) << script;
+    }
+    if (test.routes != Routes::Pattern) {
+        std::string script;
+        StringSink sink(script);
+        writeDirectedScript(opened.workspace, sink, *printer);
+        EXPECT_NE(script.find(test.numerators), std::string::npos) << script;
+    }
+}
+
+const std::vector<std::string> emptyName{"1 2 k1", "2 1  km1"};
+const std::vector<std::string> emptyNameOneWay{"2 1  km1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EmptyTerm,
+    ::testing::Values(
+        EmptyTermCase{"Matlab", emptyName, Form::Matlab, Routes::Both,
+                      "\r\n E(1) = ;\r\nE(2) = k1;\r\n"},
+        EmptyTermCase{"Split", emptyName, Form::Split, Routes::Both,
+                      "E = zeros(1, 2);\nE(1) = ;\nE(2) = k1;\nD = sum(E);\n"},
+        EmptyTermCase{"Python", emptyName, Form::Python, Routes::Both,
+                      "    E = [0.0] * 2\n    E[0] += \n    E[1] += k1\n    D = sum(E)\n"},
+        EmptyTermCase{"Sympy", emptyName, Form::Sympy, Routes::Both,
+                      "E = []\n_parts = []\n_parts.append(sympy.Add())\n"
+                      "E.append(sympy.Add(*_parts))\n_parts = []\n_parts.append(sympy.Add(k1))\n"},
+        EmptyTermCase{"Latex", emptyName, Form::Latex, Routes::Both,
+                      "E_{1} &= \\text{} \\\\\nE_{2} &= k_{1} \\\\\n"},
+        // One way only: the directed route has the tree into state 1, none into state 2; the
+        // pattern route takes no tree of a one-way step.
+        EmptyTermCase{"MatlabOneWayDirected", emptyNameOneWay, Form::Matlab, Routes::Directed,
+                      "\r\n E(1) = ;\r\nE(2) = 0;\r\n"},
+        EmptyTermCase{"MatlabOneWayPatterns", emptyNameOneWay, Form::Matlab, Routes::Pattern,
+                      "\r\n E(1) = 0;\r\nE(2) = 0;\r\n"},
+        EmptyTermCase{"SplitOneWayDirected", emptyNameOneWay, Form::Split, Routes::Directed,
+                      "E = zeros(1, 2);\nE(1) = ;\nD = sum(E);\n"},
+        EmptyTermCase{"LatexOneWayDirected", emptyNameOneWay, Form::Latex, Routes::Directed,
+                      "E_{1} &= \\text{} \\\\\nE_{2} &= 0 \\\\\n"}),
+    CaseName());
 
 } // namespace
 } // namespace lorimel

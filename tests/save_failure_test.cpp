@@ -1,5 +1,5 @@
 // Saving onto a file system that is full or mounted read-only: both the window's save
-// (writeScriptFile) and lorimel-cli --output report the failure and leave the old file as it was.
+// (writeScriptBytes) and lorimel-cli --output report the failure and leave the old file as it was.
 // Mounting needs root (and a system that lets it mount); elsewhere these tests are skipped.
 #include "app/script_file.h"
 #include "cli_run.h"
@@ -59,10 +59,9 @@ private:
 };
 
 // The script of a mechanism large enough to overflow a small file system (some 160 KB).
-std::wstring largeScript() {
-    const QByteArray bytes =
-        readFile(sourceDir + QStringLiteral("/tests/golden/random_ter_binding.script"));
-    return QString::fromLatin1(bytes).toStdWString();
+std::string largeScript() {
+    return readFile(sourceDir + QStringLiteral("/tests/golden/random_ter_binding.script"))
+        .toStdString();
 }
 
 int saveWithCli(const QString& target) {
@@ -76,7 +75,7 @@ TEST(SaveFailure, FullFileSystemKeepsTheOldFile) {
     const QString old = folder.filePath("Expression.m");
     ASSERT_TRUE(writeFile(old, "old script"));
 
-    EXPECT_FALSE(writeScriptFile(old, largeScript()));
+    EXPECT_FALSE(writeScriptBytes(old, largeScript()));
     EXPECT_EQ(readFile(old), QByteArray("old script"));
     EXPECT_EQ(saveWithCli(old), 1);
     EXPECT_EQ(readFile(old), QByteArray("old script"));
@@ -92,7 +91,7 @@ TEST(SaveFailure, ReadOnlyFileSystemKeepsTheOldFile) {
     ASSERT_TRUE(writeFile(old, "old script"));
     ASSERT_TRUE(folder.remountReadOnly());
 
-    EXPECT_FALSE(writeScriptFile(old, L"F(1) = E(1)/D; \r\n"));
+    EXPECT_FALSE(writeScriptBytes(old, "F(1) = E(1)/D; \r\n"));
     EXPECT_EQ(saveWithCli(old), 1);
     EXPECT_EQ(readFile(old), QByteArray("old script"));
 }

@@ -2,7 +2,7 @@
 // work behind it.
 #include "ladder_mechanism.h"
 
-#include "app/script_file_encoding.h"
+#include "app/script_file.h"
 #include "app/window_text.h"
 #include "cli/derive_command.h"
 #include "model/mechanism_reader.h"
@@ -90,7 +90,13 @@ TEST_P(ScriptStream, SavesWhatTheWindowSaves) {
     options.mechanismPath = QString::fromStdString(mechanismPath);
     options.outputPath = QString::fromStdString(outputPath);
     ASSERT_EQ(cli::deriveCommand(options, stdout, stderr), cli::exitSuccess);
-    EXPECT_EQ(readBytes(outputPath), encodeScriptFile(widenBytes(windowScript())));
+    // The window's Save writes the panel's text, the script's bytes widened once, as bytes.
+    const std::string windowPath = folder + "/window.m";
+    ASSERT_TRUE(writeScriptBytes(QString::fromStdString(windowPath),
+                                 textBytes(widenBytes(windowScript()))));
+    const std::string windowSaved = readBytes(windowPath);
+    std::remove(windowPath.c_str());
+    EXPECT_EQ(readBytes(outputPath), windowSaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,11 +1,12 @@
-#include "app/script_file_encoding.h"
-#include "app/window_text.h"
 #include "session/mechanism_session.h"
 #include "session/panel_texts.h"
+#include "session/saved_script_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace lorimel {
 namespace {
@@ -110,12 +111,18 @@ TEST(Session, RunBeyondMemoryKeepsThePreviousResults) {
     EXPECT_EQ(workspace.patternGenerator.patternCount(), 3);
 }
 
-TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
+// The saved bytes of a script, as the window and lorimel-cli --output save them.
+std::string savedBytes(std::string_view script) {
+    std::string saved;
+    appendSavedBytes(saved, script);
+    return saved;
+}
+
+TEST(SavedScriptBytes, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
     Workspace workspace;
     openMechanism(workspace, {"1 2 k\xE9", "2 1 b"});
-    // The window widens the script's bytes once; Save writes the panel's text.
-    const std::wstring script = widenBytes(runMechanism(workspace).script);
-    const std::string bytes = encodeScriptFile(script);
+    const std::string script = runMechanism(workspace).script;
+    const std::string bytes = savedBytes(script);
 
     EXPECT_EQ(bytes.substr(bytes.size() - 18), std::string("F(2) = E(2)/D; \r\r\n"));
     EXPECT_NE(bytes.find("k\xE9 = K(1)\r\r\n"), std::string::npos);
@@ -130,11 +137,11 @@ TEST(ScriptFileEncoding, EveryLineEndsWithTwoCarriageReturnsAndALineFeed) {
             restored += bytes[k];
         }
     }
-    EXPECT_EQ(widenBytes(restored), script);
-    EXPECT_EQ(encodeScriptFile(L""), "");
+    EXPECT_EQ(restored, script);
+    EXPECT_EQ(savedBytes(""), "");
     // Every line feed gains a CR, wherever it stands.
-    EXPECT_EQ(encodeScriptFile(L"\n"), "\r\n");
-    EXPECT_EQ(encodeScriptFile(L"a\n\nb\r"), "a\r\n\r\nb\r");
+    EXPECT_EQ(savedBytes("\n"), "\r\n");
+    EXPECT_EQ(savedBytes("a\n\nb\r"), "a\r\n\r\nb\r");
 }
 
 } // namespace

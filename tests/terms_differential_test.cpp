@@ -2,6 +2,7 @@
 // the StateTerms the script is made of, on many random mechanisms.
 #include "ladder_mechanism.h"
 
+#include "expressions/byte_sink.h"
 #include "expressions/expression_builder.h"
 #include "expressions/reference/direct_toward_state.h"
 #include "expressions/reference/literal_terms.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace lorimel {
@@ -127,37 +127,36 @@ std::string show(const TransitionList& transitions, PatternView pattern, std::in
 }
 
 // The numerator lines as the script writes them from StateTerms.
-std::wstring numeratorLines(const StateTerms& terms) {
-    std::wstring text;
+std::string numeratorLines(const StateTerms& terms) {
+    std::string text;
     for (std::size_t state = 1; state <= terms.size(); ++state) {
-        text += L"E(" + std::to_wstring(state) + L") = ";
+        text += "E(" + std::to_string(state) + ") = ";
         const std::vector<Term>& sum = terms[state - 1];
         if (sum.empty())
-            text += L"0";
+            text += "0";
         for (std::size_t k = 0; k < sum.size(); ++k) {
             if (k > 0)
-                text += L" + ";
+                text += " + ";
             if (sum[k].empty())
-                text += L"1";
+                text += "1";
             for (std::size_t f = 0; f < sum[k].size(); ++f) {
                 if (f > 0)
-                    text += L"*";
-                for (char c : sum[k][f])
-                    text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+                    text += "*";
+                text += sum[k][f];
             }
         }
-        text += L";\r\n";
+        text += ";\r\n";
     }
     return text;
 }
 
-std::wstring scriptNumerator(const ExpressionBuilder& builder) {
-    std::wostringstream out;
-    builder.writeScript(out);
-    const std::wstring script = out.str();
-    const std::wstring heading = L"\r\n%% numerator \r\n ";
+std::string scriptNumerator(const ExpressionBuilder& builder) {
+    std::string script;
+    StringSink sink(script);
+    builder.writeScript(sink);
+    const std::string heading = "\r\n%% numerator \r\n ";
     const std::size_t start = script.find(heading) + heading.size();
-    return script.substr(start, script.find(L"\r\n%% denominator") - start);
+    return script.substr(start, script.find("\r\n%% denominator") - start);
 }
 
 // Whether the director chooses what directTowardState does for every pattern and target, and

@@ -11,18 +11,18 @@
 
 namespace lorimel {
 
-// The order in which directTowardState, and then the directed route's fallback order, give the
-// factors of an in-tree of at most 64 links, found in one walk over the tree on bit masks of its
-// links' positions (ascending link order) instead of the procedure itself.
+// The order of the factors of an in-tree of at most 64 links as the directed route writes them,
+// found in one walk over the tree on bit masks of its links' positions (ascending link order).
 //
-// On a tree into the target the procedure attaches the target's children first, in link order;
-// then, again and again, of the attached states that a link leads down from (its direction
-// from the parent exists), the one whose lowest such link comes first, and attaches that
-// state's children in link order. A state without a link down is never reached so: the
-// procedure stops there, and the directed route's fallback order takes the rest one at a time,
-// each the lowest link into an attached state. Where the procedure stops early (one-way links)
-// this takes one walk where the procedure and the fallback take two; where every link goes
-// both ways the procedure alone, on its bit masks, is quicker. Scratch for one thread.
+// The order attaches the target's children first, in link order; then, again and again, of
+// the attached states that a link leads down from (its direction from the parent exists), the
+// one whose lowest such link comes first, and attaches that state's children in link order:
+// the order in which TreeDirector chooses the directions of a tree. A state without a link
+// down is never reached so: the order stops there, and the fallback order takes the rest one
+// at a time, each the lowest link into the target or an attached state. Where the first order
+// stops early (one-way links) this takes one walk where TreeDirector and the fallback take
+// two; where every link goes both ways TreeDirector alone, on its bit masks, is quicker.
+// Scratch for one thread.
 class InTreeOrder {
 public:
     static constexpr std::size_t mostLinks = 64;
@@ -31,8 +31,8 @@ public:
     // them; it must outlive the order.
     InTreeOrder(const LinkDirections& directions, std::int32_t stateCount);
 
-    // The factors of an in-tree into `target` of at most mostLinks links, in ascending order,
-    // directTowardState's and then the fallback order's.
+    // The factors of an in-tree into `target` of at most mostLinks links, in the order
+    // TreeDirector chooses them and then in the fallback order.
     const Term& inTreeFactors(const PatternView& tree, std::int32_t target);
     // The same for a tree whose orientation is known (visitInTrees' orientation: bit i set where
     // the lower state of link i leaves by it), without the walk.
@@ -60,7 +60,7 @@ private:
     }
     // Lays the tree out from the target.
     void walk(const PatternView& tree, std::int32_t target);
-    // Attaches the states in the procedure's order, then in the fallback order, for a tree of
+    // Attaches the states in the first order, then in the fallback order, for a tree of
     // `size` links.
     void attach(std::int32_t target, std::size_t size);
     void clear();

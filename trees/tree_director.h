@@ -10,9 +10,16 @@
 
 namespace lorimel {
 
-// Directs a pattern toward a state exactly as collectCandidates and directTowardState do,
-// in time proportional to the pattern's candidate links rather than to their square: the
-// candidates entering and leaving each state are kept as bit masks of their positions when
+// Directs a pattern toward a state. The candidates are the directions of the pattern's links,
+// link by link in pattern order and each link's directions in the order the file first gives
+// them, without those that leave the target. The candidates into the target are chosen first,
+// in candidate order; a state is attached once a chosen candidate leaves it. Then, again and
+// again, the first remaining candidate that leaves an attached state is dropped, and every
+// remaining candidate into that state from a state not yet attached is chosen, in candidate
+// order, until no remaining candidate leaves an attached state.
+//
+// This takes time proportional to the pattern's candidate links rather than to their square:
+// the candidates entering and leaving each state are kept as bit masks of their positions when
 // there are at most 64 of them (every pattern of up to 33 states), and as linked lists
 // otherwise, and the first candidate leaving an attached state is the lowest bit of a set of
 // positions. Below 64 states a tree whose links all go both ways, every pattern of a reversible
@@ -34,8 +41,8 @@ public:
     const std::vector<std::string_view>* termOf(const PatternView& pattern, std::int32_t target);
 
     // Directs the pattern toward `target` and tells whether it gives one factor per distinct
-    // link; chosen() then holds the directions chosen, in the order directTowardState would
-    // return them, also when it does not.
+    // link; chosen() then holds the directions chosen, in the order chosen, also when it does
+    // not.
     bool direct(const PatternView& pattern, std::int32_t target);
     const std::vector<const LinkDirection*>& chosen() const { return chosen_; }
 

@@ -33,6 +33,16 @@ int fail(int status, const QString& message) {
     return status;
 }
 
+// Whether Qt has somewhere to open a window: an X or Wayland display, or a platform chosen by
+// QT_QPA_PLATFORM, or a platform or display named on the command line (-platform, -display).
+bool hasDisplay(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "-display") == 0)
+            return true;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 struct PlotOptions {
     QCommandLineOption plot{QStringLiteral("plot"),
                             QStringLiteral("Write a plot to OUT (-o) instead of opening the "
@@ -188,17 +198,9 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    // Qt Charts draws with widgets: a plot written to a file needs no display, so it goes to
-    // the offscreen platform unless one is chosen.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--plot") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lorimel-view"));
-    QCommandLineParser parser;
+// Reads the command line of the running application into `parser`. Returns the exit status
+// where the program ends here (the help, a usage error), and nothing where it goes on.
+std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions& plotOptions) {
     parser.setApplicationDescription(
         QStringLiteral("Shows the diagram of a mechanism beside its patterns and directed trees, "
                        "and its plots, and reloads it whenever the file changes.\n\n"
@@ -206,12 +208,11 @@ int main(int argc, char* argv[]) {
                        "concentrations of A and B; v is the steady-state velocity of the rate "
                        "law (lorimel-cli --rate-law), per unit of total enzyme."));
     parser.addHelpOption();
-    const PlotOptions plotOptions;
     parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
                        plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
                        plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
-    if (!parser.parse(QApplication::arguments()))
+    if (!parser.parse(QCoreApplication::arguments()))
         return fail(exitUsage, QStringLiteral("lorimel-view: ") + parser.errorText() +
                                    QStringLiteral("\n\n") + parser.helpText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -221,6 +222,39 @@ int main(int argc, char* argv[]) {
     if (parser.positionalArguments().size() != 1)
         return fail(exitUsage, QStringLiteral("lorimel-view: give one mechanism file\n\n") +
                                    parser.helpText());
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCommandLineParser parser;
+    const PlotOptions plotOptions;
+    const bool display = hasDisplay(argc, argv);
+    if (!display) {
+        // The help, a usage error and the plot need no display: the command line is read
+        // before anything needs a platform, and only the window is refused.
+        const QCoreApplication reading(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("lorimel-view"));
+        if (const std::optional<int> status = readCommandLine(parser, plotOptions))
+            return *status;
+        if (!parser.isSet(plotOptions.plot))
+            return fail(exitFailure, QStringLiteral("lorimel-view: no display to open the window "
+                                                    "on (DISPLAY, WAYLAND_DISPLAY and "
+                                                    "QT_QPA_PLATFORM are not set)"));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt Charts draws with widgets: a plot written to a file needs no display, so it goes to
+    // the offscreen platform unless one is chosen.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--plot") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lorimel-view"));
+    if (display) {
+        if (const std::optional<int> status = readCommandLine(parser, plotOptions))
+            return *status;
+    }
     const QString path = parser.positionalArguments().front();
     if (parser.isSet(plotOptions.plot))
         return writePlot(parser, plotOptions, path);

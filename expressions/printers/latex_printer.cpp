@@ -72,15 +72,15 @@ void LatexPrinter::appendBreak(std::string& text, std::size_t) const {
     text += " \\\\\n  &\\quad + ";
 }
 
-void LatexPrinter::appendTerm(std::string& text, const Term& term, std::size_t state,
-                              std::size_t index) const {
+void LatexPrinter::appendTermText(std::string& text, const Term& term, std::size_t state,
+                                  std::size_t index) const {
     Term typeset;
     typeset.reserve(term.size());
     for (std::string_view factor : term) {
         auto found = typesetFactor_.find(std::string(factor));
         typeset.push_back(found == typesetFactor_.end() ? factor : std::string_view(found->second));
     }
-    ScriptPrinter::appendTerm(text, typeset, state, index);
+    ScriptPrinter::appendTermText(text, typeset, state, index);
 }
 
 void LatexPrinter::writeNumeratorEnd(ScriptWriter& out, std::size_t, bool anyTerm) const {

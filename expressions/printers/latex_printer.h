@@ -24,8 +24,6 @@ public:
                      std::size_t stateCount) const override;
     void writeNumeratorStart(ScriptWriter& out, std::size_t state) const override;
     void writePieceStart(ScriptWriter& out, std::size_t state, bool first) const override;
-    void appendTerm(std::string& text, const Term& term, std::size_t state,
-                    std::size_t index) const override;
     void writeNumeratorEnd(ScriptWriter& out, std::size_t state, bool anyTerm) const override;
     void writeDenominatorAndFractions(ScriptWriter& out, std::size_t stateCount) const override;
 
@@ -35,6 +33,8 @@ public:
 
 protected:
     void appendBreak(std::string& text, std::size_t state) const override;
+    void appendTermText(std::string& text, const Term& term, std::size_t state,
+                        std::size_t index) const override;
 
 private:
     bool wholeDocument_;

@@ -38,8 +38,8 @@ void ScriptPrinter::appendBreak(std::string& text, std::size_t) const {
 // The separator and the product of the factors. The text grows once per term, the factors, a
 // few characters each, are copied by copyShort, and a one-character operator is stored as a
 // character: this runs for every term.
-void ScriptPrinter::appendTerm(std::string& text, const Term& term, std::size_t state,
-                               std::size_t index) const {
+void ScriptPrinter::appendTermText(std::string& text, const Term& term, std::size_t state,
+                                   std::size_t index) const {
     std::string_view separator;
     if (index > 0) {
         if (spelling_.breakEvery != 0 && index % spelling_.breakEvery == 0)

@@ -51,9 +51,16 @@ public:
     // `first`: no term of the state came before this piece.
     virtual void writePieceStart(ScriptWriter& out, std::size_t state, bool first) const = 0;
     // Appends one term to the text of a piece; `index` counts the piece's terms from 0. Runs on
-    // worker threads, so it may only read the printer.
-    virtual void appendTerm(std::string& text, const Term& term, std::size_t state,
-                            std::size_t index) const;
+    // worker threads, so it may only read the printer. Counts the term for termsAppended.
+    void appendTerm(std::string& text, const Term& term, std::size_t state,
+                    std::size_t index) const {
+        ++termsAppendedHere_;
+        appendTermText(text, term, state, index);
+    }
+    // How many terms appendTerm has appended on the calling thread so far, by any printer. The
+    // writer tells by it whether a piece holds a term: the text of a term whose one factor is
+    // an empty rate-constant name is empty.
+    static std::size_t termsAppended() { return termsAppendedHere_; }
     virtual void writePieceEnd(ScriptWriter& out, std::size_t state) const;
     // `anyTerm`: whether the state had a term at all.
     virtual void writeNumeratorEnd(ScriptWriter& out, std::size_t state, bool anyTerm) const = 0;
@@ -78,6 +85,11 @@ protected:
 
     const Spelling& spelling() const { return spelling_; }
 
+    // The text of one term, which appendTerm appends: the separator (or the break) before it,
+    // then the product of its factors.
+    virtual void appendTermText(std::string& text, const Term& term, std::size_t state,
+                                std::size_t index) const;
+
     // Ends the statement of a piece and opens the next one of the same state; the term follows
     // without a separator.
     virtual void appendBreak(std::string& text, std::size_t state) const;
@@ -94,6 +106,7 @@ private:
     void appendExpression(std::string& text, const Expr& expression, int context) const;
 
     Spelling spelling_;
+    static inline thread_local std::size_t termsAppendedHere_ = 0;
 };
 
 // Appends the decimal digits of `number`.

@@ -43,8 +43,8 @@ void TermMatrixPrinter::writeNumeratorStart(ScriptWriter& out, std::size_t) cons
     numeratorStart_ = out.bytesWritten();
 }
 
-void TermMatrixPrinter::appendTerm(std::string& text, const Term& term, std::size_t,
-                                   std::size_t) const {
+void TermMatrixPrinter::appendTermText(std::string& text, const Term& term, std::size_t,
+                                       std::size_t) const {
     for (std::string_view factor : term) {
         auto found = positionOfFactor_.find(factor);
         if (found == positionOfFactor_.end())

@@ -34,12 +34,15 @@ public:
     void writeHeader(ScriptWriter&, const TransitionList&, std::size_t) const override {}
     void writeNumeratorStart(ScriptWriter& out, std::size_t state) const override;
     void writePieceStart(ScriptWriter&, std::size_t, bool) const override {}
-    void appendTerm(std::string& text, const Term& term, std::size_t state,
-                    std::size_t index) const override;
     void writeNumeratorEnd(ScriptWriter& out, std::size_t state, bool anyTerm) const override;
     void writeDenominatorAndFractions(ScriptWriter&, std::size_t) const override {}
     void writeStatementsHeader(ScriptWriter&, const TransitionList&, std::size_t) const override {}
     void writeStatementsFooter(ScriptWriter&, std::size_t) const override {}
+
+protected:
+    // The 1-based positions in R of the term's factors.
+    void appendTermText(std::string& text, const Term& term, std::size_t state,
+                        std::size_t index) const override;
 
 private:
     std::unordered_map<std::string_view, std::int32_t> positionOfFactor_;

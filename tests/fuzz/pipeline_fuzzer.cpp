@@ -1,12 +1,11 @@
 // libFuzzer target over the whole derivation: read, parse, number, lay out, generate, write the
-// script and every panel text, encode the saved file, write the directed script, the script in
+// script, every panel text and the saved file's bytes, write the directed script, the script in
 // every other language and the compact script. The generator is checked against the literal
 // merge algorithm. The input is also read back through InputFile within a limit, and the saved
 // script written through ScriptFileSink onto a target of a kind the input chooses (a new or
 // existing file, a long or non-UTF-8 name, a folder, a socket, a FIFO, links, a device when run
 // as root), all in a temporary folder of the fuzzer's own. Any crash, sanitizer report or broken
 // invariant is a finding.
-#include "app/script_file_encoding.h"
 #include "app/window_text.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/latex_printer.h"
@@ -263,7 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(workspace.patternGenerator.patterns() == mergePatterns(workspace.linkMatrix));
     require(ran.script.rfind("function [E F D] = Expression(K)\r\n", 0) == 0);
     require(ran.script.size() >= 2 && ran.script.compare(ran.script.size() - 2, 2, "\r\n") == 0);
-    const std::string saved = encodeScriptFile(widenBytes(ran.script));
+    // The window shows the script widened and saves its text as bytes again: the same bytes.
+    require(textBytes(widenBytes(ran.script)) == ran.script);
+    std::string saved;
+    appendSavedBytes(saved, ran.script);
     require(saved.size() == ran.script.size() + static_cast<std::size_t>(std::count(
                                                     ran.script.begin(), ran.script.end(), '\n')));
 
