@@ -5,9 +5,9 @@
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
 #include "support/ordered_work.h"
+#include "support/worker_count.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace lorimel {
@@ -21,7 +21,7 @@ constexpr unsigned mostThreads = 8;
 unsigned threadsFor(std::size_t work, unsigned limit) {
     if (work < workForThreads)
         return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
+    return workerThreads(limit == 0 ? mostThreads : limit);
 }
 
 // Terms already made, one piece per state, on the calling thread.
