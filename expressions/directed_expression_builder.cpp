@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <mutex>
