@@ -1,9 +1,9 @@
 #include "panel_layout.h"
 
+#include "support/parallel_for.h"
+#include "support/worker_count.h"
+
 #include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace lorimel {
 
@@ -99,7 +99,7 @@ void PanelLayout::layOut(std::string_view text, const PanelMetrics& metrics) {
     const std::vector<std::size_t> parts = partStarts();
     std::vector<std::size_t> rowsIn(parts.size() - 1);
     std::vector<std::vector<std::size_t>> keptIn(rowsIn.size());
-    inParallel(rowsIn.size(), [&](std::size_t part) {
+    parallelFor(rowsIn.size(), workerThreads(mostThreads), [&](std::size_t part, unsigned) {
         rowsIn[part] = rowsBetween(parts[part], parts[part + 1], keptIn[part]);
     });
     keptRows_.clear();
@@ -118,7 +118,7 @@ void PanelLayout::layOut(std::string_view text, const PanelMetrics& metrics) {
 std::vector<std::size_t> PanelLayout::partStarts() const {
     // Parts of some megabyte each, cut just after a line break; fewer where lines are longer.
     const std::size_t size = text_.size();
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+    const unsigned threads = workerThreads(mostThreads);
     const std::size_t wanted =
         size < bytesPerPart ? 1 : std::min<std::size_t>(size / bytesPerPart, threads * 4u);
     std::vector<std::size_t> starts{0};
@@ -143,31 +143,6 @@ std::size_t PanelLayout::rowsBetween(std::size_t start, std::size_t end,
         ++rows;
     }
     return rows;
-}
-
-template <typename Work> void PanelLayout::inParallel(std::size_t count, Work&& work) {
-    if (count <= 1) {
-        for (std::size_t k = 0; k < count; ++k)
-            work(k);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    auto run = [&] {
-        for (std::size_t k = next++; k < count; k = next++)
-            work(k);
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
-    for (unsigned t = 1; t < threads && t < count; ++t) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break; // the system gives no more threads: the others do the rest
-        }
-    }
-    run();
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 std::size_t PanelLayout::rowStart(std::size_t row) const {

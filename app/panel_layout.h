@@ -59,7 +59,6 @@ private:
     // and into `kept` the starts of the first of them and of every 64th after it.
     std::size_t rowsBetween(std::size_t start, std::size_t end,
                             std::vector<std::size_t>& kept) const;
-    template <typename Work> static void inParallel(std::size_t count, Work&& work);
 
     std::string_view text_;
     PanelMetrics metrics_;

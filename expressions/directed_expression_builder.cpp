@@ -6,7 +6,10 @@
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
+#include "support/background_task.h"
 #include "support/laplacian_determinant.h"
+#include "support/parallel_for.h"
+#include "support/worker_count.h"
 #include "support/worker_scratch.h"
 #include "trees/in_tree_order.h"
 #include "trees/tree_director.h"
@@ -14,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -22,8 +24,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace lorimel {
 
@@ -179,17 +179,11 @@ std::vector<std::uint64_t> treeTargets(const MechanismGraph& graph, const Patter
             targets[index] = mask;
         }
     };
-    const unsigned threads = trees.size() < (1u << 15)
-                                 ? 1u
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
-    std::vector<std::thread> helpers;
+    const unsigned threads = trees.size() < (1u << 15) ? 1u : workerThreads(mostThreads);
     const std::size_t share = (trees.size() + threads - 1) / threads;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(range, std::min(trees.size(), t * share),
-                             std::min(trees.size(), (t + 1) * share));
-    range(0, std::min(trees.size(), share));
-    for (std::thread& helper : helpers)
-        helper.join();
+    parallelFor(threads, threads, [&](std::size_t t, unsigned) {
+        range(std::min(trees.size(), t * share), std::min(trees.size(), (t + 1) * share));
+    });
     return targets;
 }
 
@@ -230,35 +224,6 @@ long double listedTreeBytes(const MechanismGraph& graph) {
            (n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1 ? sizeof(std::uint64_t) : 0);
 }
 
-// Calls work(state) for each state 0 .. n - 1 on `threads` threads (the calling one among them),
-// each state on one. The first exception stops the others at their next state and is raised
-// again.
-void forEachStateOnThreads(std::size_t n, unsigned threads,
-                           const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr error;
-    std::mutex errorMutex;
-    auto run = [&] {
-        try {
-            for (std::size_t state = next++; state < n; state = next++)
-                work(state);
-        } catch (...) {
-            std::lock_guard lock(errorMutex);
-            if (!error)
-                error = std::current_exception();
-            next = n;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < threads && k < n; ++k)
-        helpers.emplace_back(run);
-    run();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (error)
-        std::rethrow_exception(error);
-}
-
 // The in-trees of every state listed, for graphs past countedStateLimit states, whose trees are
 // not counted before. The size of the lists is checked against the memory budget while they
 // grow.
@@ -268,7 +233,7 @@ std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph, unsign
     std::vector<PatternList> listed(n);
     std::atomic<std::size_t> treesFound{0};
     const unsigned threads = scriptThreads(std::numeric_limits<std::size_t>::max(), threadLimit);
-    forEachStateOnThreads(n, threads, [&](std::size_t state) {
+    parallelFor(n, threads, [&](std::size_t state, unsigned) {
         // Filled here and moved at the end: the lists of the result lie side by side, on cache
         // lines that other threads write too.
         PatternList trees;
@@ -528,11 +493,8 @@ public:
             work_ += static_cast<std::size_t>(trees);
         perPiece_ = treesPerPieceFor(work_, longestTerm_);
     }
-    ~SearchedTerms() override {
-        stopFinding_ = true;
-        if (finder_.joinable())
-            finder_.join();
-    }
+    // Stops the finder; finder_, the last member, waits for it before the rest goes.
+    ~SearchedTerms() override { stopFinding_ = true; }
     SearchedTerms(const SearchedTerms&) = delete;
     SearchedTerms& operator=(const SearchedTerms&) = delete;
 
@@ -545,20 +507,14 @@ public:
     void startWorkers(unsigned workers) override {
         DirectedTermSource::startWorkers(workers);
         bounds_.reset(workers);
-        if (workers <= 1 || finder_.joinable())
+        if (workers <= 1)
             return;
-        try {
-            finder_ = std::thread([this] {
-                try {
-                    for (std::size_t state = 1; state <= partsOf_.size() && !stopFinding_; ++state)
-                        partsOf(state);
-                } catch (...) {
-                    // The worker that needs those parts finds them again and meets the error.
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread: each state's first worker finds its parts.
-        }
+        // Without a thread each state's first worker finds its parts. An error of the finder is
+        // left with it: the worker that needs those parts finds them again and meets the error.
+        finder_.start([this] {
+            for (std::size_t state = 1; state <= partsOf_.size() && !stopFinding_; ++state)
+                partsOf(state);
+        });
     }
     void writePiece(std::size_t state, std::size_t share, unsigned worker,
                     const ScriptPrinter& printer, std::string& text) override {
@@ -632,10 +588,10 @@ private:
     std::uint64_t mostTrees_;
     std::vector<StateParts> partsOf_; // by state - 1, as the finder or a worker comes to them
     std::atomic<bool> stopFinding_{false};
-    std::thread finder_;
     std::size_t work_ = 0;
     std::size_t perPiece_ = 1;
     WorkerScratch<PieceBounds> bounds_;
+    BackgroundTask finder_; // last: ended before the members it reads go
 };
 
 // The searched route's source of terms: the exact number of each state's in-trees, and the size

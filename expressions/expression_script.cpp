@@ -4,9 +4,9 @@
 #include "piece_budget.h"
 #include "script_writer.h"
 #include "support/ordered_work.h"
+#include "support/worker_count.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace lorimel {
@@ -20,7 +20,7 @@ constexpr unsigned mostThreads = 8;
 unsigned threadsFor(std::size_t work, unsigned limit) {
     if (work < workForThreads)
         return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, limit == 0 ? mostThreads : limit);
+    return workerThreads(limit == 0 ? mostThreads : limit);
 }
 
 } // namespace

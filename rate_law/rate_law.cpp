@@ -6,6 +6,7 @@
 #include "trees/in_tree_enumerator.h"
 
 #include "model/memory_budget.h"
+#include "support/parallel_for.h"
 
 #include <algorithm>
 #include <array>
@@ -546,7 +547,7 @@ void RateLawBuilder::finish(CoefficientSum& sum, std::vector<std::vector<std::ui
     std::size_t recordCount = 0;
     for (const std::vector<std::uint8_t>& group : raw)
         recordCount += group.size() / stride;
-    runInParallel(raw.size(), rateLawWorkers(recordCount), [&](std::size_t id, unsigned) {
+    parallelFor(raw.size(), rateLawWorkers(recordCount), [&](std::size_t id, unsigned) {
         std::vector<std::uint8_t>& records = raw[id];
         const std::size_t count = records.size() / stride;
         CoefficientSum::Group& group = groups[id];

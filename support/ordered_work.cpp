@@ -1,11 +1,11 @@
 #include "ordered_work.h"
 
+#include "thread_group.h"
+
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace lorimel {
@@ -111,26 +111,18 @@ void produceInOrder(std::size_t count, unsigned workers,
     }
 
     TextWindow window(count, std::size_t{workers} * textsPerWorker);
-    std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (unsigned worker = 0; worker < workers; ++worker) {
+    ThreadGroup producers;
+    const unsigned started = producers.start(0, workers, [&](unsigned worker) {
         try {
-            threads.emplace_back([&, worker] {
-                try {
-                    for (std::size_t item = window.take(); item < count; item = window.take()) {
-                        produce(item, worker, window.slot(item));
-                        window.finish(item);
-                    }
-                } catch (...) {
-                    window.stop(std::current_exception());
-                }
-            });
-        } catch (const std::system_error&) {
-            // The system gives no more threads (a process limit): go on with those that run.
-            break;
+            for (std::size_t item = window.take(); item < count; item = window.take()) {
+                produce(item, worker, window.slot(item));
+                window.finish(item);
+            }
+        } catch (...) {
+            window.stop(std::current_exception());
         }
-    }
-    if (threads.empty()) {
+    });
+    if (started == 0) {
         // Not one thread: the calling thread makes every text itself, as with one worker.
         produceInOrder(count, 1, produce, consume);
         return;
@@ -144,8 +136,7 @@ void produceInOrder(std::size_t count, unsigned workers,
         window.stop(std::current_exception());
     }
     window.stop(nullptr);
-    for (std::thread& thread : threads)
-        thread.join();
+    producers.join();
     if (std::exception_ptr error = window.error())
         std::rethrow_exception(error);
 }

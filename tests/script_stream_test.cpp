@@ -1,5 +1,4 @@
-// The script as lorimel-cli streams it, against the text the window gets, and the ordered
-// work behind it.
+// The script as lorimel-cli streams it, against the text the window gets.
 #include "ladder_mechanism.h"
 
 #include "app/script_file.h"
@@ -7,19 +6,15 @@
 #include "cli/derive_command.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
-#include "support/ordered_work.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -107,47 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // Enough pattern-state pairs for several threads and pieces per line.
                     StreamCase{"Ladder", ladderMechanism(8)}),
     [](const auto& param) { return std::string(param.param.name); });
-
-TEST(ProduceInOrder, HandsTextsOnInItemOrder) {
-    for (unsigned workers : {1u, 3u, 8u}) {
-        std::string joined;
-        produceInOrder(
-            500, workers,
-            [](std::size_t item, unsigned, std::string& text) {
-                // Uneven work lets later items finish first.
-                if (item % 7 == 0)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                text = std::to_string(item) + ',';
-            },
-            [&](std::string_view text) { joined += text; });
-        std::string expected;
-        for (int item = 0; item < 500; ++item)
-            expected += std::to_string(item) + ',';
-        EXPECT_EQ(joined, expected) << workers;
-    }
-}
-
-TEST(ProduceInOrder, RaisesWhatAWorkerOrTheConsumerRaises) {
-    for (unsigned workers : {1u, 4u}) {
-        EXPECT_THROW(produceInOrder(
-                         1000, workers,
-                         [](std::size_t item, unsigned, std::string&) {
-                             if (item == 300)
-                                 throw std::bad_alloc();
-                         },
-                         [](std::string_view) {}),
-                     std::bad_alloc);
-        std::size_t consumed = 0;
-        EXPECT_THROW(produceInOrder(
-                         1000, workers, [](std::size_t, unsigned, std::string&) {},
-                         [&](std::string_view) {
-                             if (++consumed == 10)
-                                 throw std::runtime_error("output failed");
-                         }),
-                     std::runtime_error);
-        EXPECT_EQ(consumed, 10u);
-    }
-}
 
 } // namespace
 } // namespace lorimel

@@ -2,14 +2,12 @@
 
 #include "model/matrices.h"
 #include "patterns/pattern_generator.h"
+#include "support/parallel_for.h"
+#include "support/worker_count.h"
 #include "trees/in_tree_enumerator.h"
 #include "trees/tree_director.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace lorimel {
@@ -25,41 +23,7 @@ std::vector<const GraphDirection*> numberedDirections(const MechanismGraph& grap
 
 unsigned rateLawWorkers(std::size_t work) {
     constexpr std::size_t smallWork = 1 << 15;
-    return work < smallWork ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
-
-void runInParallel(std::size_t count, unsigned workers,
-                   const std::function<void(std::size_t item, unsigned worker)>& work) {
-    workers =
-        unsigned(std::min<std::size_t>(std::max(workers, 1u), std::max<std::size_t>(count, 1)));
-    if (workers == 1) {
-        for (std::size_t item = 0; item < count; ++item)
-            work(item, 0);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto run = [&](unsigned worker) {
-        try {
-            for (std::size_t item = next++; item < count && !stop; item = next++)
-                work(item, worker);
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!failure)
-                failure = std::current_exception();
-            stop = true;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned worker = 1; worker < workers; ++worker)
-        threads.emplace_back(run, worker);
-    run(0);
-    for (std::thread& thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    return work < smallWork ? 1 : workerThreads(8);
 }
 
 namespace {
@@ -112,20 +76,20 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
     generator.generate(linkMatrix);
 
     const std::size_t terms = generator.patterns().size() * std::size_t(graph.stateCount());
-    runInParallel(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
-                  [&](std::size_t slot, unsigned worker) {
-                      const auto target = std::int32_t(slot + 1);
-                      TreeDirector director(directions, graph.stateCount());
-                      std::vector<std::uint32_t> chosen;
-                      for (PatternView pattern : generator.patterns()) {
-                          if (!director.direct(pattern, target))
-                              continue;
-                          chosen.clear();
-                          for (const LinkDirection* direction : director.chosen())
-                              chosen.push_back(positionOf(direction));
-                          visit(worker, target, chosen);
-                      }
-                  });
+    parallelFor(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
+                [&](std::size_t slot, unsigned worker) {
+                    const auto target = std::int32_t(slot + 1);
+                    TreeDirector director(directions, graph.stateCount());
+                    std::vector<std::uint32_t> chosen;
+                    for (PatternView pattern : generator.patterns()) {
+                        if (!director.direct(pattern, target))
+                            continue;
+                        chosen.clear();
+                        for (const LinkDirection* direction : director.chosen())
+                            chosen.push_back(positionOf(direction));
+                        visit(worker, target, chosen);
+                    }
+                });
 }
 
 } // namespace
@@ -160,7 +124,7 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
             trees += countInTrees(graph, target);
         terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
     }
-    runInParallel(
+    parallelFor(
         std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
         [&](std::size_t slot, unsigned worker) {
             const auto target = std::int32_t(slot + 1);

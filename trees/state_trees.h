@@ -34,9 +34,4 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
 // the machine has, up to eight.
 unsigned rateLawWorkers(std::size_t work);
 
-// Runs work(item, worker) for items 0 .. count - 1 on `workers` threads; the first exception
-// stops the others and is raised again once all have ended.
-void runInParallel(std::size_t count, unsigned workers,
-                   const std::function<void(std::size_t item, unsigned worker)>& work);
-
 } // namespace lorimel
