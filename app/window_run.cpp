@@ -4,8 +4,8 @@
 #include "expressions/expression_builder.h"
 #include "model/memory_budget.h"
 #include "patterns/pattern_view.h"
-#include "patterns/spanning_tree_count.h"
 #include "session/panel_texts.h"
+#include "trees/tree_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +94,9 @@ std::optional<long double> checkWindowRunFitsMemory(const Workspace& workspace) 
 RunTexts runMechanismInWindow(Workspace& workspace) {
     const std::optional<long double> count = checkWindowRunFitsMemory(workspace);
     PatternGenerator generator;
-    // The trees are counted once, by the check.
-    generator.generate(workspace.linkMatrix, count);
+    // The trees are counted once, by the check, or else estimated for the search.
+    generator.generate(workspace.linkMatrix,
+                       count ? count : estimatePatterns(workspace.linkMatrix));
     const long double patterns = static_cast<long double>(generator.patternCount());
     const RunMemoryEstimate estimate = estimateFor(workspace, patterns);
     checkMemoryBudget(1, estimate.patternText + estimate.script,

@@ -1,6 +1,6 @@
 #include "script_size.h"
 
-#include "patterns/spanning_tree_count.h"
+#include "trees/tree_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,68 +38,6 @@ factorBytes(const TransitionList& transitions, std::size_t n) {
     return factors;
 }
 
-// Inverts `m` (n x n) in place by Gauss-Jordan with partial pivoting; returns its determinant,
-// 0 (and `m` undefined) when it is singular.
-long double invert(std::vector<long double>& m, std::size_t n) {
-    std::vector<long double> inverse(n * n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-        inverse[k * n + k] = 1;
-    long double determinant = 1;
-    for (std::size_t column = 0; column < n; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < n; ++row)
-            if (std::fabs(m[row * n + column]) > std::fabs(m[pivot * n + column]))
-                pivot = row;
-        if (std::fabs(m[pivot * n + column]) < 1e-12L)
-            return 0;
-        if (pivot != column) {
-            determinant = -determinant;
-            for (std::size_t k = 0; k < n; ++k) {
-                std::swap(m[column * n + k], m[pivot * n + k]);
-                std::swap(inverse[column * n + k], inverse[pivot * n + k]);
-            }
-        }
-        const long double scale = m[column * n + column];
-        determinant *= scale;
-        for (std::size_t k = 0; k < n; ++k) {
-            m[column * n + k] /= scale;
-            inverse[column * n + k] /= scale;
-        }
-        for (std::size_t row = 0; row < n; ++row) {
-            const long double factor = m[row * n + column];
-            if (row == column || factor == 0)
-                continue;
-            for (std::size_t k = 0; k < n; ++k) {
-                m[row * n + k] -= factor * m[column * n + k];
-                inverse[row * n + k] -= factor * inverse[column * n + k];
-            }
-        }
-    }
-    m = std::move(inverse);
-    return determinant;
-}
-
-// The effective resistance between the ends of every link, each link a unit resistor: the share
-// of the spanning trees that hold the link. From the inverse of L + J/n (L the Laplacian),
-// whose diagonal and off-diagonal entries give R(a, b) = M(a, a) + M(b, b) - 2 M(a, b).
-std::map<StatePair, long double> linkShares(const std::vector<StatePair>& links, std::size_t n) {
-    std::vector<long double> m(n * n, 1.0L / static_cast<long double>(n));
-    for (const auto& [a, b] : links) {
-        m[a * n + a] += 1;
-        m[b * n + b] += 1;
-        m[a * n + b] -= 1;
-        m[b * n + a] -= 1;
-    }
-    // L + J/n is positive definite for a connected graph; for any other there are no trees and
-    // the shares count for nothing.
-    invert(m, n);
-    std::map<StatePair, long double> shares;
-    for (const auto& [a, b] : links)
-        shares[{a, b}] =
-            std::clamp<long double>(m[a * n + a] + m[b * n + b] - 2 * m[a * n + b], 0, 1);
-    return shares;
-}
-
 } // namespace
 
 std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
@@ -117,7 +55,10 @@ std::optional<ScriptSize> leastScriptSize(const Workspace& workspace) {
     // The factor bytes summed over all trees: each link as often as trees hold it, with the
     // shorter of its two directions (a term reads each link toward its state).
     long double factorBytesPerTree = 0;
-    for (const auto& [link, share] : linkShares(links, n)) {
+    const std::vector<long double> shares = spanningTreeShares(n, links);
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        const StatePair& link = links[k];
+        const long double share = shares[k];
         const auto reverse = factors.find({link.second, link.first});
         const long double shorter = reverse == factors.end()
                                         ? factors.at(link)
@@ -144,36 +85,25 @@ std::optional<ScriptSize> leastDirectedScriptSize(const Workspace& workspace) {
         return std::nullopt;
     const auto factors = factorBytes(workspace.transitionList, workspace.linkMatrix.size());
     const auto states = static_cast<long double>(n);
+    // The directions, one unit each, and their factors' bytes.
+    std::vector<StatePair> directions;
+    std::vector<long double> factorOf;
+    for (const auto& [direction, factor] : factors) {
+        directions.push_back(direction);
+        factorOf.push_back(factor);
+    }
     long double bytes = 0;
     long double allTrees = 0;
     for (std::size_t target = 0; target < n; ++target) {
-        // The out-degree Laplacian without the target's row and column, one unit per direction:
-        // its determinant counts the in-trees toward the target.
-        auto index = [&](std::size_t state) { return state < target ? state : state - 1; };
-        const std::size_t size = n - 1;
-        std::vector<long double> m(size * size, 0);
-        for (const auto& [direction, factor] : factors) {
-            const auto [from, to] = direction;
-            if (from == target)
-                continue;
-            m[index(from) * size + index(from)] += 1;
-            if (to != target)
-                m[index(from) * size + index(to)] -= 1;
-        }
-        const long double trees = std::round(std::max<long double>(invert(m, size), 0));
+        const InTreeShares inTrees = inTreeShares(n, target, directions);
+        const long double trees = inTrees.trees;
         if (trees < 1)
             continue;
-        // d(count)/d(weight of from -> to) = count * (inverse(from, from) - inverse(to, from)):
-        // the in-trees that hold the direction.
+        // The factor bytes of the in-trees that hold each direction.
         long double factorBytesOfTrees = 0;
-        for (const auto& [direction, factor] : factors) {
-            const auto [from, to] = direction;
-            if (from == target)
-                continue;
-            long double share = m[index(from) * size + index(from)];
-            if (to != target)
-                share -= m[index(to) * size + index(from)];
-            factorBytesOfTrees += std::clamp<long double>(share, 0, 1) * factor;
+        for (std::size_t k = 0; k < directions.size(); ++k) {
+            if (directions[k].first != target)
+                factorBytesOfTrees += inTrees.shares[k] * factorOf[k];
         }
         allTrees += trees;
         bytes += trees * (factorBytesOfTrees + (states - 2)) + (trees - 1) * 3;

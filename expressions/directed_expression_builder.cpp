@@ -6,9 +6,9 @@
 #include "patterns/pattern_generator.h"
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
-#include "support/laplacian_determinant.h"
 #include "support/worker_scratch.h"
 #include "trees/in_tree_order.h"
+#include "trees/tree_count.h"
 #include "trees/tree_director.h"
 
 #include <algorithm>
@@ -78,30 +78,8 @@ PatternGenerator spanningTrees(const MechanismGraph& graph) {
         matrix[lower][upper] = matrix[upper][lower] = static_cast<std::int32_t>(k + 1);
     }
     PatternGenerator generator;
-    generator.generate(matrix);
+    generator.generate(matrix, estimatePatterns(matrix));
     return generator;
-}
-
-// The number of spanning trees of the graph's links read both ways, by the matrix-tree theorem.
-long double spanningTreeCount(const MechanismGraph& graph) {
-    const auto n = static_cast<std::size_t>(graph.stateCount());
-    if (n <= 1)
-        return 1;
-    // The Laplacian without the last state's row and column.
-    SquareMatrix laplacian(n - 1);
-    for (const GraphLink& link : graph.links()) {
-        const auto a = static_cast<std::size_t>(link.lowerState - 1);
-        const auto b = static_cast<std::size_t>(link.upperState - 1);
-        for (std::size_t state : {a, b}) {
-            if (state < n - 1)
-                laplacian.at(state, state) += 1;
-        }
-        if (b < n - 1) {
-            laplacian.at(a, b) -= 1;
-            laplacian.at(b, a) -= 1;
-        }
-    }
-    return laplacianDeterminant(std::move(laplacian));
 }
 
 // The states into which each spanning tree is an in-tree, bit s - 1 for state s (up to 64
@@ -206,7 +184,7 @@ bool spanningTreesServe(const MechanismGraph& graph, const std::vector<long doub
     long double inTrees = 0;
     for (const long double count : counts)
         inTrees += count;
-    return spanningTreeCount(graph) <= 2 * inTrees;
+    return countGraphSpanningTrees(graph) <= 2 * inTrees;
 }
 
 // The in-trees of each state by the matrix-tree theorem, counted once for the choice of route

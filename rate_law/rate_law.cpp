@@ -4,6 +4,7 @@
 #include "trees/state_trees.h"
 
 #include "trees/in_tree_enumerator.h"
+#include "trees/tree_count.h"
 
 #include "model/memory_budget.h"
 

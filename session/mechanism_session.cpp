@@ -7,7 +7,7 @@
 #include "model/transition_parser.h"
 #include "panel_texts.h"
 #include "patterns/pattern_view.h"
-#include "patterns/spanning_tree_count.h"
+#include "trees/tree_count.h"
 
 #include <algorithm>
 #include <optional>
@@ -83,11 +83,12 @@ std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool h
 namespace {
 
 // The patterns of the workspace's model, once the memory check has passed; the trees are
-// counted once, by the check.
+// counted once, by the check, or else estimated for the search.
 PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript) {
     const std::optional<long double> count = checkRunFitsMemory(workspace, holdsScript);
     PatternGenerator generator;
-    generator.generate(workspace.linkMatrix, count);
+    generator.generate(workspace.linkMatrix,
+                       count ? count : estimatePatterns(workspace.linkMatrix));
     return generator;
 }
 

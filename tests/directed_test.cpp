@@ -13,6 +13,7 @@
 #include "session/mechanism_session.h"
 #include "trees/in_tree_enumerator.h"
 #include "trees/in_tree_order.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 

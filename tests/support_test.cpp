@@ -1,10 +1,10 @@
 // The small shared helpers of support/.
-#include "support/laplacian_determinant.h"
 #include "support/magnitude.h"
 #include "support/quoted.h"
 #include "support/script_operators.h"
 #include "support/short_copy.h"
 #include "support/union_find.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 

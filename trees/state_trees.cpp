@@ -3,6 +3,7 @@
 #include "model/matrices.h"
 #include "patterns/pattern_generator.h"
 #include "trees/in_tree_enumerator.h"
+#include "trees/tree_count.h"
 #include "trees/tree_director.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
         linkMatrix[std::size_t(transition.fromState - 1)][std::size_t(transition.toState - 1)] =
             transition.link;
     PatternGenerator generator;
-    generator.generate(linkMatrix);
+    generator.generate(linkMatrix, estimatePatterns(linkMatrix));
 
     const std::size_t terms = generator.patterns().size() * std::size_t(graph.stateCount());
     runInParallel(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
