@@ -21,8 +21,8 @@ __extension__ typedef unsigned __int128 Product;
 std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
     const Product product = static_cast<Product>(a) * b;
     // 2^61 is 1 modulo the prime: fold the high bits onto the low ones.
-    const std::uint64_t folded =
-        static_cast<std::uint64_t>(product & exactPrime) + static_cast<std::uint64_t>(product >> 61);
+    const std::uint64_t folded = static_cast<std::uint64_t>(product & exactPrime) +
+                                 static_cast<std::uint64_t>(product >> 61);
     return folded >= exactPrime ? folded - exactPrime : folded;
 }
 
@@ -34,7 +34,6 @@ std::uint64_t power(std::uint64_t base, std::uint64_t exponent) {
     }
     return result;
 }
-
 
 // Counting costs O(n^3) per prime; beyond this many states it is no longer a quick check.
 constexpr std::size_t countableStates = 200;
@@ -157,7 +156,9 @@ std::uint64_t exactLaplacianDeterminant(IntegerSquareMatrix matrix) {
     auto set = [&](std::size_t row, std::size_t column, std::uint64_t value) {
         matrix.entries[row * size + column] = static_cast<std::int64_t>(value);
     };
-    auto subtract = [](std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + exactPrime - b; };
+    auto subtract = [](std::uint64_t a, std::uint64_t b) {
+        return a >= b ? a - b : a + exactPrime - b;
+    };
     // Each entry as its residue, in place (a Laplacian's entries are far smaller than the
     // prime); and where each row ends: past its last non-zero entry a row is zero. The
     // Laplacians of sparse graphs stay so as they are eliminated, and only the entries up to
@@ -272,8 +273,9 @@ long double invertMatrix(SquareMatrix& matrix) {
     return determinant;
 }
 
-std::vector<long double> spanningTreeShares(
-    std::size_t vertices, const std::vector<std::pair<std::size_t, std::size_t>>& edges) {
+std::vector<long double>
+spanningTreeShares(std::size_t vertices,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& edges) {
     const std::size_t n = vertices;
     SquareMatrix matrix(n);
     std::fill(matrix.entries.begin(), matrix.entries.end(), 1.0L / static_cast<long double>(n));

@@ -50,7 +50,6 @@ public:
     std::size_t index(std::size_t vertex) const { return vertex < dropped_ ? vertex : vertex - 1; }
 
 private:
-
     std::size_t dropped_;
     BasicSquareMatrix<Entry> matrix_;
 };
@@ -75,7 +74,6 @@ public:
     std::size_t index(std::size_t node) const { return node < target_ ? node : node - 1; }
 
 private:
-
     std::size_t target_;
     BasicSquareMatrix<Entry> matrix_;
 };
@@ -102,8 +100,9 @@ long double invertMatrix(SquareMatrix& matrix);
 // resistor, from the inverse of L + J/n (L the Laplacian), whose diagonal and off-diagonal
 // entries give R(a, b) = M(a, a) + M(b, b) - 2 M(a, b). Each in 0 .. 1; for a graph in pieces,
 // which has no trees, they mean nothing.
-std::vector<long double> spanningTreeShares(
-    std::size_t vertices, const std::vector<std::pair<std::size_t, std::size_t>>& edges);
+std::vector<long double>
+spanningTreeShares(std::size_t vertices,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& edges);
 
 // The in-trees into one node of a directed graph, and the share of them that hold each arc.
 struct InTreeShares {
