@@ -7,6 +7,7 @@
 #include "model/mechanism_graph.h"
 #include "patterns/merge_patterns.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_count.h"
 #include "trees/tree_director.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@ namespace {
 void generate(benchmark::State& state, const std::shared_ptr<const BenchModel>& model) {
     for (auto _ : state) {
         PatternGenerator generator;
-        generator.generate(model->linkMatrix);
+        generator.generate(model->linkMatrix, estimatePatterns(model->linkMatrix));
         benchmark::DoNotOptimize(generator.patternCount());
     }
     state.counters["patterns"] = static_cast<double>(model->patterns.size());

@@ -11,6 +11,7 @@
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_count.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void patternTerms(benchmark::State& state, const TransitionList& transitions) {
     std::size_t terms = 0;
     for (auto _ : state) {
         PatternGenerator generator;
-        generator.generate(matrices.linkMatrix);
+        generator.generate(matrices.linkMatrix, estimatePatterns(matrices.linkMatrix));
         const LiteralTerms builder(transitions, generator.patterns(), stateCount(transitions));
         terms = termCount(builder.stateTerms(builder.statePatterns()));
         benchmark::DoNotOptimize(terms);
@@ -98,7 +99,7 @@ void scriptBytes(benchmark::State& state, const TransitionList& transitions, boo
             builder.writeScript(sink);
         } else {
             PatternGenerator generator;
-            generator.generate(matrices.linkMatrix);
+            generator.generate(matrices.linkMatrix, estimatePatterns(matrices.linkMatrix));
             ExpressionBuilder(transitions, generator.patterns(), stateCount(transitions))
                 .writeScript(sink);
         }

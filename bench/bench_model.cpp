@@ -4,6 +4,7 @@
 #include "model/mechanism_reader.h"
 #include "model/transition_parser.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_count.h"
 
 #include <utility>
 
@@ -18,7 +19,7 @@ std::shared_ptr<const BenchModel> modelOf(const std::string& text, bool withPatt
     model->linkMatrix = std::move(matrices.linkMatrix);
     if (withPatterns) {
         PatternGenerator generator;
-        generator.generate(model->linkMatrix);
+        generator.generate(model->linkMatrix, estimatePatterns(model->linkMatrix));
         model->patterns = generator.patterns();
     }
     return model;

@@ -17,6 +17,7 @@
 #include "patterns/merge_patterns.h"
 #include "patterns/odd_draw_sets.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_count.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,7 +129,10 @@ int main(int argc, char* argv[]) {
 
         // The results are left to the child's exit: freeing them is not part of the work.
         const auto [fast, merge] = alternateMedians(
-            timeInChild, [&] { (new lorimel::PatternGenerator)->generate(links); },
+            timeInChild,
+            [&] {
+                (new lorimel::PatternGenerator)->generate(links, lorimel::estimatePatterns(links));
+            },
             [&] { new lorimel::PatternList(lorimel::mergePatterns(links)); });
 
         const std::vector<lorimel::RowLinkList> rows = lorimel::rowLinkLists(links);
@@ -137,7 +141,7 @@ int main(int argc, char* argv[]) {
         // Warm: each called once before it is timed, so that the heap holds a list's memory.
         lorimel::PatternGenerator generator;
         lorimel::PatternList merged;
-        auto generateAgain = [&] { generator.generate(links); };
+        auto generateAgain = [&] { generator.generate(links, lorimel::estimatePatterns(links)); };
         auto mergeAgain = [&] { merged = lorimel::mergePatterns(links); };
         generateAgain();
         mergeAgain();

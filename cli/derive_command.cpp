@@ -4,10 +4,10 @@
 #include "form_command.h"
 #include "mode_commands.h"
 #include "octave_limit_warning.h"
-#include "patterns/spanning_tree_count.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "support/quoted.h"
+#include "trees/tree_count.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,13 +9,13 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/printers/term_matrix.h"
 #include "expressions/script_writer.h"
-#include "patterns/spanning_tree_count.h"
 #include "plain_file_sink.h"
 #include "save_to_output_file.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
 #include "stream_sink.h"
+#include "trees/tree_count.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "argument_bytes.h"
 #include "derive_command.h"
 #include "save_to_output_file.h"
-#include "script_size.h"
+#include "session/script_estimate.h"
 #include "session/script_file_sink.h"
 
 #include <cstdint>

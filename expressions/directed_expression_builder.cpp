@@ -7,12 +7,13 @@
 #include "printers/matlab_printer.h"
 #include "script_writer.h"
 #include "support/background_task.h"
-#include "support/laplacian_determinant.h"
 #include "support/parallel_for.h"
 #include "support/worker_count.h"
 #include "support/worker_scratch.h"
 #include "trees/in_tree_order.h"
+#include "trees/tree_count.h"
 #include "trees/tree_director.h"
+#include "trees/tree_route.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,10 +34,6 @@ namespace {
 constexpr std::size_t mostTreesPerPiece = 4096;
 constexpr std::size_t leastTreesPerPiece = 256;
 constexpr std::size_t piecesWanted = 64;
-// Above this many states the up-front count of the trees (a dense determinant per state) is
-// skipped: the trees of each state are then listed first, and the size of the lists checked
-// while they are made.
-constexpr std::int32_t countedStateLimit = 100;
 constexpr unsigned mostThreads = 8;
 // How often the listing of a state's in-trees checks the size of the lists.
 constexpr std::size_t treesPerCheck = 4096;
@@ -47,11 +44,6 @@ constexpr long double partsWanted = 128;
 constexpr long double leastTreesPerPart = 1024;
 constexpr std::size_t mostTreesPerPart = 16384;
 constexpr const char* tooManyTrees = "the mechanism has too many trees for this machine's memory";
-
-bool everyLinkBothWays(const MechanismGraph& graph) {
-    return std::all_of(graph.links().begin(), graph.links().end(),
-                       [](const GraphLink& link) { return link.directions.size() == 2; });
-}
 
 // The directions of each link by its position + 1 in graph.links(), the numbers the trees are
 // held in: each link's directions in the order the file first gives them, as treeFactorOrder
@@ -78,30 +70,8 @@ PatternGenerator spanningTrees(const MechanismGraph& graph) {
         matrix[lower][upper] = matrix[upper][lower] = static_cast<std::int32_t>(k + 1);
     }
     PatternGenerator generator;
-    generator.generate(matrix);
+    generator.generate(matrix, estimatePatterns(matrix));
     return generator;
-}
-
-// The number of spanning trees of the graph's links read both ways, by the matrix-tree theorem.
-long double spanningTreeCount(const MechanismGraph& graph) {
-    const auto n = static_cast<std::size_t>(graph.stateCount());
-    if (n <= 1)
-        return 1;
-    // The Laplacian without the last state's row and column.
-    SquareMatrix laplacian(n - 1);
-    for (const GraphLink& link : graph.links()) {
-        const auto a = static_cast<std::size_t>(link.lowerState - 1);
-        const auto b = static_cast<std::size_t>(link.upperState - 1);
-        for (std::size_t state : {a, b}) {
-            if (state < n - 1)
-                laplacian.at(state, state) += 1;
-        }
-        if (b < n - 1) {
-            laplacian.at(a, b) -= 1;
-            laplacian.at(b, a) -= 1;
-        }
-    }
-    return laplacianDeterminant(std::move(laplacian));
 }
 
 // The states into which each spanning tree is an in-tree, bit s - 1 for state s (up to 64
@@ -187,35 +157,6 @@ std::vector<std::uint64_t> treeTargets(const MechanismGraph& graph, const Patter
     return targets;
 }
 
-// Whether listing the spanning trees once and keeping, for each state, those that are in-trees
-// into it costs less than searching the in-trees of every state: for up to 64 states (the
-// generator's search, and a word of targets per tree), when the spanning trees are at most twice
-// the in-trees of all states together: a spanning tree costs a few steps per state, an in-tree
-// found by the search (parted among the threads) about as much as a spanning tree for every
-// state; measured, the two break even near 1.5 to 2.
-// `counts`: the in-trees of each state (inTreeCounts).
-bool spanningTreesServe(const MechanismGraph& graph, const std::vector<long double>& counts) {
-    if (graph.stateCount() > 64)
-        return false;
-    long double inTrees = 0;
-    for (const long double count : counts)
-        inTrees += count;
-    return spanningTreeCount(graph) <= 2 * inTrees;
-}
-
-// The in-trees of each state by the matrix-tree theorem, counted once for the choice of route
-// and the search's budget and parts; all 0 past countedStateLimit states, where a dense
-// determinant per state is no longer quick.
-std::vector<long double> inTreeCounts(const MechanismGraph& graph) {
-    const std::int32_t n = graph.stateCount();
-    std::vector<long double> counts(static_cast<std::size_t>(std::max(n, 0)), 0);
-    if (n <= countedStateLimit) {
-        for (std::int32_t target = 1; target <= n; ++target)
-            counts[static_cast<std::size_t>(target - 1)] = countInTrees(graph, target);
-    }
-    return counts;
-}
-
 // The bytes one in-tree takes in a list of them: a byte or two a link, and its orientation.
 long double listedTreeBytes(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
@@ -224,9 +165,9 @@ long double listedTreeBytes(const MechanismGraph& graph) {
            (n <= static_cast<std::int32_t>(InTreeOrder::mostLinks) + 1 ? sizeof(std::uint64_t) : 0);
 }
 
-// The in-trees of every state listed, for graphs past countedStateLimit states, whose trees are
-// not counted before. The size of the lists is checked against the memory budget while they
-// grow.
+// The in-trees of every state listed, for graphs past StateTreeRoute::mostCountedStates states,
+// whose trees are not counted before. The size of the lists is checked against the memory budget
+// while they grow.
 std::vector<PatternList> inTreesOfEveryState(const MechanismGraph& graph, unsigned threadLimit) {
     const auto n = static_cast<std::size_t>(graph.stateCount());
     const long double bytesPerTree = listedTreeBytes(graph);
@@ -395,12 +336,13 @@ private:
 // each state of its own in-trees. Each piece directs perPiece_ trees of a list.
 class ListedTerms : public DirectedTermSource {
 public:
-    // `treesOf` by state. `targets`, when given, holds for each tree of one list shared by every
-    // state the states into which it is an in-tree.
-    ListedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf,
+    // `treesOf` by state; `bothWays`: whether every link goes both ways. `targets`, when given,
+    // holds for each tree of one list shared by every state the states into which it is an
+    // in-tree.
+    ListedTerms(const MechanismGraph& graph, std::vector<const PatternList*> treesOf, bool bothWays,
                 const std::vector<std::uint64_t>* targets = nullptr)
         : DirectedTermSource(graph), treesOf_(std::move(treesOf)), targets_(targets),
-          bothWays_(everyLinkBothWays(graph)) {
+          bothWays_(bothWays) {
         for (const PatternList* trees : treesOf_)
             work_ += trees->size();
         perPiece_ = treesPerPieceFor(work_, longestTerm_);
@@ -630,32 +572,37 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink) const {
 
 void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter& printer) const {
     const auto n = static_cast<std::size_t>(graph_.stateCount());
-    // With every link both ways the in-trees of each state are the spanning trees, listed once.
-    if (everyLinkBothWays(graph_)) {
+    const StateTreeRoute chosen = chooseStateTreeRoute(graph_);
+    switch (chosen.route) {
+    case TreeRoute::DirectedSpanningTrees: {
+        // The in-trees of each state are the spanning trees, listed once.
         const PatternGenerator spanning = spanningTrees(graph_);
-        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()));
+        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()), true);
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }
-    const std::vector<long double> counts = inTreeCounts(graph_);
-    if (spanningTreesServe(graph_, counts)) {
+    case TreeRoute::KeptSpanningTrees: {
         const PatternGenerator spanning = spanningTrees(graph_);
         const std::vector<std::uint64_t> targets = treeTargets(graph_, spanning.patterns());
-        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()),
+        ListedTerms terms(graph_, std::vector<const PatternList*>(n, &spanning.patterns()), false,
                           &targets);
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }
-    if (graph_.stateCount() <= countedStateLimit) {
-        SearchedTerms terms = searchedTerms(graph_, counts);
+    case TreeRoute::SearchedInParts: {
+        SearchedTerms terms = searchedTerms(
+            graph_, chosen.inTrees ? *chosen.inTrees : countInTreesOfEveryState(graph_));
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
+    }
+    case TreeRoute::ListedInTrees:
+        break;
     }
     const std::vector<PatternList> listed = inTreesOfEveryState(graph_, threadLimit_);
     std::vector<const PatternList*> treesOf;
     for (const PatternList& trees : listed)
         treesOf.push_back(&trees);
-    ListedTerms terms(graph_, std::move(treesOf));
+    ListedTerms terms(graph_, std::move(treesOf), false);
     writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
 }
 

@@ -1,7 +1,6 @@
 #include "odd_draw_sets.h"
 
 #include "model/memory_budget.h"
-#include "odd_draw_set_estimate.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,7 +77,7 @@ public:
         return count_;
     }
 
-    // `expected` is what estimateOddDrawSets found, if anything.
+    // `expected`: the number of sets, where the caller knows it.
     PatternList run(std::optional<long double> expected) {
         if (levels_.front().count < rank_)
             return {};
@@ -336,8 +335,7 @@ LinkWidth linkWidth(const std::vector<RowLinkList>& rows) {
 }
 
 template <std::size_t FixedWords>
-PatternList listBases(const std::vector<RowLinkList>& rows, std::optional<long double> known) {
-    const std::optional<long double> expected = known ? known : estimateOddDrawSets(rows);
+PatternList listBases(const std::vector<RowLinkList>& rows, std::optional<long double> expected) {
     switch (linkWidth(rows)) {
     case LinkWidth::oneByte:
         return BasisSearch<FixedWords, StoredLink<LinkWidth::oneByte>>(rows).run(expected);

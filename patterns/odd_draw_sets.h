@@ -15,10 +15,10 @@ namespace lorimel {
 // matrix of how often each link stands in each row, and that is odd exactly when the matrix
 // taken mod 2 is nonsingular over GF(2). The sets are therefore the bases of the binary matroid
 // of the links' column vectors, which a depth-first search lists without ever building a set
-// it drops. The list is allocated once, at the size estimateOddDrawSets gives, or else at the
-// size a first, counting search finds; `setCount`, where the caller knows it, takes the place of
-// that estimate. Raises MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory
-// budget.
+// it drops. The list is allocated once, at `setCount` where the caller knows it (the
+// matrix-tree estimate of trees/tree_count.h, estimateOddDrawSets), or else at the size a first,
+// counting search finds. Raises MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the
+// memory budget.
 PatternList oddDrawSets(const std::vector<RowLinkList>& rows,
                         std::optional<long double> setCount = std::nullopt);
 

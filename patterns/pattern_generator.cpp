@@ -16,6 +16,10 @@ constexpr std::size_t searchedRows = 64;
 
 } // namespace
 
+bool listsByOddDrawSets(std::size_t states) {
+    return states >= 3 && states - 1 <= searchedRows;
+}
+
 std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix) {
     std::vector<RowLinkList> rows;
     if (linkMatrix.size() < 2)
@@ -51,7 +55,7 @@ void PatternGenerator::generate(const LinkMatrix& linkMatrix,
         // order included; from three states on a set drawn an even number of ways drops out.
         if (rows.size() == 1)
             result = seedPatterns(rows.front());
-        else if (rows.size() <= searchedRows)
+        else if (listsByOddDrawSets(linkMatrix.size()))
             result = oddDrawSets(rows, patternCount);
         else
             result = mergePatterns(linkMatrix);

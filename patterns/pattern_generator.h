@@ -21,7 +21,8 @@ public:
     // the patterns it returns, and past 65 states by mergePatterns. Raises
     // MemoryBudgetExceeded (std::bad_alloc) before the list outgrows the memory budget; the
     // previous results then stay. `patternCount`, where the caller has counted the patterns
-    // (countSpanningTrees), spares the search its own count.
+    // (trees/tree_count.h: countSpanningTrees, estimatePatterns), spares the search of odd
+    // draw sets its own count.
     void generate(const LinkMatrix& linkMatrix,
                   std::optional<long double> patternCount = std::nullopt);
 
@@ -32,6 +33,10 @@ private:
     std::int64_t patternCount_ = 0;
     PatternList patterns_;
 };
+
+// Whether generate lists the patterns of a matrix of `states` states by oddDrawSets, the one
+// route that takes a count of them.
+bool listsByOddDrawSets(std::size_t states);
 
 // The row link lists of states 1 to n - 1.
 std::vector<RowLinkList> rowLinkLists(const LinkMatrix& linkMatrix);

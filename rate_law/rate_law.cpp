@@ -4,6 +4,7 @@
 #include "trees/state_trees.h"
 
 #include "trees/in_tree_enumerator.h"
+#include "trees/tree_count.h"
 
 #include "model/memory_budget.h"
 #include "support/parallel_for.h"
@@ -620,11 +621,14 @@ void RateLawBuilder::build() {
     // times over while the records are gathered, merged and put in order. Past some dozens of
     // states a determinant per state costs more than the check saves; the checks made while
     // the trees are gathered still hold there.
+    // The route's count serves where it made one.
     constexpr std::int32_t mostStatesCounted = 64;
+    const StateTreeRoute route = chooseStateTreeRoute(graph_);
     if (stateCount_ <= mostStatesCounted) {
         long double trees = 0;
-        for (std::int32_t target = 1; target <= stateCount_; ++target)
-            trees += countInTrees(graph_, target);
+        for (const long double count :
+             route.inTrees ? *route.inTrees : countInTreesOfEveryState(graph_))
+            trees += count;
         checkMemoryBudget(
             trees, 4.0L * static_cast<long double>(std::max(stateCount_ - 1, 0)) * bytesPerFactor_,
             "the rate law's terms");
@@ -635,7 +639,7 @@ void RateLawBuilder::build() {
     for (unsigned w = 0; w < workers; ++w)
         collectors.emplace_back(keyWords_);
     forEachStateTree(
-        graph_, transitions_, workers,
+        graph_, transitions_, route, workers,
         [&](unsigned worker, std::int32_t target, std::span<const std::uint32_t> directions) {
             addTree(collectors[worker], target, directions);
         });

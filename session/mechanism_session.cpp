@@ -6,12 +6,11 @@
 #include "model/memory_budget.h"
 #include "model/transition_parser.h"
 #include "panel_texts.h"
-#include "patterns/pattern_view.h"
-#include "patterns/spanning_tree_count.h"
+#include "script_estimate.h"
+#include "trees/tree_count.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -38,22 +37,6 @@ bool hasModel(const Workspace& workspace) {
 
 namespace {
 
-// The characters one pattern adds to the script: a term of every state, with a factor and a
-// separator per link. A factor is the name of a direction's transition, or the sum of the names
-// of all its parallel ones: the average factor is the names' bytes over the directions, not
-// over the lines.
-long double scriptCharactersPerPattern(const Workspace& workspace) {
-    const auto n = static_cast<long double>(workspace.linkMatrix.size());
-    long double nameBytes = 0;
-    std::set<std::pair<std::int32_t, std::int32_t>> directions;
-    for (const Transition& transition : workspace.transitionList) {
-        nameBytes += static_cast<long double>(transition.rateName.size()) + 1;
-        directions.emplace(transition.fromState, transition.toState);
-    }
-    const auto factors = static_cast<long double>(std::max<std::size_t>(directions.size(), 1));
-    return n * std::max<long double>(n - 1, 1) * (nameBytes / factors + 2);
-}
-
 void checkScriptFitsMemory(const Workspace& workspace, std::int64_t patternCount) {
     checkMemoryBudget(static_cast<long double>(patternCount),
                       scriptCharactersPerPattern(workspace) * sizeof(wchar_t),
@@ -67,14 +50,7 @@ std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool h
     const std::optional<TreeCount> count = countSpanningTrees(workspace.linkMatrix);
     if (!count)
         return std::nullopt;
-    const auto n = static_cast<long double>(workspace.linkMatrix.size());
-    std::int32_t largestLink = 0;
-    for (const Transition& transition : workspace.transitionList)
-        largestLink = std::max(largestLink, transition.link);
-    long double bytesPerPattern = (n - 1) * static_cast<long double>(widthOf(largestLink));
-    if (holdsScript)
-        bytesPerPattern += scriptCharactersPerPattern(workspace) * sizeof(wchar_t);
-    checkMemoryBudget(count->approximate, bytesPerPattern,
+    checkMemoryBudget(count->approximate, runBytesPerPattern(workspace, holdsScript),
                       "the mechanism has " + count->decimal +
                           " patterns, too many for this machine's memory");
     return count->approximate;
@@ -83,11 +59,12 @@ std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool h
 namespace {
 
 // The patterns of the workspace's model, once the memory check has passed; the trees are
-// counted once, by the check.
+// counted once, by the check, or else estimated for the search.
 PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript) {
     const std::optional<long double> count = checkRunFitsMemory(workspace, holdsScript);
     PatternGenerator generator;
-    generator.generate(workspace.linkMatrix, count);
+    generator.generate(workspace.linkMatrix,
+                       count ? count : estimatePatterns(workspace.linkMatrix));
     return generator;
 }
 

@@ -13,6 +13,8 @@
 #include "session/mechanism_session.h"
 #include "trees/in_tree_enumerator.h"
 #include "trees/in_tree_order.h"
+#include "trees/tree_count.h"
+#include "trees/tree_route.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,60 @@ TEST(InTrees, SingleStateAndTargetsWithoutTrees) {
     for (std::int32_t target = 1; target <= 3; ++target) {
         EXPECT_TRUE(treesInto(graph, target).empty());
         EXPECT_EQ(countInTrees(graph, target), 0.0L);
+    }
+}
+
+// The lines of a chain 1 -> 2 -> ... -> n, one way, and of the transitive tournament on n
+// states (i -> j for every i < j), whose spanning trees outnumber its in-trees.
+std::vector<std::string> oneWayChain(int n) {
+    std::vector<std::string> lines;
+    for (int state = 1; state < n; ++state)
+        lines.push_back(std::to_string(state) + " " + std::to_string(state + 1) + " k" +
+                        std::to_string(state));
+    return lines;
+}
+std::vector<std::string> tournament(int n) {
+    std::vector<std::string> lines;
+    for (int a = 1; a <= n; ++a) {
+        for (int b = a + 1; b <= n; ++b)
+            lines.push_back(std::to_string(a) + " " + std::to_string(b) + " k" + std::to_string(a) +
+                            "_" + std::to_string(b));
+    }
+    return lines;
+}
+
+TEST(StateTreeRoute, ChosenOnceWithItsLimits) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        TreeRoute route;
+        bool counted;
+    };
+    const int kept = StateTreeRoute::mostKeptStates;
+    const int counted = StateTreeRoute::mostCountedStates;
+    const std::vector<Case> cases = {
+        {"both ways",
+         {"1 2 a", "2 1 b", "2 3 c", "3 2 d"},
+         TreeRoute::DirectedSpanningTrees,
+         false},
+        // A one-way cycle: as many spanning trees as in-trees.
+        {"one-way cycle", {"1 2 a", "2 3 b", "3 1 c"}, TreeRoute::KeptSpanningTrees, true},
+        {"chain at the kept limit", oneWayChain(kept), TreeRoute::KeptSpanningTrees, true},
+        // 6^4 spanning trees against 5! in-trees into state 6 and none into the others.
+        {"tournament", tournament(6), TreeRoute::SearchedInParts, true},
+        {"chain past the kept limit", oneWayChain(kept + 1), TreeRoute::SearchedInParts, false},
+        {"chain at the counted limit", oneWayChain(counted), TreeRoute::SearchedInParts, false},
+        {"chain past the counted limit", oneWayChain(counted + 1), TreeRoute::ListedInTrees, false},
+    };
+    for (const Case& c : cases) {
+        const TransitionList transitions = numbered(c.lines);
+        const MechanismGraph graph(transitions, stateCount(transitions));
+        const StateTreeRoute chosen = chooseStateTreeRoute(graph);
+        EXPECT_EQ(chosen.route, c.route) << c.name;
+        ASSERT_EQ(chosen.inTrees.has_value(), c.counted) << c.name;
+        if (c.counted) {
+            EXPECT_EQ(*chosen.inTrees, countInTreesOfEveryState(graph)) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The matrix-tree estimate that sizes the generator's list, against the search's own count.
-#include "patterns/odd_draw_set_estimate.h"
 #include "patterns/odd_draw_sets.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "patterns/pattern_generator.h"
-#include "patterns/spanning_tree_count.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace lorimel {
@@ -74,7 +75,54 @@ TEST(CountSpanningTrees, AgreesWithTheGeneratorOnRandomMechanisms) {
         generator.generate(matrix);
         ASSERT_EQ(countSpanningTrees(matrix)->decimal, std::to_string(generator.patternCount()))
             << "trial " << trial;
+        // The estimate the callers hand to generate, where it lists odd draw sets.
+        const std::optional<long double> estimate = estimatePatterns(matrix);
+        ASSERT_EQ(estimate.has_value(), n >= 3) << "trial " << trial;
+        if (estimate) {
+            ASSERT_EQ(std::llround(*estimate), generator.patternCount()) << "trial " << trial;
+        }
     }
+}
+
+TEST(SpanningTreeShares, AreTheEdgesEffectiveResistances) {
+    // A 4-cycle: each edge lies in 3 of its 4 trees. A path: every edge in its one tree. A
+    // triangle with a pendant edge: the triangle's edges in 2 of 3 trees, the pendant in all.
+    struct Case {
+        std::size_t vertices;
+        std::vector<std::pair<std::size_t, std::size_t>> edges;
+        std::vector<long double> shares;
+    };
+    const std::vector<Case> cases = {
+        {4, {{0, 1}, {1, 2}, {2, 3}, {0, 3}}, {0.75L, 0.75L, 0.75L, 0.75L}},
+        {3, {{0, 1}, {1, 2}}, {1, 1}},
+        {4, {{0, 1}, {0, 2}, {1, 2}, {2, 3}}, {2.0L / 3, 2.0L / 3, 2.0L / 3, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<long double> shares = spanningTreeShares(c.vertices, c.edges);
+        ASSERT_EQ(shares.size(), c.shares.size());
+        for (std::size_t k = 0; k < shares.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(shares[k]), static_cast<double>(c.shares[k]), 1e-12)
+                << c.vertices << " vertices, edge " << k;
+    }
+}
+
+TEST(InTreeShares, CountTheInTreesAndTheirArcs) {
+    // A 3-cycle both ways, into node 0: 3 in-trees; 1 -> 0 and 2 -> 0 in two each, 1 -> 2 and
+    // 2 -> 1 in one each; arcs out of the target in none.
+    const std::vector<std::pair<std::size_t, std::size_t>> cycle = {{0, 1}, {1, 0}, {1, 2},
+                                                                    {2, 1}, {0, 2}, {2, 0}};
+    const InTreeShares both = inTreeShares(3, 0, cycle);
+    EXPECT_EQ(both.trees, 3.0L);
+    const std::vector<double> expected = {0, 2.0 / 3, 1.0 / 3, 1.0 / 3, 0, 2.0 / 3};
+    ASSERT_EQ(both.shares.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(both.shares[k]), expected[k], 1e-12) << "arc " << k;
+    // One way 0 -> 1 -> 2: a single in-tree into 2, none into 0.
+    const std::vector<std::pair<std::size_t, std::size_t>> chain = {{0, 1}, {1, 2}};
+    EXPECT_EQ(inTreeShares(3, 2, chain).trees, 1.0L);
+    EXPECT_EQ(inTreeShares(3, 2, chain).shares, (std::vector<long double>{1, 1}));
+    EXPECT_EQ(inTreeShares(3, 0, chain).trees, 0.0L);
+    EXPECT_TRUE(inTreeShares(3, 0, chain).shares.empty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The small shared helpers of support/.
 #include "support/background_task.h"
-#include "support/laplacian_determinant.h"
 #include "support/magnitude.h"
 #include "support/ordered_work.h"
 #include "support/parallel_for.h"
@@ -10,6 +9,7 @@
 #include "support/union_find.h"
 #include "support/worker_count.h"
 #include "support/worker_scratch.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 

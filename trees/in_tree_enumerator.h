@@ -59,12 +59,4 @@ std::size_t visitInTrees(const MechanismGraph& graph, std::int32_t target,
                          const InTreeBranch& branch,
                          const std::function<void(PatternView, std::uint64_t)>& visit);
 
-// The number of in-trees into `target` by the matrix-tree theorem (the determinant of the
-// out-degree Laplacian without the target's row and column), in floating point: exact for
-// small counts, an estimate of the size of large ones.
-long double countInTrees(const MechanismGraph& graph, std::int32_t target);
-
-// The same number exactly, where it is below 2^61 - 1 (as inTreeParts counts them).
-std::uint64_t exactInTreeCount(const MechanismGraph& graph, std::int32_t target);
-
 } // namespace lorimel

@@ -5,7 +5,9 @@
 #include "support/parallel_for.h"
 #include "support/worker_count.h"
 #include "trees/in_tree_enumerator.h"
+#include "trees/tree_count.h"
 #include "trees/tree_director.h"
+#include "trees/tree_route.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -28,9 +30,9 @@ unsigned rateLawWorkers(std::size_t work) {
 
 namespace {
 
-bool patternsAreTrees(const MechanismGraph& graph, const TransitionList& transitions) {
-    if (!graph.oneWayDirections().empty())
-        return false;
+// Whether every line leads from a state 1..n to another: then, with every link both ways, the
+// patterns of the lines' Link Matrix are the spanning trees.
+bool linesWithinStates(const MechanismGraph& graph, const TransitionList& transitions) {
     for (const Transition& transition : transitions) {
         if (transition.fromState < 1 || transition.toState < 1 ||
             transition.fromState > graph.stateCount() || transition.toState > graph.stateCount() ||
@@ -73,7 +75,7 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
         linkMatrix[std::size_t(transition.fromState - 1)][std::size_t(transition.toState - 1)] =
             transition.link;
     PatternGenerator generator;
-    generator.generate(linkMatrix);
+    generator.generate(linkMatrix, estimatePatterns(linkMatrix));
 
     const std::size_t terms = generator.patterns().size() * std::size_t(graph.stateCount());
     parallelFor(std::size_t(graph.stateCount()), std::min(workers, rateLawWorkers(terms)),
@@ -95,7 +97,7 @@ void forEachDirectedPattern(const MechanismGraph& graph, const TransitionList& t
 } // namespace
 
 void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
-                      unsigned workers, const StateTreeVisit& visit) {
+                      const StateTreeRoute& route, unsigned workers, const StateTreeVisit& visit) {
     // A state that no link touches is in no spanning tree, so there is none at all.
     std::vector<char> linked(static_cast<std::size_t>(std::max(graph.stateCount(), 0)) + 1, 0);
     for (const GraphLink& link : graph.links()) {
@@ -104,7 +106,8 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
     }
     if (graph.stateCount() >= 2 && std::find(linked.begin() + 1, linked.end(), 0) != linked.end())
         return;
-    if (graph.stateCount() >= 2 && patternsAreTrees(graph, transitions)) {
+    if (graph.stateCount() >= 2 && route.route == TreeRoute::DirectedSpanningTrees &&
+        linesWithinStates(graph, transitions)) {
         forEachDirectedPattern(graph, transitions, workers, visit);
         return;
     }
@@ -115,13 +118,16 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
         firstOfLink.push_back(position);
         position += std::uint32_t(link.directions.size());
     }
-    // The number of trees decides the threads: estimated by the matrix-tree theorem for a few
-    // dozen states, taken as large beyond (where a determinant per state would cost more).
+    // The number of trees decides the threads: as the route counted them, or counted here, for
+    // up to mostKeptStates states; taken as large beyond (where a determinant per state would
+    // cost more).
     std::size_t terms = ~std::size_t{0};
-    if (graph.stateCount() <= 64) {
+    if (graph.stateCount() <= StateTreeRoute::mostKeptStates) {
+        const std::vector<long double> counted =
+            route.inTrees ? *route.inTrees : countInTreesOfEveryState(graph);
         long double trees = 0;
-        for (std::int32_t target = 1; target <= graph.stateCount(); ++target)
-            trees += countInTrees(graph, target);
+        for (const long double count : counted)
+            trees += count;
         terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
     }
     parallelFor(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/mechanism_graph.h"
+#include "tree_route.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,13 +22,15 @@ using StateTreeVisit = std::function<void(unsigned worker, std::int32_t target,
 
 // Calls `visit` once for every spanning in-tree of the graph into every state 1..n, the states
 // shared out among `workers` threads (each state's trees on one thread, one call at a time per
-// worker). Where every step is listed both ways (and no line leaves the states 1..n or stays in
-// one) the trees are the patterns of the Link Matrix, each directed toward each state in linear
-// time; otherwise the in-tree enumerator lists them. `transitions` must be numbered. Raises
+// worker), by the route chosen for the graph (chooseStateTreeRoute). On the directed spanning
+// trees' route (every step listed both ways), where no line leaves the states 1..n or stays in
+// one, the trees are the patterns of the Link Matrix, each directed toward each state in linear
+// time; otherwise each state's in-tree search lists them whole, on one worker, and the in-trees
+// the route counted set the number of threads. `transitions` must be numbered. Raises
 // MemoryBudgetExceeded when the patterns would not fit in memory; an exception of `visit` stops
 // every worker and is raised again once all have ended.
 void forEachStateTree(const MechanismGraph& graph, const TransitionList& transitions,
-                      unsigned workers, const StateTreeVisit& visit);
+                      const StateTreeRoute& route, unsigned workers, const StateTreeVisit& visit);
 
 // The threads the rate law works on for `work` items of work (terms, say): one below some tens
 // of thousands, where starting threads would take longer than the work; otherwise as many as

@@ -4,6 +4,7 @@
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
 #include "trees/in_tree_enumerator.h"
+#include "trees/tree_count.h"
 
 #include <QFile>
 #include <QString>
@@ -78,8 +79,10 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
         mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList);
 
     try {
-        checkRunFitsMemory(viewed.workspace_, false);
-        viewed.workspace_.patternGenerator.generate(viewed.workspace_.linkMatrix);
+        const LinkMatrix& linkMatrix = viewed.workspace_.linkMatrix;
+        const std::optional<long double> count = checkRunFitsMemory(viewed.workspace_, false);
+        viewed.workspace_.patternGenerator.generate(linkMatrix,
+                                                    count ? count : estimatePatterns(linkMatrix));
         const PatternList& patterns = viewed.workspace_.patternGenerator.patterns();
         viewed.patternCount_ = patterns.size();
         for (std::size_t i = 0; i < std::min(patterns.size(), maxListed); ++i)

@@ -2,6 +2,7 @@
 
 #include "direct_toward_state.h"
 #include "model/memory_budget.h"
+#include "trees/tree_count.h"
 
 #include <algorithm>
 #include <string_view>
