@@ -1,0 +1,935 @@
+#pragma once
+
+// The include-or-exclude search for the in-trees into one target, shared by the search's entry
+// points (in_tree_enumerator.cpp) and the count of a branch's trees (in_tree_count.cpp).
+// Internal to the trees target: in_tree_enumerator.h is the public entry.
+
+#include "in_tree_enumerator.h"
+
+#include "support/laplacian_determinant.h"
+#include "support/union_find.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace lorimel::in_tree_search {
+
+inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// A link as a tree into one target may use it: its states (counted from 0) and the directions
+// that do not leave the target.
+struct SearchLink {
+    std::size_t graphLink = 0;
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+    const GraphDirection* up = nullptr;   // lower -> upper
+    const GraphDirection* down = nullptr; // upper -> lower
+
+    std::size_t other(std::size_t state) const { return state == lower ? upper : lower; }
+    const GraphDirection* leaving(std::size_t state) const { return state == lower ? up : down; }
+};
+
+struct NoSplit {
+    template <typename Search> bool operator()(Search&) const { return false; }
+};
+
+// The include-or-exclude search. Links are decided in ascending order, each first taken into
+// the tree and then left out; a branch is entered only when some in-tree holds every link taken
+// and none left out, so every branch ends in a tree and trees come in lexicographic order.
+class InTreeSearch {
+    // A branch that lacks at most this many links gives all its trees at once, when it has at
+    // most mostBatchChoices ways of adding them to weigh (one link lacking: always).
+    static constexpr std::size_t mostBatchedLinks = 16;
+    static constexpr std::size_t mostBatchChoices = 4096;
+
+public:
+    InTreeSearch(const MechanismGraph& graph, std::int32_t target)
+        : stateCount_(static_cast<std::size_t>(graph.stateCount())),
+          target_(static_cast<std::size_t>(target - 1)) {
+        arcsInto_.resize(stateCount_);
+        arcsOutOf_.resize(stateCount_);
+        for (std::size_t k = 0; k < graph.links().size(); ++k) {
+            const GraphLink& link = graph.links()[k];
+            SearchLink usable{k, static_cast<std::size_t>(link.lowerState - 1),
+                              static_cast<std::size_t>(link.upperState - 1), nullptr, nullptr};
+            for (const GraphDirection& direction : link.directions) {
+                const auto from = static_cast<std::size_t>(direction.step.from - 1);
+                if (from == target_)
+                    continue; // the target leaves by no link
+                (from == usable.lower ? usable.up : usable.down) = &direction;
+            }
+            if (usable.up == nullptr && usable.down == nullptr)
+                continue;
+            const std::size_t index = links_.size();
+            if (usable.up != nullptr) {
+                arcsInto_[usable.upper].push_back({usable.lower, index});
+                arcsOutOf_[usable.lower].push_back({usable.upper, index});
+            }
+            if (usable.down != nullptr) {
+                arcsInto_[usable.lower].push_back({usable.upper, index});
+                arcsOutOf_[usable.upper].push_back({usable.lower, index});
+            }
+            links_.push_back(usable);
+            oneWayFrom_.push_back(oneWayFrom(usable));
+        }
+        // A state with one way out takes it in every tree: leaving that link out leads nowhere.
+        std::vector<std::size_t> waysOut(stateCount_, 0);
+        for (const SearchLink& link : links_) {
+            waysOut[link.lower] += link.up != nullptr ? 1 : 0;
+            waysOut[link.upper] += link.down != nullptr ? 1 : 0;
+        }
+        forced_.resize(links_.size());
+        for (std::size_t k = 0; k < links_.size(); ++k) {
+            const SearchLink& link = links_[k];
+            forced_[k] = (link.up != nullptr && waysOut[link.lower] == 1) ||
+                         (link.down != nullptr && waysOut[link.upper] == 1);
+        }
+        choice_.assign(links_.size(), Choice::Open);
+        position_.assign(links_.size(), none);
+        treeLinks_.resize(stateCount_);
+        orient_ = stateCount_ <= 65;
+        oneWayOut_.assign(stateCount_, 0);
+        joined_ = UnionFind(stateCount_);
+        linksAt_.resize(stateCount_);
+        component_.resize(stateCount_);
+        parentLink_.resize(stateCount_);
+        bad_.resize(stateCount_);
+        validRoot_.resize(stateCount_);
+        treeSize_ = stateCount_ - 1;
+        wayOut_.assign(stateCount_, none);
+        up_.assign(stateCount_, none);
+        firstChild_.assign(stateCount_, none);
+        nextSibling_.assign(stateCount_, none);
+        previousSibling_.assign(stateCount_, none);
+        rootable_.assign(stateCount_, 0);
+        pathToTop_.assign(stateCount_, 0);
+        foundWayOut_.resize(stateCount_);
+        head_.resize(stateCount_);
+        slotNext_.resize(2 * treeSize_);
+        slotLink_.resize(2 * treeSize_);
+        inSubtree_.assign(stateCount_, 0);
+    }
+
+    // Every node of the search holds a witness: one in-tree of its branch, as the link by which
+    // each state leaves it. A witness that holds the next link shows that taking it leaves a
+    // tree, and one that lacks it shows that leaving it out does, so each node needs at most one
+    // check. Most checks are settled by changing a few ways out of the witness (witnessWith,
+    // witnessWithout); only the rest take the full check. There is one witness, changed in
+    // place: every change is logged, and a node undoes its children's changes and its own
+    // before it tries its other branch and when it ends, so that each node sees its own witness.
+    // Calls emit(*this) for every tree, in order; treeLinks() and orientation(), or tree(), then
+    // tell which.
+    //
+    // Before it goes into a branch the search calls split(*this), which may take the branch
+    // whole (choices() tells which) and return true; the search then passes over its trees.
+    template <typename Emit, typename Split = NoSplit> void run(Emit&& emit, Split&& split = {}) {
+        if (!completable())
+            return;
+        const std::size_t treeSize = treeSize_;
+        log_.clear();
+        storeWitness();
+        log_.clear(); // the first witness is never undone
+        std::vector<Frame> stack{{first_, 0, 0, false, false}};
+        auto enter = [&](std::size_t next) {
+            stack.push_back({next, log_.size(), 0, false, false});
+        };
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const std::size_t next = frame.next;
+            if (frame.stage == 0) {
+                decided_ = next;
+                if (split(*this)) {
+                    stack.pop_back();
+                    continue;
+                }
+                if (taken_.size() == treeSize) {
+                    emit(*this); // the witness is the tree itself: it holds every taken link
+                    stack.pop_back();
+                    continue;
+                }
+                // A split asks at every node, so only a search that is not split takes the
+                // trees that lack a few links together.
+                if constexpr (std::is_same_v<std::remove_cvref_t<Split>, NoSplit>) {
+                    const std::size_t lacking = treeSize - taken_.size();
+                    if (lacking <= mostBatchedLinks && emitLastLinks(next, lacking, emit)) {
+                        stack.pop_back();
+                        continue;
+                    }
+                }
+                if (next == links_.size()) { // not in a branch that holds a tree
+                    stack.pop_back();
+                    continue;
+                }
+                frame.stage = 1;
+                const SearchLink& link = links_[next];
+                // A link is in the witness exactly when one of its states leaves by it there.
+                frame.inWitness = wayOut_[link.lower] == next || wayOut_[link.upper] == next;
+                // A link between two states that taken links already join closes a loop; a
+                // one-way link out of a state that a taken one-way link leaves already gives
+                // it two ways out.
+                frame.withLink = !leavesTwice(next) && joined_.join(link.lower, link.upper);
+                if (frame.withLink) {
+                    take(next);
+                    if (frame.inWitness) {
+                        enter(next + 1);
+                        continue;
+                    }
+                    frame.withLink = witnessWith(next);
+                    if (!frame.withLink && completable()) {
+                        storeWitness();
+                        frame.withLink = true;
+                    }
+                    if (frame.withLink) {
+                        enter(next + 1);
+                        continue;
+                    }
+                    undoTake();
+                }
+            } else if (frame.stage == 1) {
+                if (frame.withLink)
+                    undoTake();
+                undoWitness(frame.mark);
+                choice_[next] = Choice::LeftOut;
+                frame.stage = 2;
+                if (forced_[next])
+                    continue; // no tree leaves it out
+                if (!frame.inWitness) {
+                    enter(next + 1);
+                    continue;
+                }
+                const Repair repair = witnessWithout(next);
+                if (repair == Repair::Found) {
+                    enter(next + 1);
+                } else if (repair == Repair::Unknown && completable()) {
+                    storeWitness();
+                    enter(next + 1);
+                }
+            } else {
+                choice_[next] = Choice::Open;
+                undoWitness(frame.mark);
+                stack.pop_back();
+            }
+        }
+    }
+
+    // The number of links that a tree into the target may hold.
+    std::size_t linkCount() const { return links_.size(); }
+    // The number of links the branch the search is at has decided, and whether it took the
+    // last of them.
+    std::size_t decided() const { return decided_; }
+    bool tookLast() const { return decided_ > 0 && choice_[decided_ - 1] == Choice::Taken; }
+    // Whether the branch the search is at is one tree: every link it needs is taken.
+    bool atTree() const { return taken_.size() == treeSize_; }
+
+    // The reduced Laplacian whose determinant counts the in-trees of the branch the search is
+    // at (the matrix-tree theorem), on the graph with each tree of taken links drawn together
+    // into one node. Such a tree leads toward one of its valid roots and leaves it by an open
+    // link to another tree; the determinant is linear in each row, so the node's row is the sum
+    // of the rows of its valid roots. None where no tree holds the branch's choices.
+    std::optional<IntegerSquareMatrix> branchLaplacian();
+
+    // The choices made for the links decided so far, 1 for taken and 0 for left out: a branch
+    // of the search, which start() can take up again.
+    InTreeBranch choices() const {
+        InTreeBranch branch;
+        for (const Choice choice : choice_) {
+            if (choice == Choice::Open)
+                break;
+            branch.push_back(choice == Choice::Taken ? 1 : 0);
+        }
+        return branch;
+    }
+
+    // Makes the choices of a branch that a split search gave, so that run() lists the trees of
+    // that branch alone.
+    void start(const InTreeBranch& branch) {
+        for (std::size_t k = 0; k < branch.size() && k < links_.size(); ++k) {
+            if (branch[k] != 0 && joined_.join(links_[k].lower, links_[k].upper))
+                take(k);
+            else
+                choice_[k] = Choice::LeftOut;
+        }
+        first_ = std::min(branch.size(), links_.size());
+    }
+
+private:
+    enum class Choice : char { Open, Taken, LeftOut };
+
+    // A node of run()'s search: the link it decides and how far it has come.
+    struct Frame {
+        std::size_t next;
+        std::size_t mark; // size of log_ when the frame began: its witness
+        int stage;
+        bool withLink;
+        bool inWitness;
+    };
+
+    static std::size_t lacks(const GraphDirection* direction) {
+        return direction == nullptr ? 1 : 0;
+    }
+
+    // Takes `link`, which the taken links join without a loop, into the tree.
+    void take(std::size_t link) {
+        choice_[link] = Choice::Taken;
+        const std::size_t at = taken_.size();
+        position_[link] = at;
+        taken_.push_back(link);
+        treeLinks_[at] = static_cast<std::int32_t>(links_[link].graphLink + 1);
+        const SearchLink& ends = links_[link];
+        if (wayOut_[ends.lower] == link) {
+            leaversByUntaken_ ^= ends.lower;
+            if (orient_)
+                orientation_ |= std::uint64_t{1} << at;
+        } else if (wayOut_[ends.upper] == link) {
+            leaversByUntaken_ ^= ends.upper;
+        }
+        countOneWay(link, true);
+    }
+    void undoTake() {
+        joined_.undo();
+        untake();
+    }
+    // Takes back the last link taken, but not its join.
+    void untake() {
+        const std::size_t link = taken_.back();
+        choice_[link] = Choice::Open;
+        countOneWay(link, false);
+        orientation_ &= ~(std::uint64_t{1} << (position_[link] & 63));
+        position_[link] = none;
+        taken_.pop_back();
+        const SearchLink& ends = links_[link];
+        if (wayOut_[ends.lower] == link)
+            leaversByUntaken_ ^= ends.lower;
+        else if (wayOut_[ends.upper] == link)
+            leaversByUntaken_ ^= ends.upper;
+    }
+
+    // The state that a link usable one way only leaves, or none.
+    static std::size_t oneWayFrom(const SearchLink& link) {
+        if ((link.up == nullptr) == (link.down == nullptr))
+            return none;
+        return link.up != nullptr ? link.lower : link.upper;
+    }
+    bool leavesTwice(std::size_t link) const {
+        const std::size_t from = oneWayFrom_[link];
+        return from != none && oneWayOut_[from] != 0;
+    }
+    void countOneWay(std::size_t link, bool taken) {
+        const std::size_t from = oneWayFrom_[link];
+        if (from != none)
+            oneWayOut_[from] = taken ? 1 : 0;
+    }
+
+    // Whether an in-tree into the target holds every taken link and no link left out. The taken
+    // links must form a forest. Each of its trees must be able to lead toward one of its states,
+    // its root, with directions that exist (the target's own tree toward the target), and then
+    // leave that root by an open link into a tree that already reaches the target.
+    bool completable() {
+        if (!layOutComponents())
+            return false;
+        const std::size_t components = componentStart_.size() - 1;
+        reached_.assign(components, 0);
+        exitLink_.resize(components);
+        reached_[0] = 1;
+        std::size_t reachedCount = 1;
+        queue_.assign(1, 0);
+        for (std::size_t q = 0; q < queue_.size() && reachedCount < components; ++q) {
+            const std::size_t id = queue_[q];
+            for (std::size_t m = componentStart_[id]; m < componentStart_[id + 1]; ++m) {
+                for (const auto& [from, link] : arcsInto_[members_[m]]) {
+                    const std::size_t source = component_[from];
+                    if (choice_[link] != Choice::Open || reached_[source] != 0 ||
+                        validRoot_[from] == 0)
+                        continue;
+                    reached_[source] = 1;
+                    ++reachedCount;
+                    queue_.push_back(source);
+                    exitLink_[source] = link;
+                }
+            }
+        }
+        return reachedCount == components;
+    }
+
+    // Lays out the trees of taken links (the target's first, as id 0) with the states toward
+    // which each can lead; false when the taken links close a loop or the target's tree cannot
+    // lead toward the target.
+    bool layOutComponents() {
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        std::fill(component_.begin(), component_.end(), none);
+        members_.clear();
+        componentStart_.clear();
+        if (!explore(target_) || !validRoot_[target_])
+            return false;
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            if (component_[state] == none && !explore(state))
+                return false;
+        }
+        componentStart_.push_back(members_.size());
+        return true;
+    }
+
+    // Lays out the tree of taken links that holds `base`, oriented toward `base`, and marks the
+    // states toward which it can be oriented with existing directions. False on a closed loop.
+    bool explore(std::size_t base) {
+        const std::size_t id = componentStart_.size();
+        const std::size_t begin = members_.size();
+        componentStart_.push_back(begin);
+        component_[base] = id;
+        parentLink_[base] = none;
+        members_.push_back(base);
+        for (std::size_t m = begin; m < members_.size(); ++m) {
+            const std::size_t state = members_[m];
+            for (std::size_t k : linksAt_[state]) {
+                if (k == parentLink_[state])
+                    continue;
+                const std::size_t child = links_[k].other(state);
+                if (component_[child] != none)
+                    return false;
+                component_[child] = id;
+                parentLink_[child] = k;
+                members_.push_back(child);
+            }
+        }
+        // Directions missing when the tree leads toward its base; moving the root across a link
+        // turns that link alone.
+        std::size_t missing = 0;
+        for (std::size_t m = begin + 1; m < members_.size(); ++m) {
+            const std::size_t child = members_[m];
+            missing += lacks(links_[parentLink_[child]].leaving(child));
+        }
+        bad_[base] = missing;
+        for (std::size_t m = begin + 1; m < members_.size(); ++m) {
+            const std::size_t child = members_[m];
+            const SearchLink& link = links_[parentLink_[child]];
+            const std::size_t parent = link.other(child);
+            bad_[child] = bad_[parent] - lacks(link.leaving(child)) + lacks(link.leaving(parent));
+        }
+        for (std::size_t m = begin; m < members_.size(); ++m)
+            validRoot_[members_[m]] = bad_[members_[m]] == 0 ? 1 : 0;
+        return true;
+    }
+
+    // Sets the witness to the in-tree that the last successful completable() found: the taken
+    // links and the link by which each of their trees leaves toward the target, read from a walk
+    // of those links from the target.
+    void storeWitness() {
+        std::fill(head_.begin(), head_.end(), none);
+        std::size_t slot = 0;
+        auto addSlots = [&](std::size_t k) {
+            for (const std::size_t state : {links_[k].lower, links_[k].upper}) {
+                slotLink_[slot] = k;
+                slotNext_[slot] = head_[state];
+                head_[state] = slot++;
+            }
+        };
+        for (const std::size_t k : taken_)
+            addSlots(k);
+        for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
+            addSlots(exitLink_[id]);
+        std::size_t* wayOut = foundWayOut_.data();
+        wayOut[target_] = none;
+        walk_.assign(1, target_);
+        for (std::size_t w = 0; w < walk_.size(); ++w) {
+            const std::size_t state = walk_[w];
+            for (std::size_t at = head_[state]; at != none; at = slotNext_[at]) {
+                const std::size_t k = slotLink_[at];
+                if (k == wayOut[state])
+                    continue;
+                const std::size_t child = links_[k].other(state);
+                wayOut[child] = k;
+                walk_.push_back(child);
+            }
+        }
+        for (std::size_t state = 0; state < stateCount_; ++state) {
+            if (wayOut_[state] != wayOut[state])
+                setWayOut(state, wayOut[state]);
+        }
+    }
+
+    // Changes the witness: `state` leaves it by `link`. Logged, for undoWitness.
+    void setWayOut(std::size_t state, std::size_t link) {
+        log_.push_back({state, wayOut_[state]});
+        leaveBy(state, link);
+    }
+    // Takes back the changes of the witness logged since the log held `mark` entries.
+    void undoWitness(std::size_t mark) {
+        while (log_.size() > mark) {
+            leaveBy(log_.back().first, log_.back().second);
+            log_.pop_back();
+        }
+    }
+    // Sets the way out of `state` (none: no way out), moves it among the children of the state
+    // that way leads to, and keeps the orientation of the taken links it leaves by before and
+    // after.
+    void leaveBy(std::size_t state, std::size_t link) {
+        const std::size_t before = wayOut_[state];
+        if (before != none) {
+            const std::size_t earlier = previousSibling_[state];
+            const std::size_t later = nextSibling_[state];
+            (earlier != none ? nextSibling_[earlier] : firstChild_[up_[state]]) = later;
+            if (later != none)
+                previousSibling_[later] = earlier;
+            if (position_[before] == none)
+                leaversByUntaken_ ^= state;
+            else if (orient_ && links_[before].lower == state)
+                orientation_ &= ~(std::uint64_t{1} << position_[before]);
+        }
+        wayOut_[state] = link;
+        if (link == none) {
+            up_[state] = none;
+            return;
+        }
+        if (position_[link] == none)
+            leaversByUntaken_ ^= state;
+        else if (orient_ && links_[link].lower == state)
+            orientation_ |= std::uint64_t{1} << position_[link];
+        const std::size_t parent = links_[link].other(state);
+        up_[state] = parent;
+        previousSibling_[state] = none;
+        nextSibling_[state] = firstChild_[parent];
+        if (firstChild_[parent] != none)
+            previousSibling_[firstChild_[parent]] = state;
+        firstChild_[parent] = state;
+    }
+
+    // Whether the path from `from` to the target in the witness passes `state`.
+    bool leadsThrough(std::size_t from, std::size_t state) const {
+        for (std::size_t at = from; at != target_; at = up_[at]) {
+            if (at == state)
+                return true;
+        }
+        return false;
+    }
+
+    // The state that leaves the witness by `link`, one of its links.
+    std::size_t leaver(std::size_t link) const {
+        const SearchLink& ends = links_[link];
+        return wayOut_[ends.lower] == link ? ends.lower : ends.upper;
+    }
+
+    // A tree of the branch that also holds the taken `link`, which the witness lacks: one end
+    // leaves by it, and the tree of taken links that holds that end is read toward it, in place
+    // of leaving by its top's way out, which is not taken. That needs the witness's path from the
+    // end up to that top to read backward, the top not to be the target, and the other end not
+    // to lie below the top. Makes it the witness and says so; false when no end gives one so
+    // (the full check decides then).
+    bool witnessWith(std::size_t link) {
+        const SearchLink& ends = links_[link];
+        for (const std::size_t from : {ends.lower, ends.upper}) {
+            if (ends.leaving(from) == nullptr) // also where `from` is the target
+                continue;
+            std::size_t top = from;
+            while (top != target_ && choice_[wayOut_[top]] == Choice::Taken &&
+                   links_[wayOut_[top]].leaving(up_[top]) != nullptr)
+                top = up_[top];
+            if (top == target_ || choice_[wayOut_[top]] == Choice::Taken ||
+                leadsThrough(ends.other(from), top))
+                continue;
+            reroot(link, from, top);
+            return true;
+        }
+        return false;
+    }
+
+    enum class Repair { Found, Impossible, Unknown };
+
+    // A tree of the branch without `link`, just left out, which the witness holds. Leaving the
+    // link cuts the witness in two: the subtree of the state that left by it, and the rest, which
+    // still leads to the target. Every tree of the branch leaves the subtree by an open link,
+    // since the witness holds every taken link and no other crosses the cut; without one there
+    // is none (Impossible). Else a state of the subtree that such a link leaves becomes its root
+    // when the witness's path from it up to the cut can be read the other way (Found, made the
+    // witness); the full check decides the rest (Unknown).
+    Repair witnessWithout(std::size_t link) {
+        const std::size_t top = leaver(link);
+        // The quick cases first: the state itself leaves by another link, out of its subtree;
+        // or it has no way out left at all (a taken link may still be read out of it).
+        bool wayOut = false;
+        for (const auto& [to, other] : arcsOutOf_[top]) {
+            wayOut = wayOut || choice_[other] != Choice::LeftOut;
+            if (choice_[other] != Choice::Open || leadsThrough(to, top))
+                continue;
+            setWayOut(top, other);
+            return Repair::Found;
+        }
+        if (!wayOut)
+            return Repair::Impossible;
+        markSubtree(top);
+        bool exits = false;
+        for (const std::size_t state : subtree_) {
+            for (const auto& [to, other] : arcsOutOf_[state]) {
+                if (choice_[other] != Choice::Open || inSubtree_[to] == subtreeStamp_)
+                    continue;
+                exits = true;
+                if (rootable_[state] != 0) {
+                    reroot(other, state, top);
+                    return Repair::Found;
+                }
+            }
+        }
+        return exits ? Repair::Unknown : Repair::Impossible;
+    }
+
+    // Lists in subtree_ the states whose path to the target in the witness passes `top`, from
+    // top down, and marks them in inSubtree_ with a new stamp; and marks in rootable_ those that
+    // the subtree can be read toward, as every link of the witness's path from them up to top
+    // also goes the other way.
+    void markSubtree(std::size_t top) {
+        if (++subtreeStamp_ == 0) {
+            std::fill(inSubtree_.begin(), inSubtree_.end(), 0);
+            subtreeStamp_ = 1;
+        }
+        subtree_.assign(1, top);
+        inSubtree_[top] = subtreeStamp_;
+        rootable_[top] = 1;
+        for (std::size_t m = 0; m < subtree_.size(); ++m) {
+            const std::size_t parent = subtree_[m];
+            for (std::size_t child = firstChild_[parent]; child != none;
+                 child = nextSibling_[child]) {
+                inSubtree_[child] = subtreeStamp_;
+                rootable_[child] =
+                    rootable_[parent] != 0 && links_[wayOut_[child]].leaving(parent) != nullptr;
+                subtree_.push_back(child);
+            }
+        }
+    }
+
+    // Appends to subtree_ the states of the tree of taken links below `top` in the witness that
+    // the tree can be read toward, from top down: those whose witness path up to top goes
+    // through taken links that also go the other way. Sets their pathToTop_: the links of that
+    // path, which turn where the tree is read toward the state.
+    void listRoots(std::size_t top) {
+        const std::size_t begin = subtree_.size();
+        subtree_.push_back(top);
+        pathToTop_[top] = 0;
+        for (std::size_t m = begin; m < subtree_.size(); ++m) {
+            const std::size_t parent = subtree_[m];
+            for (std::size_t child = firstChild_[parent]; child != none;
+                 child = nextSibling_[child]) {
+                const std::size_t link = wayOut_[child];
+                if (position_[link] == none || links_[link].leaving(parent) == nullptr)
+                    continue; // the top of another tree, or a link that cannot be turned
+                pathToTop_[child] = pathToTop_[parent] | std::uint64_t{orient_}
+                                                             << (position_[link] & 63);
+                subtree_.push_back(child);
+            }
+        }
+    }
+
+    // Adds to the taken links, from way `way` of batchArcs_ on, one way out for each tree of
+    // taken links that has none chosen yet, and hands each tree so made to found(orientation,
+    // links), in the order of its ways: they come by link, and each is first added, then passed
+    // over. `links` has the linkBit of each added link. A way into a tree already chosen
+    // for must not lead back through the chosen ways; a tree whose last way is passed over
+    // leaves no tree.
+    template <typename Found>
+    void addWays(std::size_t way, std::size_t lacking, std::uint64_t orientation,
+                 std::uint64_t links, Found& found) {
+        if (lacking == 0) {
+            found(orientation, links);
+            return;
+        }
+        for (; way < batchArcs_.size(); ++way) {
+            const BatchArc& arc = batchArcs_[way];
+            if (batchChosen_[arc.tree] != none)
+                continue;
+            std::size_t at = arc.into;
+            while (at != 0 && batchChosen_[at - 1] != none)
+                at = batchArcs_[batchChosen_[at - 1]].into;
+            if (at != arc.tree + 1) {
+                const std::size_t place = taken_.size() - lacking;
+                batchChosen_[arc.tree] = way;
+                taken_[place] = arc.link;
+                treeLinks_[place] = static_cast<std::int32_t>(links_[arc.link].graphLink + 1);
+                // The orientation is kept for trees of at most 64 links only.
+                const std::uint64_t leaves = orient_ ? std::uint64_t{arc.lowerLeaves} << place : 0;
+                addWays(way + 1, lacking - 1, orientation ^ arc.turned ^ leaves,
+                        links | arc.linkBit, found);
+                batchChosen_[arc.tree] = none;
+            }
+            if (way == batchLastArc_[arc.tree])
+                return;
+        }
+    }
+
+    // Emits the trees of a branch that lacks `lacking` links (at most mostBatchedLinks), from
+    // link `next` on, in order, and says so; false, having emitted none, where there are too
+    // many ways to weigh. The taken links form the target's tree and `lacking` others, each of
+    // which the witness joins to the rest by a link not taken that its top leaves by. A tree of
+    // the branch reads each of those others toward one of its states that it can be read
+    // toward, its root, and leaves the root by an open link into another tree, so that every
+    // tree leads on to the target's. Each such choice of ways is one tree of the branch. Most of
+    // the search's nodes lie on these last levels: here they take no node and no repair.
+    template <typename Emit> bool emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit) {
+        const Ways ways = listWays(next, lacking);
+        if (ways != Ways::Listed)
+            return ways == Ways::None; // a tree of taken links without a way on: no tree
+        // Each tree is the taken links and the added ones, which take the places after them:
+        // the witness stays as it is, and the orientation turns the links of the path from each
+        // new root up to its top.
+        const std::uint64_t witnessOrientation = orientation_;
+        auto emitTree = [&](std::uint64_t orientation, std::uint64_t) {
+            if (orient_)
+                orientation_ = orientation;
+            emit(*this);
+        };
+        const std::size_t last = taken_.size();
+        taken_.resize(last + lacking);
+        if (batchLinks_.size() == batchArcs_.size()) {
+            addWays(0, lacking, witnessOrientation, 0, emitTree);
+        } else {
+            // A link between two trees that each can leave by it is two ways, and the trees
+            // that hold it one way and those that hold it the other do not come in the order of
+            // their links one after the other: they are gathered and sorted.
+            batchTrees_.clear();
+            auto gatherTree = [&](std::uint64_t orientation, std::uint64_t links) {
+                batchTrees_.push_back({links, orientation});
+            };
+            addWays(0, lacking, witnessOrientation, 0, gatherTree);
+            // The lowest link that two trees' links differ in is the highest bit of the two.
+            std::sort(batchTrees_.begin(), batchTrees_.end(),
+                      [](const BatchTree& a, const BatchTree& b) { return a.links > b.links; });
+            // Each tree's links, from the first that differs from the tree before.
+            std::uint64_t before = 0;
+            for (const BatchTree& tree : batchTrees_) {
+                const int same = std::countl_zero(tree.links ^ before);
+                const std::uint64_t kept =
+                    same == 0 ? 0 : tree.links & (~std::uint64_t{0} << (64 - same));
+                std::size_t place = last + static_cast<std::size_t>(std::popcount(kept));
+                for (std::uint64_t rest = tree.links & ~kept; rest != 0; ++place) {
+                    const auto rank = static_cast<std::size_t>(std::countl_zero(rest));
+                    rest &= ~(std::uint64_t{1} << (63 - rank));
+                    taken_[place] = batchLinks_[rank];
+                    treeLinks_[place] =
+                        static_cast<std::int32_t>(links_[batchLinks_[rank]].graphLink + 1);
+                }
+                emitTree(tree.orientation, tree.links);
+                before = tree.links;
+            }
+        }
+        taken_.resize(last);
+        orientation_ = witnessOrientation;
+        return true;
+    }
+
+    enum class Ways { Listed, None, TooMany };
+
+    // Lists in batchArcs_, by link, the ways out of each of the `lacking` trees of taken links
+    // but the target's: an open link from `next` on, out of a state the tree can be read
+    // toward, into another tree. Then ranks their links in batchLinks_ and marks each tree's
+    // last way. None where a tree has no way; TooMany where there are more than
+    // mostBatchChoices choices of one way for each tree, or where a link is two ways and there
+    // are more than 64 links.
+    Ways listWays(std::size_t next, std::size_t lacking) {
+        // The tops, and each tree by its set in joined_.
+        std::array<std::size_t, mostBatchedLinks> tops{};
+        if (lacking == 1) {
+            tops[0] = leaversByUntaken_;
+        } else {
+            std::size_t found = 0;
+            for (std::size_t state = 0; state < stateCount_ && found < lacking; ++state) {
+                const std::size_t way = wayOut_[state];
+                if (way != none && position_[way] == none)
+                    tops[found++] = state;
+            }
+        }
+        std::array<std::size_t, mostBatchedLinks> sets{};
+        for (std::size_t c = 0; c < lacking; ++c)
+            sets[c] = joined_.find(tops[c]);
+        batchArcs_.clear();
+        std::size_t choices = 1;
+        for (std::size_t c = 0; c < lacking; ++c) {
+            const std::size_t first = batchArcs_.size();
+            subtree_.clear();
+            listRoots(tops[c]);
+            for (const std::size_t state : subtree_) {
+                for (const auto& [to, link] : arcsOutOf_[state]) {
+                    if (link < next)
+                        continue;
+                    const std::size_t set = joined_.find(to);
+                    if (set == sets[c])
+                        continue;
+                    std::size_t into = 0; // the target's tree
+                    for (std::size_t d = 0; d < lacking; ++d)
+                        into = sets[d] == set ? d + 1 : into;
+                    batchArcs_.push_back(
+                        {link, c, into, pathToTop_[state], links_[link].lower == state, 0});
+                }
+            }
+            choices *= batchArcs_.size() - first;
+            if (choices == 0)
+                return Ways::None;
+            if (lacking > 1 && choices > mostBatchChoices)
+                return Ways::TooMany;
+        }
+        std::sort(batchArcs_.begin(), batchArcs_.end(),
+                  [](const BatchArc& a, const BatchArc& b) { return a.link < b.link; });
+        batchLinks_.clear();
+        for (std::size_t way = 0; way < batchArcs_.size(); ++way) {
+            BatchArc& arc = batchArcs_[way];
+            if (batchLinks_.empty() || batchLinks_.back() != arc.link)
+                batchLinks_.push_back(arc.link);
+            const std::size_t rank = batchLinks_.size() - 1;
+            arc.linkBit = rank < 64 ? std::uint64_t{1} << (63 - rank) : 0;
+            batchLastArc_[arc.tree] = way;
+        }
+        if (batchLinks_.size() != batchArcs_.size() && batchLinks_.size() > 64)
+            return Ways::TooMany;
+        std::fill_n(batchChosen_.begin(), lacking, none);
+        return Ways::Listed;
+    }
+
+    // Changes the witness so that `root`, in the subtree of `top`, leaves by `added` and the
+    // path from root up to top (whose own way out is left out) leads down to root.
+    void reroot(std::size_t added, std::size_t root, std::size_t top) {
+        std::size_t carried = added;
+        for (std::size_t at = root;;) {
+            const std::size_t old = wayOut_[at];
+            setWayOut(at, carried);
+            if (at == top)
+                break;
+            carried = old; // the parent now leaves by this link, toward `at`
+            at = links_[old].other(at);
+        }
+    }
+
+public:
+    // The tree just found: the positions + 1 of its links in MechanismGraph::links(), ascending,
+    // kept as the links are taken.
+    PatternView treeLinks() const {
+        return PatternView(std::span(treeLinks_.data(), taken_.size()));
+    }
+    // For trees of at most 64 links, the orientation of the tree just found: bit i set where the
+    // lower state of its i-th link is the one that leaves by it toward the target. Kept as the
+    // links are taken and the witness changes, as the witness is the tree when one is found.
+    std::uint64_t orientation() const { return orientation_; }
+
+    // The tree just found, each link read toward the target.
+    const InTree& tree() {
+        for (auto& at : linksAt_)
+            at.clear();
+        for (std::size_t k : taken_) {
+            linksAt_[links_[k].lower].push_back(k);
+            linksAt_[links_[k].upper].push_back(k);
+        }
+        members_.assign(1, target_);
+        parentLink_[target_] = none;
+        for (std::size_t m = 0; m < members_.size(); ++m) {
+            const std::size_t state = members_[m];
+            for (std::size_t k : linksAt_[state]) {
+                if (k == parentLink_[state])
+                    continue;
+                parentLink_[links_[k].other(state)] = k;
+                members_.push_back(links_[k].other(state));
+            }
+        }
+        tree_.clear();
+        for (std::size_t k : taken_) { // taken in ascending order
+            const SearchLink& link = links_[k];
+            const std::size_t child = parentLink_[link.lower] == k ? link.lower : link.upper;
+            tree_.push_back({link.graphLink, link.leaving(child)});
+        }
+        return tree_;
+    }
+
+private:
+    std::size_t stateCount_;
+    std::size_t target_;
+    std::size_t first_ = 0;   // the first link that run() decides
+    std::size_t decided_ = 0; // links decided where split() is asked
+    std::vector<SearchLink> links_;
+    std::vector<std::size_t> oneWayFrom_; // by link: oneWayFrom()
+    // For each state, the usable directions into it: (from-state, link); and out of it:
+    // (to-state, link).
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsInto_;
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> arcsOutOf_;
+    std::vector<Choice> choice_;
+    std::vector<char> forced_; // links that every tree into the target holds
+    // For each state, whether a taken link usable one way only leaves it.
+    std::vector<char> oneWayOut_;
+    std::vector<std::size_t> taken_;      // in the order taken, which is ascending
+    std::vector<std::size_t> position_;   // by link: its place in taken_, or none
+    std::vector<std::int32_t> treeLinks_; // by place in taken_: the link's position + 1
+    bool orient_ = false;                 // whether orientation_ is kept
+    std::uint64_t orientation_ = 0;       // the orientation of the taken links in the witness
+    // The states that leave the witness by a link not taken, xor-ed together: in a branch that
+    // lacks one link, the one such state.
+    std::size_t leaversByUntaken_ = 0;
+    UnionFind joined_; // the states that the taken links join
+
+    // Scratch of completable().
+    std::vector<std::vector<std::size_t>> linksAt_;
+    std::vector<std::size_t> component_;
+    std::vector<std::size_t> parentLink_;
+    std::vector<std::size_t> bad_;
+    std::vector<char> validRoot_;
+    std::vector<std::size_t> members_;
+    std::vector<std::size_t> componentStart_;
+    std::vector<char> reached_;
+    std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
+    // The witness of the node the search is at: each state's way out (the target's none); and
+    // the log of its changes, (state, way out before), which the nodes on the stack undo.
+    std::vector<std::size_t> wayOut_;
+    // The witness read down from the target: each state's parent (the state its way out leads
+    // to) and its children, as lists through their siblings.
+    std::vector<std::size_t> up_;
+    std::vector<std::size_t> firstChild_;
+    std::vector<std::size_t> nextSibling_;
+    std::vector<std::size_t> previousSibling_;
+    std::vector<std::pair<std::size_t, std::size_t>> log_;
+    std::size_t treeSize_ = 0;
+    std::vector<std::size_t> queue_;
+    // Scratch of storeWitness(): the links at each state as linked lists, a walk, and the ways
+    // out it finds.
+    std::vector<std::size_t> head_;
+    std::vector<std::size_t> slotNext_;
+    std::vector<std::size_t> slotLink_;
+    std::vector<std::size_t> walk_;
+    std::vector<std::size_t> foundWayOut_;
+    // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
+    // stamp in inSubtree_, and those it can be read toward in rootable_.
+    std::vector<std::size_t> subtree_;
+    std::vector<std::uint32_t> inSubtree_;
+    std::vector<char> rootable_;
+    // With the orientation kept: the taken links of the witness's path from each state that
+    // listRoots() lists up to its top, as bits of their places in taken_.
+    std::vector<std::uint64_t> pathToTop_;
+    // Scratch of emitLastLinks(): the ways out of the trees of taken links, by link; the links
+    // they use, ascending (a link's rank is its place there); the last way of each tree; the way
+    // chosen for each, or none; and the trees gathered where they must be sorted.
+    struct BatchArc {
+        std::size_t link;
+        std::size_t tree;      // the index of the tree it leaves
+        std::size_t into;      // 1 + the index of the tree it leads into, or 0 for the target's
+        std::uint64_t turned;  // the taken links turned where the tree is read toward its root
+        bool lowerLeaves;      // whether the link's lower state is the root that leaves by it
+        std::uint64_t linkBit; // bit 63 - its link's rank, for the first 64 links
+    };
+    struct BatchTree {
+        std::uint64_t links; // bit 63 - rank of each added link
+        std::uint64_t orientation;
+    };
+    std::vector<BatchArc> batchArcs_;
+    std::vector<std::size_t> batchLinks_;
+    std::array<std::size_t, mostBatchedLinks> batchLastArc_{};
+    std::array<std::size_t, mostBatchedLinks> batchChosen_{};
+    std::vector<BatchTree> batchTrees_;
+    std::uint32_t subtreeStamp_ = 0;
+    InTree tree_;
+};
+
+} // namespace lorimel::in_tree_search
