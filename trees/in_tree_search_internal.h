@@ -1,8 +1,11 @@
 #pragma once
 
-// The include-or-exclude search for the in-trees into one target, shared by the search's entry
-// points (in_tree_enumerator.cpp) and the count of a branch's trees (in_tree_count.cpp).
-// Internal to the trees target: in_tree_enumerator.h is the public entry.
+// The include-or-exclude search for the in-trees into one target: the class, its witness tree
+// and undo log, and the depth-first search itself. The batch of the last links is in
+// in_tree_batch_internal.h. Shared by the search's entry points (in_tree_enumerator.cpp), its
+// parts (in_tree_parts.cpp) and the count of a branch's trees (in_tree_count.cpp). Internal to
+// the trees target: in_tree_enumerator.h is the public entry. Every member is defined in a
+// header (or in_tree_count.cpp, off the hot path), so that run() inlines them as before.
 
 #include "in_tree_enumerator.h"
 
@@ -104,18 +107,18 @@ public:
         bad_.resize(stateCount_);
         validRoot_.resize(stateCount_);
         treeSize_ = stateCount_ - 1;
-        wayOut_.assign(stateCount_, none);
-        up_.assign(stateCount_, none);
-        firstChild_.assign(stateCount_, none);
-        nextSibling_.assign(stateCount_, none);
-        previousSibling_.assign(stateCount_, none);
-        rootable_.assign(stateCount_, 0);
-        pathToTop_.assign(stateCount_, 0);
-        foundWayOut_.resize(stateCount_);
-        head_.resize(stateCount_);
-        slotNext_.resize(2 * treeSize_);
-        slotLink_.resize(2 * treeSize_);
-        inSubtree_.assign(stateCount_, 0);
+        witness_.wayOut.assign(stateCount_, none);
+        witness_.up.assign(stateCount_, none);
+        witness_.firstChild.assign(stateCount_, none);
+        witness_.nextSibling.assign(stateCount_, none);
+        witness_.previousSibling.assign(stateCount_, none);
+        subtree_.rootable.assign(stateCount_, 0);
+        batch_.pathToTop.assign(stateCount_, 0);
+        store_.foundWayOut.resize(stateCount_);
+        store_.head.resize(stateCount_);
+        store_.slotNext.resize(2 * treeSize_);
+        store_.slotLink.resize(2 * treeSize_);
+        subtree_.inSubtree.assign(stateCount_, 0);
     }
 
     // Every node of the search holds a witness: one in-tree of its branch, as the link by which
@@ -137,14 +140,14 @@ public:
         log_.clear();
         storeWitness();
         log_.clear(); // the first witness is never undone
-        std::vector<Frame> stack{{first_, 0, 0, false, false}};
+        std::vector<Frame> stack{{first_, 0, Stage::Take, false, false}};
         auto enter = [&](std::size_t next) {
-            stack.push_back({next, log_.size(), 0, false, false});
+            stack.push_back({next, log_.size(), Stage::Take, false, false});
         };
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const std::size_t next = frame.next;
-            if (frame.stage == 0) {
+            if (frame.stage == Stage::Take) {
                 decided_ = next;
                 if (split(*this)) {
                     stack.pop_back();
@@ -168,10 +171,11 @@ public:
                     stack.pop_back();
                     continue;
                 }
-                frame.stage = 1;
+                frame.stage = Stage::LeaveOut;
                 const SearchLink& link = links_[next];
                 // A link is in the witness exactly when one of its states leaves by it there.
-                frame.inWitness = wayOut_[link.lower] == next || wayOut_[link.upper] == next;
+                frame.inWitness =
+                    witness_.wayOut[link.lower] == next || witness_.wayOut[link.upper] == next;
                 // A link between two states that taken links already join closes a loop; a
                 // one-way link out of a state that a taken one-way link leaves already gives
                 // it two ways out.
@@ -193,12 +197,12 @@ public:
                     }
                     undoTake();
                 }
-            } else if (frame.stage == 1) {
+            } else if (frame.stage == Stage::LeaveOut) {
                 if (frame.withLink)
                     undoTake();
                 undoWitness(frame.mark);
                 choice_[next] = Choice::LeftOut;
-                frame.stage = 2;
+                frame.stage = Stage::Close;
                 if (forced_[next])
                     continue; // no tree leaves it out
                 if (!frame.inWitness) {
@@ -263,11 +267,16 @@ public:
 private:
     enum class Choice : char { Open, Taken, LeftOut };
 
+    // How far a node of run()'s search has come. Take: the node is new; it emits its trees
+    // if it is one tree or a batch, else tries the branch that takes its link. LeaveOut: that
+    // branch is done; it undoes it and tries the branch that leaves the link out. Close: both
+    // are done; it undoes its changes and ends.
+    enum class Stage : char { Take, LeaveOut, Close };
     // A node of run()'s search: the link it decides and how far it has come.
     struct Frame {
         std::size_t next;
         std::size_t mark; // size of log_ when the frame began: its witness
-        int stage;
+        Stage stage;
         bool withLink;
         bool inWitness;
     };
@@ -284,11 +293,11 @@ private:
         taken_.push_back(link);
         treeLinks_[at] = static_cast<std::int32_t>(links_[link].graphLink + 1);
         const SearchLink& ends = links_[link];
-        if (wayOut_[ends.lower] == link) {
+        if (witness_.wayOut[ends.lower] == link) {
             leaversByUntaken_ ^= ends.lower;
             if (orient_)
                 orientation_ |= std::uint64_t{1} << at;
-        } else if (wayOut_[ends.upper] == link) {
+        } else if (witness_.wayOut[ends.upper] == link) {
             leaversByUntaken_ ^= ends.upper;
         }
         countOneWay(link, true);
@@ -306,9 +315,9 @@ private:
         position_[link] = none;
         taken_.pop_back();
         const SearchLink& ends = links_[link];
-        if (wayOut_[ends.lower] == link)
+        if (witness_.wayOut[ends.lower] == link)
             leaversByUntaken_ ^= ends.lower;
-        else if (wayOut_[ends.upper] == link)
+        else if (witness_.wayOut[ends.upper] == link)
             leaversByUntaken_ ^= ends.upper;
     }
 
@@ -427,48 +436,48 @@ private:
     // links and the link by which each of their trees leaves toward the target, read from a walk
     // of those links from the target.
     void storeWitness() {
-        std::fill(head_.begin(), head_.end(), none);
+        std::fill(store_.head.begin(), store_.head.end(), none);
         std::size_t slot = 0;
         auto addSlots = [&](std::size_t k) {
             for (const std::size_t state : {links_[k].lower, links_[k].upper}) {
-                slotLink_[slot] = k;
-                slotNext_[slot] = head_[state];
-                head_[state] = slot++;
+                store_.slotLink[slot] = k;
+                store_.slotNext[slot] = store_.head[state];
+                store_.head[state] = slot++;
             }
         };
         for (const std::size_t k : taken_)
             addSlots(k);
         for (std::size_t id = 1; id + 1 < componentStart_.size(); ++id)
             addSlots(exitLink_[id]);
-        std::size_t* wayOut = foundWayOut_.data();
+        std::size_t* wayOut = store_.foundWayOut.data();
         wayOut[target_] = none;
-        walk_.assign(1, target_);
-        for (std::size_t w = 0; w < walk_.size(); ++w) {
-            const std::size_t state = walk_[w];
-            for (std::size_t at = head_[state]; at != none; at = slotNext_[at]) {
-                const std::size_t k = slotLink_[at];
+        store_.walk.assign(1, target_);
+        for (std::size_t w = 0; w < store_.walk.size(); ++w) {
+            const std::size_t state = store_.walk[w];
+            for (std::size_t at = store_.head[state]; at != none; at = store_.slotNext[at]) {
+                const std::size_t k = store_.slotLink[at];
                 if (k == wayOut[state])
                     continue;
                 const std::size_t child = links_[k].other(state);
                 wayOut[child] = k;
-                walk_.push_back(child);
+                store_.walk.push_back(child);
             }
         }
         for (std::size_t state = 0; state < stateCount_; ++state) {
-            if (wayOut_[state] != wayOut[state])
+            if (witness_.wayOut[state] != wayOut[state])
                 setWayOut(state, wayOut[state]);
         }
     }
 
     // Changes the witness: `state` leaves it by `link`. Logged, for undoWitness.
     void setWayOut(std::size_t state, std::size_t link) {
-        log_.push_back({state, wayOut_[state]});
+        log_.push_back({state, witness_.wayOut[state]});
         leaveBy(state, link);
     }
     // Takes back the changes of the witness logged since the log held `mark` entries.
     void undoWitness(std::size_t mark) {
         while (log_.size() > mark) {
-            leaveBy(log_.back().first, log_.back().second);
+            leaveBy(log_.back().state, log_.back().wayOut);
             log_.pop_back();
         }
     }
@@ -476,21 +485,22 @@ private:
     // that way leads to, and keeps the orientation of the taken links it leaves by before and
     // after.
     void leaveBy(std::size_t state, std::size_t link) {
-        const std::size_t before = wayOut_[state];
+        const std::size_t before = witness_.wayOut[state];
         if (before != none) {
-            const std::size_t earlier = previousSibling_[state];
-            const std::size_t later = nextSibling_[state];
-            (earlier != none ? nextSibling_[earlier] : firstChild_[up_[state]]) = later;
+            const std::size_t earlier = witness_.previousSibling[state];
+            const std::size_t later = witness_.nextSibling[state];
+            (earlier != none ? witness_.nextSibling[earlier]
+                             : witness_.firstChild[witness_.up[state]]) = later;
             if (later != none)
-                previousSibling_[later] = earlier;
+                witness_.previousSibling[later] = earlier;
             if (position_[before] == none)
                 leaversByUntaken_ ^= state;
             else if (orient_ && links_[before].lower == state)
                 orientation_ &= ~(std::uint64_t{1} << position_[before]);
         }
-        wayOut_[state] = link;
+        witness_.wayOut[state] = link;
         if (link == none) {
-            up_[state] = none;
+            witness_.up[state] = none;
             return;
         }
         if (position_[link] == none)
@@ -498,17 +508,17 @@ private:
         else if (orient_ && links_[link].lower == state)
             orientation_ |= std::uint64_t{1} << position_[link];
         const std::size_t parent = links_[link].other(state);
-        up_[state] = parent;
-        previousSibling_[state] = none;
-        nextSibling_[state] = firstChild_[parent];
-        if (firstChild_[parent] != none)
-            previousSibling_[firstChild_[parent]] = state;
-        firstChild_[parent] = state;
+        witness_.up[state] = parent;
+        witness_.previousSibling[state] = none;
+        witness_.nextSibling[state] = witness_.firstChild[parent];
+        if (witness_.firstChild[parent] != none)
+            witness_.previousSibling[witness_.firstChild[parent]] = state;
+        witness_.firstChild[parent] = state;
     }
 
     // Whether the path from `from` to the target in the witness passes `state`.
     bool leadsThrough(std::size_t from, std::size_t state) const {
-        for (std::size_t at = from; at != target_; at = up_[at]) {
+        for (std::size_t at = from; at != target_; at = witness_.up[at]) {
             if (at == state)
                 return true;
         }
@@ -518,7 +528,7 @@ private:
     // The state that leaves the witness by `link`, one of its links.
     std::size_t leaver(std::size_t link) const {
         const SearchLink& ends = links_[link];
-        return wayOut_[ends.lower] == link ? ends.lower : ends.upper;
+        return witness_.wayOut[ends.lower] == link ? ends.lower : ends.upper;
     }
 
     // A tree of the branch that also holds the taken `link`, which the witness lacks: one end
@@ -533,10 +543,10 @@ private:
             if (ends.leaving(from) == nullptr) // also where `from` is the target
                 continue;
             std::size_t top = from;
-            while (top != target_ && choice_[wayOut_[top]] == Choice::Taken &&
-                   links_[wayOut_[top]].leaving(up_[top]) != nullptr)
-                top = up_[top];
-            if (top == target_ || choice_[wayOut_[top]] == Choice::Taken ||
+            while (top != target_ && choice_[witness_.wayOut[top]] == Choice::Taken &&
+                   links_[witness_.wayOut[top]].leaving(witness_.up[top]) != nullptr)
+                top = witness_.up[top];
+            if (top == target_ || choice_[witness_.wayOut[top]] == Choice::Taken ||
                 leadsThrough(ends.other(from), top))
                 continue;
             reroot(link, from, top);
@@ -570,12 +580,12 @@ private:
             return Repair::Impossible;
         markSubtree(top);
         bool exits = false;
-        for (const std::size_t state : subtree_) {
+        for (const std::size_t state : subtree_.states) {
             for (const auto& [to, other] : arcsOutOf_[state]) {
-                if (choice_[other] != Choice::Open || inSubtree_[to] == subtreeStamp_)
+                if (choice_[other] != Choice::Open || subtree_.inSubtree[to] == subtree_.stamp)
                     continue;
                 exits = true;
-                if (rootable_[state] != 0) {
+                if (subtree_.rootable[state] != 0) {
                     reroot(other, state, top);
                     return Repair::Found;
                 }
@@ -584,221 +594,47 @@ private:
         return exits ? Repair::Unknown : Repair::Impossible;
     }
 
-    // Lists in subtree_ the states whose path to the target in the witness passes `top`, from
-    // top down, and marks them in inSubtree_ with a new stamp; and marks in rootable_ those that
-    // the subtree can be read toward, as every link of the witness's path from them up to top
-    // also goes the other way.
+    // Lists in subtree_.states the states whose path to the target in the witness passes `top`,
+    // from top down, and marks them in subtree_.inSubtree with a new stamp; and marks in
+    // subtree_.rootable those that the subtree can be read toward, as every link of the witness's
+    // path from them up to top also goes the other way.
     void markSubtree(std::size_t top) {
-        if (++subtreeStamp_ == 0) {
-            std::fill(inSubtree_.begin(), inSubtree_.end(), 0);
-            subtreeStamp_ = 1;
+        if (++subtree_.stamp == 0) {
+            std::fill(subtree_.inSubtree.begin(), subtree_.inSubtree.end(), 0);
+            subtree_.stamp = 1;
         }
-        subtree_.assign(1, top);
-        inSubtree_[top] = subtreeStamp_;
-        rootable_[top] = 1;
-        for (std::size_t m = 0; m < subtree_.size(); ++m) {
-            const std::size_t parent = subtree_[m];
-            for (std::size_t child = firstChild_[parent]; child != none;
-                 child = nextSibling_[child]) {
-                inSubtree_[child] = subtreeStamp_;
-                rootable_[child] =
-                    rootable_[parent] != 0 && links_[wayOut_[child]].leaving(parent) != nullptr;
-                subtree_.push_back(child);
+        subtree_.states.assign(1, top);
+        subtree_.inSubtree[top] = subtree_.stamp;
+        subtree_.rootable[top] = 1;
+        for (std::size_t m = 0; m < subtree_.states.size(); ++m) {
+            const std::size_t parent = subtree_.states[m];
+            for (std::size_t child = witness_.firstChild[parent]; child != none;
+                 child = witness_.nextSibling[child]) {
+                subtree_.inSubtree[child] = subtree_.stamp;
+                subtree_.rootable[child] =
+                    subtree_.rootable[parent] != 0 &&
+                    links_[witness_.wayOut[child]].leaving(parent) != nullptr;
+                subtree_.states.push_back(child);
             }
         }
     }
 
-    // Appends to subtree_ the states of the tree of taken links below `top` in the witness that
-    // the tree can be read toward, from top down: those whose witness path up to top goes
-    // through taken links that also go the other way. Sets their pathToTop_: the links of that
-    // path, which turn where the tree is read toward the state.
-    void listRoots(std::size_t top) {
-        const std::size_t begin = subtree_.size();
-        subtree_.push_back(top);
-        pathToTop_[top] = 0;
-        for (std::size_t m = begin; m < subtree_.size(); ++m) {
-            const std::size_t parent = subtree_[m];
-            for (std::size_t child = firstChild_[parent]; child != none;
-                 child = nextSibling_[child]) {
-                const std::size_t link = wayOut_[child];
-                if (position_[link] == none || links_[link].leaving(parent) == nullptr)
-                    continue; // the top of another tree, or a link that cannot be turned
-                pathToTop_[child] = pathToTop_[parent] | std::uint64_t{orient_}
-                                                             << (position_[link] & 63);
-                subtree_.push_back(child);
-            }
-        }
-    }
-
-    // Adds to the taken links, from way `way` of batchArcs_ on, one way out for each tree of
-    // taken links that has none chosen yet, and hands each tree so made to found(orientation,
-    // links), in the order of its ways: they come by link, and each is first added, then passed
-    // over. `links` has the linkBit of each added link. A way into a tree already chosen
-    // for must not lead back through the chosen ways; a tree whose last way is passed over
-    // leaves no tree.
+    // The batch, defined in in_tree_batch_internal.h: a branch that lacks at most
+    // mostBatchedLinks links gives all its trees at once, with no node of the search.
+    template <typename Emit> bool emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit);
+    enum class Ways { Listed, None, TooMany };
+    Ways listWays(std::size_t next, std::size_t lacking);
+    void listRoots(std::size_t top);
     template <typename Found>
     void addWays(std::size_t way, std::size_t lacking, std::uint64_t orientation,
-                 std::uint64_t links, Found& found) {
-        if (lacking == 0) {
-            found(orientation, links);
-            return;
-        }
-        for (; way < batchArcs_.size(); ++way) {
-            const BatchArc& arc = batchArcs_[way];
-            if (batchChosen_[arc.tree] != none)
-                continue;
-            std::size_t at = arc.into;
-            while (at != 0 && batchChosen_[at - 1] != none)
-                at = batchArcs_[batchChosen_[at - 1]].into;
-            if (at != arc.tree + 1) {
-                const std::size_t place = taken_.size() - lacking;
-                batchChosen_[arc.tree] = way;
-                taken_[place] = arc.link;
-                treeLinks_[place] = static_cast<std::int32_t>(links_[arc.link].graphLink + 1);
-                // The orientation is kept for trees of at most 64 links only.
-                const std::uint64_t leaves = orient_ ? std::uint64_t{arc.lowerLeaves} << place : 0;
-                addWays(way + 1, lacking - 1, orientation ^ arc.turned ^ leaves,
-                        links | arc.linkBit, found);
-                batchChosen_[arc.tree] = none;
-            }
-            if (way == batchLastArc_[arc.tree])
-                return;
-        }
-    }
-
-    // Emits the trees of a branch that lacks `lacking` links (at most mostBatchedLinks), from
-    // link `next` on, in order, and says so; false, having emitted none, where there are too
-    // many ways to weigh. The taken links form the target's tree and `lacking` others, each of
-    // which the witness joins to the rest by a link not taken that its top leaves by. A tree of
-    // the branch reads each of those others toward one of its states that it can be read
-    // toward, its root, and leaves the root by an open link into another tree, so that every
-    // tree leads on to the target's. Each such choice of ways is one tree of the branch. Most of
-    // the search's nodes lie on these last levels: here they take no node and no repair.
-    template <typename Emit> bool emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit) {
-        const Ways ways = listWays(next, lacking);
-        if (ways != Ways::Listed)
-            return ways == Ways::None; // a tree of taken links without a way on: no tree
-        // Each tree is the taken links and the added ones, which take the places after them:
-        // the witness stays as it is, and the orientation turns the links of the path from each
-        // new root up to its top.
-        const std::uint64_t witnessOrientation = orientation_;
-        auto emitTree = [&](std::uint64_t orientation, std::uint64_t) {
-            if (orient_)
-                orientation_ = orientation;
-            emit(*this);
-        };
-        const std::size_t last = taken_.size();
-        taken_.resize(last + lacking);
-        if (batchLinks_.size() == batchArcs_.size()) {
-            addWays(0, lacking, witnessOrientation, 0, emitTree);
-        } else {
-            // A link between two trees that each can leave by it is two ways, and the trees
-            // that hold it one way and those that hold it the other do not come in the order of
-            // their links one after the other: they are gathered and sorted.
-            batchTrees_.clear();
-            auto gatherTree = [&](std::uint64_t orientation, std::uint64_t links) {
-                batchTrees_.push_back({links, orientation});
-            };
-            addWays(0, lacking, witnessOrientation, 0, gatherTree);
-            // The lowest link that two trees' links differ in is the highest bit of the two.
-            std::sort(batchTrees_.begin(), batchTrees_.end(),
-                      [](const BatchTree& a, const BatchTree& b) { return a.links > b.links; });
-            // Each tree's links, from the first that differs from the tree before.
-            std::uint64_t before = 0;
-            for (const BatchTree& tree : batchTrees_) {
-                const int same = std::countl_zero(tree.links ^ before);
-                const std::uint64_t kept =
-                    same == 0 ? 0 : tree.links & (~std::uint64_t{0} << (64 - same));
-                std::size_t place = last + static_cast<std::size_t>(std::popcount(kept));
-                for (std::uint64_t rest = tree.links & ~kept; rest != 0; ++place) {
-                    const auto rank = static_cast<std::size_t>(std::countl_zero(rest));
-                    rest &= ~(std::uint64_t{1} << (63 - rank));
-                    taken_[place] = batchLinks_[rank];
-                    treeLinks_[place] =
-                        static_cast<std::int32_t>(links_[batchLinks_[rank]].graphLink + 1);
-                }
-                emitTree(tree.orientation, tree.links);
-                before = tree.links;
-            }
-        }
-        taken_.resize(last);
-        orientation_ = witnessOrientation;
-        return true;
-    }
-
-    enum class Ways { Listed, None, TooMany };
-
-    // Lists in batchArcs_, by link, the ways out of each of the `lacking` trees of taken links
-    // but the target's: an open link from `next` on, out of a state the tree can be read
-    // toward, into another tree. Then ranks their links in batchLinks_ and marks each tree's
-    // last way. None where a tree has no way; TooMany where there are more than
-    // mostBatchChoices choices of one way for each tree, or where a link is two ways and there
-    // are more than 64 links.
-    Ways listWays(std::size_t next, std::size_t lacking) {
-        // The tops, and each tree by its set in joined_.
-        std::array<std::size_t, mostBatchedLinks> tops{};
-        if (lacking == 1) {
-            tops[0] = leaversByUntaken_;
-        } else {
-            std::size_t found = 0;
-            for (std::size_t state = 0; state < stateCount_ && found < lacking; ++state) {
-                const std::size_t way = wayOut_[state];
-                if (way != none && position_[way] == none)
-                    tops[found++] = state;
-            }
-        }
-        std::array<std::size_t, mostBatchedLinks> sets{};
-        for (std::size_t c = 0; c < lacking; ++c)
-            sets[c] = joined_.find(tops[c]);
-        batchArcs_.clear();
-        std::size_t choices = 1;
-        for (std::size_t c = 0; c < lacking; ++c) {
-            const std::size_t first = batchArcs_.size();
-            subtree_.clear();
-            listRoots(tops[c]);
-            for (const std::size_t state : subtree_) {
-                for (const auto& [to, link] : arcsOutOf_[state]) {
-                    if (link < next)
-                        continue;
-                    const std::size_t set = joined_.find(to);
-                    if (set == sets[c])
-                        continue;
-                    std::size_t into = 0; // the target's tree
-                    for (std::size_t d = 0; d < lacking; ++d)
-                        into = sets[d] == set ? d + 1 : into;
-                    batchArcs_.push_back(
-                        {link, c, into, pathToTop_[state], links_[link].lower == state, 0});
-                }
-            }
-            choices *= batchArcs_.size() - first;
-            if (choices == 0)
-                return Ways::None;
-            if (lacking > 1 && choices > mostBatchChoices)
-                return Ways::TooMany;
-        }
-        std::sort(batchArcs_.begin(), batchArcs_.end(),
-                  [](const BatchArc& a, const BatchArc& b) { return a.link < b.link; });
-        batchLinks_.clear();
-        for (std::size_t way = 0; way < batchArcs_.size(); ++way) {
-            BatchArc& arc = batchArcs_[way];
-            if (batchLinks_.empty() || batchLinks_.back() != arc.link)
-                batchLinks_.push_back(arc.link);
-            const std::size_t rank = batchLinks_.size() - 1;
-            arc.linkBit = rank < 64 ? std::uint64_t{1} << (63 - rank) : 0;
-            batchLastArc_[arc.tree] = way;
-        }
-        if (batchLinks_.size() != batchArcs_.size() && batchLinks_.size() > 64)
-            return Ways::TooMany;
-        std::fill_n(batchChosen_.begin(), lacking, none);
-        return Ways::Listed;
-    }
+                 std::uint64_t links, Found& found);
 
     // Changes the witness so that `root`, in the subtree of `top`, leaves by `added` and the
     // path from root up to top (whose own way out is left out) leads down to root.
     void reroot(std::size_t added, std::size_t root, std::size_t top) {
         std::size_t carried = added;
         for (std::size_t at = root;;) {
-            const std::size_t old = wayOut_[at];
+            const std::size_t old = witness_.wayOut[at];
             setWayOut(at, carried);
             if (at == top)
                 break;
@@ -871,7 +707,12 @@ private:
     std::size_t leaversByUntaken_ = 0;
     UnionFind joined_; // the states that the taken links join
 
-    // Scratch of completable().
+    // The trees of taken links as layOutComponents() lays them out (read by completable(),
+    // branchLaplacian() and tree()): the links at each state, each state's tree and the link
+    // toward its base, the directions missing toward each state, whether its tree can lead
+    // toward it, the states tree by tree and where each tree starts among them; and
+    // completable()'s walk of the trees from the target's, with each tree's link toward the
+    // target.
     std::vector<std::vector<std::size_t>> linksAt_;
     std::vector<std::size_t> component_;
     std::vector<std::size_t> parentLink_;
@@ -880,34 +721,51 @@ private:
     std::vector<std::size_t> members_;
     std::vector<std::size_t> componentStart_;
     std::vector<char> reached_;
-    std::vector<std::size_t> exitLink_; // for each tree of taken links, its link toward the target
-    // The witness of the node the search is at: each state's way out (the target's none); and
-    // the log of its changes, (state, way out before), which the nodes on the stack undo.
-    std::vector<std::size_t> wayOut_;
-    // The witness read down from the target: each state's parent (the state its way out leads
-    // to) and its children, as lists through their siblings.
-    std::vector<std::size_t> up_;
-    std::vector<std::size_t> firstChild_;
-    std::vector<std::size_t> nextSibling_;
-    std::vector<std::size_t> previousSibling_;
-    std::vector<std::pair<std::size_t, std::size_t>> log_;
-    std::size_t treeSize_ = 0;
+    std::vector<std::size_t> exitLink_;
     std::vector<std::size_t> queue_;
+    std::size_t treeSize_ = 0; // the links of a tree: one fewer than the states
+
+    // The witness of the node the search is at, one in-tree of its branch.
+    struct Witness {
+        std::vector<std::size_t> wayOut; // each state's way out, the target's none
+        // Read down from the target: each state's parent (the state its way out leads to) and
+        // its children, as lists through their siblings.
+        std::vector<std::size_t> up;
+        std::vector<std::size_t> firstChild;
+        std::vector<std::size_t> nextSibling;
+        std::vector<std::size_t> previousSibling;
+    };
+    Witness witness_;
+    // One change of the witness: the state and its way out before.
+    struct WitnessChange {
+        std::size_t state;
+        std::size_t wayOut;
+    };
+    // The undo log: the changes of the witness, which the nodes on the stack undo.
+    std::vector<WitnessChange> log_;
+
     // Scratch of storeWitness(): the links at each state as linked lists, a walk, and the ways
     // out it finds.
-    std::vector<std::size_t> head_;
-    std::vector<std::size_t> slotNext_;
-    std::vector<std::size_t> slotLink_;
-    std::vector<std::size_t> walk_;
-    std::vector<std::size_t> foundWayOut_;
-    // Scratch of witnessWithout(): the states of the subtree cut off, marked with the current
-    // stamp in inSubtree_, and those it can be read toward in rootable_.
-    std::vector<std::size_t> subtree_;
-    std::vector<std::uint32_t> inSubtree_;
-    std::vector<char> rootable_;
-    // With the orientation kept: the taken links of the witness's path from each state that
-    // listRoots() lists up to its top, as bits of their places in taken_.
-    std::vector<std::uint64_t> pathToTop_;
+    struct StoreScratch {
+        std::vector<std::size_t> head;
+        std::vector<std::size_t> slotNext;
+        std::vector<std::size_t> slotLink;
+        std::vector<std::size_t> walk;
+        std::vector<std::size_t> foundWayOut;
+    };
+    StoreScratch store_;
+
+    // A subtree of the witness, cut off by witnessWithout() or listed by listRoots(): its
+    // states from its top down; for witnessWithout(), those marked with the current stamp in
+    // inSubtree, and whether the subtree can be read toward each.
+    struct Subtree {
+        std::vector<std::size_t> states;
+        std::vector<std::uint32_t> inSubtree;
+        std::vector<char> rootable;
+        std::uint32_t stamp = 0;
+    };
+    Subtree subtree_;
+
     // Scratch of emitLastLinks(): the ways out of the trees of taken links, by link; the links
     // they use, ascending (a link's rank is its place there); the last way of each tree; the way
     // chosen for each, or none; and the trees gathered where they must be sorted.
@@ -923,13 +781,19 @@ private:
         std::uint64_t links; // bit 63 - rank of each added link
         std::uint64_t orientation;
     };
-    std::vector<BatchArc> batchArcs_;
-    std::vector<std::size_t> batchLinks_;
-    std::array<std::size_t, mostBatchedLinks> batchLastArc_{};
-    std::array<std::size_t, mostBatchedLinks> batchChosen_{};
-    std::vector<BatchTree> batchTrees_;
-    std::uint32_t subtreeStamp_ = 0;
-    InTree tree_;
+    struct BatchScratch {
+        std::vector<BatchArc> arcs;
+        std::vector<std::size_t> links;
+        std::array<std::size_t, mostBatchedLinks> lastArc{};
+        std::array<std::size_t, mostBatchedLinks> chosen{};
+        std::vector<BatchTree> trees;
+        // With the orientation kept: the taken links of the witness's path from each state that
+        // listRoots() lists up to its top, as bits of their places in taken_.
+        std::vector<std::uint64_t> pathToTop;
+    };
+    BatchScratch batch_;
+
+    InTree tree_; // tree()'s answer
 };
 
 } // namespace lorimel::in_tree_search
