@@ -4,7 +4,9 @@
 // the ways out of its trees of taken links (listWays, listRoots), adds one way for each tree
 // in every way that leads on to the target (addWays), and emits those trees in order, sorting
 // them where a link is two ways (emitLastLinks). Included where InTreeSearch::run() is called
-// without a split, as only that search takes the batch; internal to the trees target.
+// without a split, as only that search takes the batch; internal to the trees target. Every
+// definition here is declared inline, as it was inside the class: GCC inlines the recursion of
+// addWays into itself only in a function declared inline, and the batch is the hot path.
 
 #include "in_tree_search_internal.h"
 
@@ -45,8 +47,8 @@ inline void InTreeSearch::listRoots(std::size_t top) {
 // for must not lead back through the chosen ways; a tree whose last way is passed over
 // leaves no tree.
 template <typename Found>
-void InTreeSearch::addWays(std::size_t way, std::size_t lacking, std::uint64_t orientation,
-                           std::uint64_t links, Found& found) {
+inline void InTreeSearch::addWays(std::size_t way, std::size_t lacking, std::uint64_t orientation,
+                                  std::uint64_t links, Found& found) {
     if (lacking == 0) {
         found(orientation, links);
         return;
@@ -83,7 +85,7 @@ void InTreeSearch::addWays(std::size_t way, std::size_t lacking, std::uint64_t o
 // tree leads on to the target's. Each such choice of ways is one tree of the branch. Most of
 // the search's nodes lie on these last levels: here they take no node and no repair.
 template <typename Emit>
-bool InTreeSearch::emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit) {
+inline bool InTreeSearch::emitLastLinks(std::size_t next, std::size_t lacking, Emit& emit) {
     const Ways ways = listWays(next, lacking);
     if (ways != Ways::Listed)
         return ways == Ways::None; // a tree of taken links without a way on: no tree
