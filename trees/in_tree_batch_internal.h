@@ -5,8 +5,8 @@
 // in every way that leads on to the target (addWays), and emits those trees in order, sorting
 // them where a link is two ways (emitLastLinks). Included where InTreeSearch::run() is called
 // without a split, as only that search takes the batch; internal to the trees target. Every
-// definition here is declared inline, as it was inside the class: GCC inlines the recursion of
-// addWays into itself only in a function declared inline, and the batch is the hot path.
+// definition here is declared inline: GCC inlines the recursion of addWays into itself only in
+// a function declared inline, and the batch is the hot path.
 
 #include "in_tree_search_internal.h"
 

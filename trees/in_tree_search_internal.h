@@ -4,8 +4,9 @@
 // and undo log, and the depth-first search itself. The batch of the last links is in
 // in_tree_batch_internal.h. Shared by the search's entry points (in_tree_enumerator.cpp), its
 // parts (in_tree_parts.cpp) and the count of a branch's trees (in_tree_count.cpp). Internal to
-// the trees target: in_tree_enumerator.h is the public entry. Every member is defined in a
-// header (or in_tree_count.cpp, off the hot path), so that run() inlines them as before.
+// the trees target: in_tree_enumerator.h is the public entry. Every member is defined inline
+// in a header, so that run() can inline it, but branchLaplacian(), which is off the hot path
+// and defined in in_tree_count.cpp.
 
 #include "in_tree_enumerator.h"
 
@@ -40,6 +41,7 @@ struct SearchLink {
     const GraphDirection* leaving(std::size_t state) const { return state == lower ? up : down; }
 };
 
+// The split of a search that is not split: it never takes a branch whole.
 struct NoSplit {
     template <typename Search> bool operator()(Search&) const { return false; }
 };
