@@ -23,6 +23,7 @@ public:
     std::size_t size() const { return groups_.size(); }
     // The monomial of coefficient i: species in canonical numbering.
     const std::vector<VariablePower>& monomial(std::size_t i) const { return groups_[i].monomial; }
+    // The number of distinct terms of coefficient i, and of all coefficients.
     std::size_t termCount(std::size_t i) const { return groups_[i].counts.size(); }
     std::size_t totalTerms() const;
     // The coefficient of monomial i, its terms in canonical order.
@@ -38,11 +39,12 @@ public:
                       std::span<const long double> species) const;
 
 private:
-    friend class RateLawBuilder;
+    friend class RateLawBuilder; // fills the groups (rate_law.cpp)
     struct Group {
         std::vector<VariablePower> monomial;
-        std::vector<std::uint8_t> terms; // termCount() records of factorsPerTerm_ ranks
-        // of bytesPerFactor_ bytes each (coefficient_records_internal.h)
+        // termCount() records of factorsPerTerm_ ranks of bytesPerFactor_ bytes each
+        // (coefficient_records_internal.h).
+        std::vector<std::uint8_t> terms;
         std::vector<std::int64_t> counts;
     };
     std::uint32_t factorsPerTerm_ = 0;

@@ -4,6 +4,7 @@
 
 #include "in_tree_batch_internal.h"
 #include "in_tree_search_internal.h"
+#include "in_tree_witness_internal.h"
 
 namespace lorimel {
 
