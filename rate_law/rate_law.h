@@ -1,5 +1,10 @@
 #pragma once
 
+// The public entry of the steady-state rate law: RateLaw, with its coefficients
+// (coefficient_sum.h) and its Haldane relation (haldane.h).
+
+#include "coefficient_sum.h"
+#include "haldane.h"
 #include "polynomial.h"
 #include "step_selection.h"
 
@@ -24,60 +29,6 @@ struct RateLawConstant {
 struct RateLawSpecies {
     std::string name;
     std::uint32_t concentration = 0;
-};
-
-// The numerator or the denominator of a rate law: a sum over concentration monomials, each
-// with a coefficient that is a polynomial in the rate constants. The coefficients are held in
-// a compact form (one byte or two per factor of a term, each distinct term once with its
-// count) and made into Polynomials one at a time.
-class CoefficientSum {
-public:
-    // In canonical order.
-    std::size_t size() const { return groups_.size(); }
-    // The monomial of coefficient i: species in canonical numbering.
-    const std::vector<VariablePower>& monomial(std::size_t i) const { return groups_[i].monomial; }
-    std::size_t termCount(std::size_t i) const { return groups_[i].counts.size(); }
-    std::size_t totalTerms() const;
-    // The coefficient of monomial i, its terms in canonical order.
-    Polynomial coefficient(std::size_t i) const;
-    // Term t of coefficient i without making a Polynomial: its integer and its factors, each a
-    // constant's canonical number, ascending, a power written as repeats.
-    std::int64_t termCoefficient(std::size_t i, std::size_t t) const {
-        return groups_[i].counts[t];
-    }
-    void termFactors(std::size_t i, std::size_t t, std::vector<std::uint32_t>& factors) const;
-    // The sum at these values of the constants and the species (both in canonical numbering).
-    long double value(std::span<const long double> constants,
-                      std::span<const long double> species) const;
-
-private:
-    friend class RateLawBuilder;
-    struct Group {
-        std::vector<VariablePower> monomial;
-        std::vector<std::uint8_t> terms; // termCount() terms of width_ ranks each
-        std::vector<std::int64_t> counts;
-    };
-    std::uint32_t factorsPerTerm_ = 0;
-    std::uint32_t bytesPerFactor_ = 1;
-    std::vector<Group> groups_;
-};
-
-// Why a rate law has no Haldane relation.
-enum class HaldaneOutcome {
-    Relation,     // forward and reverse below hold it
-    OneWay,       // the numerator has no reverse (or no forward) part: a step is one way
-    SeveralTerms, // the parts are not one concentration term each up to a common factor
-    TooLarge,     // the numerator is too large to reduce
-};
-
-// At equilibrium products / substrates = forward / reverse, from the numerator
-// forward * substrates - reverse * products (up to a common factor).
-struct HaldaneRelation {
-    HaldaneOutcome outcome = HaldaneOutcome::OneWay;
-    std::vector<VariablePower> substrates; // species monomials
-    std::vector<VariablePower> products;
-    Polynomial forward; // in the rate constants
-    Polynomial reverse;
 };
 
 // The steady-state velocity of a mechanism, v = N / D, per unit of total enzyme: N is the net
@@ -132,8 +83,5 @@ private:
     CoefficientSum numerator_;
     CoefficientSum denominator_;
 };
-
-// Whether name a comes before name b in the rate law's canonical order.
-bool canonicalNameLess(std::string_view a, std::string_view b);
 
 } // namespace lorimel
