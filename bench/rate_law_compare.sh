@@ -49,7 +49,7 @@ for entry in "${cases[@]}"; do
   done
   median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
   size=$(stat -c %s "$work/RateLaw.m")
-  if sympy=$(timeout "$limit" /usr/bin/python3 tests/rate_law/sympy_time.py "$file" "$step"); then
+  if sympy=$(timeout "$limit" /usr/bin/python3 tests/clients/sympy/sympy_time.py "$file" "$step"); then
     ratio=$(echo "scale=1; $sympy / $median" | bc)
   else
     sympy="> $limit"

@@ -1,0 +1,316 @@
+// lorimel-view's window on Qt's offscreen platform: the lists drive the highlights, the file is
+// followed on disk, and a screenshot lands in build/screenshots/.
+#include "tests/common/cli_run.h"
+#include "tests/diagram/diagram_svg.h"
+
+#include "app/viewer/plot_panel.h"
+#include "app/viewer/viewed_mechanism.h"
+#include "app/viewer/viewer_window.h"
+#include "plots/plot_series.h"
+#include "plots/rate_law_velocity.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace lorimel {
+namespace {
+
+const QString orderedBiBi = QStringLiteral(LORIMEL_SOURCE_DIR "/examples/ordered_bi_bi.txt");
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// An editor's save: the new text goes to another file that then replaces the old one.
+void replaceFile(const QString& path, const QByteArray& content) {
+    writeFile(path + QStringLiteral(".new"), content);
+    ASSERT_EQ(std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                          QFile::encodeName(path).constData()),
+              0);
+}
+
+TEST(Viewer, EachPatternHighlightsExactlyItsLinks) {
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(QStringLiteral(LORIMEL_SOURCE_DIR "/examples/random_bi_bi.txt")));
+    const ViewedMechanism viewed =
+        ViewedMechanism::load(QStringLiteral(LORIMEL_SOURCE_DIR "/examples/random_bi_bi.txt"));
+    const PatternList& patterns = viewed.workspace().patternGenerator.patterns();
+    ASSERT_EQ(window.patternList()->count(), static_cast<int>(patterns.size()));
+    EXPECT_TRUE(readSvg(window.shownSvg().toStdString()).highlighted.empty());
+    for (int row = 0; row < window.patternList()->count(); ++row) {
+        window.patternList()->setCurrentRow(row);
+        std::set<Arrow> expected;
+        for (const Transition& transition : viewed.workspace().transitionList)
+            for (std::int32_t link : patterns[static_cast<std::size_t>(row)])
+                if (transition.link == link)
+                    expected.insert({transition.fromState, transition.toState});
+        EXPECT_EQ(readSvg(window.shownSvg().toStdString()).highlighted, expected) << row;
+    }
+}
+
+TEST(Viewer, EachTreeLeadsEveryOtherStateIntoItsState) {
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(orderedBiBi));
+    window.sideTabs()->setCurrentWidget(window.treeList());
+    ASSERT_EQ(window.treeList()->count(), 4 * 4); // four trees into each of the four states
+    for (int row = 0; row < window.treeList()->count(); ++row) {
+        window.treeList()->setCurrentRow(row);
+        const SvgContent svg = readSvg(window.shownSvg().toStdString());
+        std::int32_t target = 0;
+        for (const auto& [state, classes] : svg.nodeClasses)
+            if (classes == "node target")
+                target = state;
+        ASSERT_EQ(target, row / 4 + 1);
+        // Following the highlighted arrows from any state reaches the target.
+        std::map<std::int32_t, std::int32_t> next;
+        for (const Arrow& arrow : svg.highlighted)
+            EXPECT_TRUE(next.emplace(arrow.first, arrow.second).second);
+        EXPECT_EQ(next.size(), 3u);
+        for (std::int32_t state = 1; state <= 4; ++state) {
+            std::int32_t at = state;
+            for (int step = 0; step < 4 && at != target; ++step)
+                at = next.contains(at) ? next[at] : at;
+            EXPECT_EQ(at, target) << window.treeList()->item(row)->text().toStdString();
+        }
+    }
+    // The factors in ascending link order.
+    EXPECT_EQ(window.treeList()->item(0)->text().toStdString(), "State 1, tree 1: km1*k4*km2");
+}
+
+TEST(Viewer, FollowsTheFileAndKeepsTheLastGoodVersion) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, "1 2 k1\n2 1 km1\n");
+    ViewerWindow window;
+    QSignalSpy reloaded(&window, &ViewerWindow::reloaded);
+    ASSERT_TRUE(window.openFile(path));
+    EXPECT_EQ(window.patternList()->count(), 1);
+
+    replaceFile(path, "1 2 k1\n2 1 km1\n2 3 k2\n3 2 km2\n3 1 k3\n1 3 km3\n");
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(window.patternList()->count(), 3);
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).nodeClasses.size(), 3u);
+
+    // Written in place, with a bad line: the error shows and the three states stay.
+    writeFile(path, "1 2 k1\nx 1 km1\n");
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("Invalid Input File: line 2")))
+        << window.statusText().toStdString();
+    EXPECT_EQ(window.patternList()->count(), 3);
+
+    // Removed and written again.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(reloaded.wait(5000));
+    writeFile(path, "1 2 a\n2 1 b\n2 2 s\n");
+    for (int i = 0; i < 5 && window.patternList()->count() != 1; ++i)
+        reloaded.wait(2000);
+    EXPECT_EQ(window.patternList()->count(), 1);
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).edgeClasses.at({2, 2}), "edge self");
+}
+
+TEST(Viewer, ShowsWhyAFileCannotBeShown) {
+    QTemporaryDir dir;
+    ViewerWindow window;
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    writeFile(empty, "");
+    EXPECT_FALSE(window.openFile(empty));
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("No File Selected")));
+    EXPECT_FALSE(window.openFile(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("Invalid Input File: cannot open")));
+}
+
+TEST(Viewer, RendersTheScreenshot) {
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(orderedBiBi));
+    window.patternList()->setCurrentRow(2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(folder + QStringLiteral("/viewer.png")));
+}
+
+constexpr const char* orderedBiBiWithSpecies =
+    "1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n4 3 k6*P\n4 1 k7\n1 4 k8*Q\n";
+
+void setValue(QTableWidget* table, const QString& name, const QString& value) {
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == name)
+            table->item(row, 1)->setText(value);
+}
+
+TEST(Viewer, PlotsTheFamilyFromTheTable) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("1:2"));
+    ASSERT_EQ(panel->valueTable()->rowCount(), 12); // k1..k8, then A, B, P, Q
+    EXPECT_EQ(panel->valueTable()->item(8, 0)->text(), QStringLiteral("A"));
+    panel->stepEdit()->setText(QStringLiteral("4:1"));
+    panel->kindBox()->setCurrentIndex(1);
+    panel->familyBox()->setCurrentText(QStringLiteral("B"));
+    panel->familyValuesEdit()->setText(QStringLiteral("0.5, 1, 4"));
+    setValue(panel->valueTable(), QStringLiteral("k3"), QStringLiteral("5"));
+    setValue(panel->valueTable(), QStringLiteral("P"), QStringLiteral("0"));
+    setValue(panel->valueTable(), QStringLiteral("Q"), QStringLiteral("0"));
+    EXPECT_EQ(panel->message(), QString());
+
+    // The chart holds exactly the computed curves.
+    const ViewedMechanism viewed = ViewedMechanism::load(path);
+    const MechanismGraph& graph = viewed.workspace().mechanismGraph;
+    PlotRequest request;
+    request.kind = PlotKind::DoubleReciprocal;
+    request.varied = "A";
+    request.familySpecies = "B";
+    request.familyValues = {0.5, 1, 4};
+    request.values = {{"k1", 1}, {"k2", 1}, {"k3", 5}, {"k4", 1}, {"k5", 1},
+                      {"k6", 1}, {"k7", 1}, {"k8", 1}, {"P", 0},  {"Q", 0}};
+    const PlotData expected =
+        plotData(*plottedVelocity(graph, viewed.workspace().transitionList, "4:1"), request);
+    // The named series are the data; the dashed continuations and the axis line have no name.
+    QList<QAbstractSeries*> series;
+    for (QAbstractSeries* one : panel->chartView()->chart()->series())
+        if (!one->name().isEmpty())
+            series.push_back(one);
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 3 + 3 + 1);
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        auto* line = qobject_cast<QLineSeries*>(series[i]);
+        ASSERT_NE(line, nullptr);
+        const PlotSeries& want = expected.series[static_cast<std::size_t>(i)];
+        EXPECT_EQ(line->name().toStdString(), want.label);
+        ASSERT_EQ(line->count(), static_cast<int>(want.points.size()));
+        for (int p = 0; p < line->count(); ++p)
+            EXPECT_EQ(line->at(p), QPointF(want.points[static_cast<std::size_t>(p)].first,
+                                           want.points[static_cast<std::size_t>(p)].second));
+    }
+
+    // What cannot be plotted is said, and the last chart stays.
+    panel->rangeEdit()->setText(QStringLiteral("5:1"));
+    EXPECT_TRUE(panel->message().contains(QStringLiteral("not 0 < MIN < MAX")));
+    EXPECT_EQ(panel->chartView()->chart()->series().size(), 7);
+    panel->rangeEdit()->setText(QStringLiteral("0.1:10"));
+
+    window.pages()->setCurrentWidget(panel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot.png")));
+}
+
+TEST(Viewer, CommandLineOptionsPresetThePlots) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    window.plotPanel()->preset({{"k3", 5}, {"P", 0}, {"Q", 0}, {"X", 2}}, QStringLiteral("4:1"),
+                               QStringLiteral("B"), QStringLiteral("0.5:5"),
+                               QStringLiteral("A=1,2"));
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("4:1"));
+    EXPECT_EQ(panel->variedBox()->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(panel->familyBox()->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(panel->familyValuesEdit()->text(), QStringLiteral("1,2"));
+    EXPECT_EQ(panel->valueTable()->item(2, 1)->text(), QStringLiteral("5")); // k3
+    EXPECT_EQ(panel->valueTable()->item(1, 1)->text(), QStringLiteral("1")); // k2
+    EXPECT_EQ(panel->message(), QString());
+    int named = 0;
+    for (QAbstractSeries* one : panel->chartView()->chart()->series())
+        named += one->name().isEmpty() ? 0 : 1;
+    EXPECT_EQ(named, 2);
+}
+
+CliRun runView(const QStringList& arguments) {
+    return runBuiltProgram(QStringLiteral("lorimel-view"), arguments);
+}
+
+TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
+    QTemporaryDir dir;
+    const QString mechanism = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(mechanism, orderedBiBiWithSpecies);
+    const QString values = dir.filePath(QStringLiteral("values.txt"));
+    writeFile(values, "# initial velocities\nk1 = 10\nk2 = 1\nk3 = 5\nk4 = 1\nk5 = 2\n"
+                      "k6 = 1\nk7 = 3\nk8 = 1\nP = 0\nQ = 0\n");
+    const QString badValues = dir.filePath(QStringLiteral("bad-values.txt"));
+    writeFile(badValues, "k1 = 10\nk2 = x\n");
+    auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const QStringList plot{QStringLiteral("--plot"),   QStringLiteral("reciprocal"),
+                           QStringLiteral("--step"),   QStringLiteral("4:1"),
+                           QStringLiteral("--family"), QStringLiteral("B=0.5,1,2")};
+    for (const char* name : {"r.svg", "r.png"}) {
+        const CliRun outcome =
+            runView(plot + QStringList{QStringLiteral("--values"), values, QStringLiteral("-o"),
+                                       path(name), mechanism});
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err.toStdString();
+    }
+    QFile svg(path("r.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray picture = svg.readAll();
+    EXPECT_TRUE(picture.contains("<svg"));
+    EXPECT_TRUE(picture.contains("[B] = 0.5"));
+
+    struct Case {
+        QStringList arguments;
+        int exitStatus;
+        const char* message;
+    };
+    const QString valuesOption = QStringLiteral("--values");
+    const QString out = QStringLiteral("-o");
+    const Case cases[] = {
+        {{QStringLiteral("--plot"), QStringLiteral("lines"), out, path("x.svg"), mechanism},
+         2,
+         "velocity or reciprocal"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), mechanism}, 2, "-o OUT"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), out, path("x.pdf"), mechanism},
+         2,
+         "a .svg or .png file"},
+        {plot + QStringList{QStringLiteral("--range"), QStringLiteral("3"), out, path("x.svg"),
+                            mechanism},
+         2, "is not MIN:MAX"},
+        {{QStringLiteral("--plot"), QStringLiteral("velocity"), QStringLiteral("--step"),
+          QStringLiteral("9:1"), out, path("x.svg"), mechanism},
+         2,
+         "lorimel-view: "},
+        {plot + QStringList{valuesOption, badValues, out, path("x.svg"), mechanism}, 1,
+         "values file line 2: the value of k2 is not a number"},
+        {plot + QStringList{out, path("x.svg"), mechanism}, 1, "no value for k1, k2"},
+        {plot + QStringList{valuesOption, values, out, path("x.svg"), path("missing.txt")}, 1,
+         "Invalid Input File\ncannot open"},
+        {plot + QStringList{valuesOption, values, QStringLiteral("--vary"), QStringLiteral("Z"),
+                            out, path("x.svg"), mechanism},
+         1, "\"Z\" is not a species"},
+        {plot + QStringList{valuesOption, values, out, path("m.txt/x.svg"), mechanism}, 1,
+         "Invalid Output File\nlorimel-view: cannot write"},
+    };
+    for (const Case& c : cases) {
+        const CliRun outcome = runView(c.arguments);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(outcome.err.contains(c.message)) << outcome.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("x.svg")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5); // the inputs and r.svg, r.png
+}
+
+} // namespace
+} // namespace lorimel
