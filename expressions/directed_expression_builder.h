@@ -36,12 +36,13 @@ public:
     // several threads has one more, which cuts the states' searches into parts ahead of them.
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
-    // Writes the whole script to `sink`, state by state as its terms are made, on several
-    // threads, by the route chooseStateTreeRoute (trees/tree_route.h) picks: the spanning trees
-    // listed once and directed toward each state, or kept for each state where they lead into
-    // it; each state's in-tree search in parts, holding no tree; or each state's in-trees listed
-    // first. Raises MemoryBudgetExceeded when the trees could not be listed within the memory
-    // budget; a failing sink's std::system_error stops the work and passes on.
+    // Writes the whole script to `sink`, state by state as its terms are made, without holding
+    // them all, on several threads. It follows the route chooseStateTreeRoute
+    // (trees/tree_route.h) picks: the spanning trees listed once and directed toward each
+    // state, or kept for each state where they lead into it; each state's in-tree search in
+    // parts, holding no tree; or each state's in-trees listed first. Raises
+    // MemoryBudgetExceeded when the trees could not be listed within the memory budget; a
+    // failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;
     // The same in the language and shape of `printer`.
     void writeScript(ByteSink& sink, const ScriptPrinter& printer) const;

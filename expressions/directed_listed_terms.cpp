@@ -159,8 +159,7 @@ ListedTerms::ListedTerms(const MechanismGraph& graph, std::vector<const PatternL
         for (const std::uint64_t mask : *targets_)
             inTrees += static_cast<std::size_t>(std::popcount(mask));
         const std::size_t shared = treesOf_.front()->size();
-        const std::size_t fitting =
-            termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
+        const std::size_t fitting = termsPerPieceWithin(std::max(shared, perPiece_), longestTerm_);
         perPiece_ = std::clamp<std::size_t>(perPiece_ * shared * treesOf_.size() /
                                                 std::max<std::size_t>(inTrees, 1),
                                             perPiece_, std::max(fitting, perPiece_));

@@ -59,7 +59,9 @@ SearchedTerms::SearchedTerms(const MechanismGraph& graph, std::vector<std::uint6
     perPiece_ = treesPerPieceFor(work_, longestTerm_);
 }
 
-SearchedTerms::~SearchedTerms() { stopFinding_ = true; }
+SearchedTerms::~SearchedTerms() {
+    stopFinding_ = true;
+}
 
 void SearchedTerms::startWorkers(unsigned workers) {
     DirectedTermSource::startWorkers(workers);
@@ -78,13 +80,12 @@ void SearchedTerms::writePiece(std::size_t state, std::size_t share, unsigned wo
                                const ScriptPrinter& printer, std::string& text) {
     const StateParts& parts = partsOf(state);
     // The parts whose first trees lie in this share of the state's trees.
-    const auto begin = std::lower_bound(parts.firstTree.begin(), parts.firstTree.end() - 1,
-                                        share * mostTrees_);
-    const auto end =
-        std::lower_bound(begin, parts.firstTree.end() - 1, (share + 1) * mostTrees_);
+    const auto begin =
+        std::lower_bound(parts.firstTree.begin(), parts.firstTree.end() - 1, share * mostTrees_);
+    const auto end = std::lower_bound(begin, parts.firstTree.end() - 1, (share + 1) * mostTrees_);
     for (auto part = begin; part != end; ++part)
-        writePart(state, static_cast<std::size_t>(part - parts.firstTree.begin()), worker,
-                  printer, text);
+        writePart(state, static_cast<std::size_t>(part - parts.firstTree.begin()), worker, printer,
+                  text);
 }
 
 const SearchedTerms::StateParts& SearchedTerms::partsOf(std::size_t state) {
@@ -115,8 +116,7 @@ void SearchedTerms::writePart(std::size_t state, std::size_t part, unsigned work
     auto index = static_cast<std::size_t>(parts.firstTree[part]); // in the state's order
     std::size_t inPiece = index % perPiece_;
     const std::size_t found = visitInTrees(
-        graph_, target, parts.parts[part].branch,
-        [&](PatternView tree, std::uint64_t orientation) {
+        graph_, target, parts.parts[part].branch, [&](PatternView tree, std::uint64_t orientation) {
             if (inPiece == perPiece_)
                 inPiece = 0;
             if (inPiece == 0) {
