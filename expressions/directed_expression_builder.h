@@ -1,13 +1,11 @@
 #pragma once
 
-#include "expression_builder.h"
+#include "byte_sink.h"
 #include "model/mechanism_graph.h"
-#include "trees/in_tree_enumerator.h"
+#include "model/transition.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
-#include <vector>
 
 namespace lorimel {
 
@@ -17,10 +15,13 @@ class ScriptPrinter;
 // tree theorem: the numerator of state t is the sum, over every in-tree into t, of the product of
 // the rate constants of its directions. A state that no tree leads into has the numerator 0.
 //
-// The Terms of a state stand in ascending lexicographic order of their trees' link numbers, and
-// the factors of a Term in the order of treeFactorOrder (expressions/reference/), so that for a
-// mechanism whose steps are all listed in both directions the script equals ExpressionBuilder's
-// byte for byte.
+// The Terms of a state stand in ascending lexicographic order of their trees' link numbers. A
+// Term's factors attach the tree's states to the target: first the target's children in link
+// order, then, again and again, the children of the attached state whose lowest link down comes
+// first (TreeDirector, trees/tree_director.h). Where a one-way link stops that early, the rest
+// come one at a time, each the lowest link into the target or an attached state (InTreeOrder,
+// trees/in_tree_order.h). So for a mechanism whose steps are all listed in both directions the
+// script equals ExpressionBuilder's byte for byte.
 class DirectedExpressionBuilder {
 public:
     // `transitions` must be numbered and outlive the builder, which builds its own graph.
@@ -36,10 +37,10 @@ public:
     void setThreadLimit(unsigned limit) { threadLimit_ = limit; }
 
     // Writes the whole script to `sink`, state by state as its terms are made, without holding
-    // them all, on several threads. When every link goes both ways the spanning trees are listed
-    // once and directed toward each state; else, up to 100 states, each state's in-tree search
-    // is cut into parts that the threads search, direct and write as they go, holding no tree
-    // (past 100 states the in-trees of each state are listed first). Raises
+    // them all, on several threads. It follows the route chooseStateTreeRoute
+    // (trees/tree_route.h) picks: the spanning trees listed once and directed toward each
+    // state, or kept for each state where they lead into it; each state's in-tree search in
+    // parts, holding no tree; or each state's in-trees listed first. Raises
     // MemoryBudgetExceeded when the trees could not be listed within the memory budget; a
     // failing sink's std::system_error stops the work and passes on.
     void writeScript(ByteSink& sink) const;
