@@ -32,8 +32,8 @@ struct NoDisplayCase {
     const char* program;
     std::vector<const char*> arguments;
     int exitStatus;
-    const char* out;            // the start of the standard output
-    const char* err;            // all of the standard error, when `errStart` is empty
+    const char* out; // the start of the standard output
+    const char* err; // all of the standard error, when `errStart` is empty
     // Or the start of the standard error; nullptr: only that it holds no message of Qt's
     // platform (the offscreen plot may warn of the environment).
     const char* errStart = "";
@@ -49,9 +49,8 @@ TEST_P(NoDisplay, RunsOrSaysWhyInOneLine) {
     const QString mechanism = dir.filePath(QStringLiteral("mechanism.txt"));
     const QString values = dir.filePath(QStringLiteral("values.txt"));
     const QString picture = dir.filePath(QStringLiteral("plot.svg"));
-    for (const auto& [path, bytes] :
-         {std::pair{mechanism, "1 2 k1*A\n2 1 k2\n2 3 k3\n3 1 k4\n"},
-          std::pair{values, "k1 = 1\nk2 = 1\nk3 = 2\nk4 = 1\n"}}) {
+    for (const auto& [path, bytes] : {std::pair{mechanism, "1 2 k1*A\n2 1 k2\n2 3 k3\n3 1 k4\n"},
+                                      std::pair{values, "k1 = 1\nk2 = 1\nk3 = 2\nk4 = 1\n"}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -96,15 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--bogus"},
                       2,
                       "",
-                      "",
-                      "lorimel-view: Unknown option 'bogus'.\n\nUsage: "},
+                      "lorimel-view: unknown option --bogus; see lorimel-view --help\n"},
         NoDisplayCase{"ViewerNoFile",
                       "lorimel-view",
                       {},
                       2,
                       "",
-                      "",
-                      "lorimel-view: give one mechanism file\n\nUsage: "},
+                      "lorimel-view: give one mechanism file; see lorimel-view --help\n"},
         NoDisplayCase{"ViewerPlot",
                       "lorimel-view",
                       {"--plot", "velocity", "--step", "2:3", "--values", valuesWord, "-o",

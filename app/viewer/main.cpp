@@ -7,6 +7,7 @@
 #include "plots/plot_series.h"
 #include "plots/rate_law_velocity.h"
 #include "session/output_file.h"
+#include "session/usage_error.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
 
@@ -25,12 +26,21 @@
 
 namespace {
 
+using lorimel::parserProblem;
+using lorimel::usageErrorLine;
+
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 int fail(int status, const QString& message) {
     std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
     return status;
+}
+
+// A usage error of the command line: its one line, which ends in a newline, and exit 2.
+int usageError(const QString& line) {
+    std::fputs(qPrintable(line), stderr);
+    return exitUsage;
 }
 
 // Whether Qt has somewhere to open a window: an X or Wayland display, or a platform chosen by
@@ -212,16 +222,15 @@ std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions
                        plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
                        plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
+    const QString program = QStringLiteral("lorimel-view");
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(exitUsage, QStringLiteral("lorimel-view: ") + parser.errorText() +
-                                   QStringLiteral("\n\n") + parser.helpText());
+        return usageError(usageErrorLine(program, parserProblem(parser)));
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
     if (parser.positionalArguments().size() != 1)
-        return fail(exitUsage, QStringLiteral("lorimel-view: give one mechanism file\n\n") +
-                                   parser.helpText());
+        return usageError(usageErrorLine(program, QStringLiteral("give one mechanism file")));
     return std::nullopt;
 }
 
