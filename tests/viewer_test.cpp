@@ -271,6 +271,12 @@ TEST(Viewer, PlotsStartOnTheFormationOfTheFirstProductAtInitialVelocity) {
     ASSERT_EQ(curves.size(), 1);
     for (int p = 0; p < curves.front()->count(); ++p)
         EXPECT_GT(curves.front()->at(p).y(), 0) << p;
+    window.pages()->setCurrentWidget(window.plotPanel());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot-start.png")));
     // A step keeps its own title.
     window.plotPanel()->stepEdit()->setText(QStringLiteral("4:1"));
     EXPECT_EQ(panel->chartView()->chart()->title(), QStringLiteral("Step 4:1: v against [A]"));

@@ -58,7 +58,7 @@ PlotPanel::PlotPanel(QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Plot"), kind_);
-    form->addRow(QStringLiteral("Step"), step_);
+    form->addRow(QStringLiteral("Velocity of"), step_);
     form->addRow(QStringLiteral("Vary"), varied_);
     form->addRow(QStringLiteral("Range"), range_);
     form->addRow(QStringLiteral("Family"), family_);
