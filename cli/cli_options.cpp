@@ -2,6 +2,7 @@
 
 #include "diagram/diagram_format.h"
 #include "output_form_options.h"
+#include "session/usage_error.h"
 
 #include <QCommandLineParser>
 
@@ -23,9 +24,8 @@ constexpr std::array<std::pair<const char*, ShownText>, 6> shownTextNames{{
     {"script", ShownText::Script},
 }};
 
-ParsedCommandLine usage(const QString& problem, const QCommandLineParser& parser) {
-    return {std::nullopt, QStringLiteral("lorimel-cli: %1\n\n%2").arg(problem, parser.helpText()),
-            usageError};
+ParsedCommandLine usage(const QString& problem, const QCommandLineParser&) {
+    return {std::nullopt, usageErrorLine(QStringLiteral("lorimel-cli"), problem), usageError};
 }
 
 } // namespace
@@ -48,7 +48,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("NAME"));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Save the script to OUT as the window's Save does, and print nothing."),
+        QStringLiteral("Save the output to OUT instead of printing it: the script as the window's "
+                       "Save does, any other text (--show, --verify, --rate-law) in the bytes it "
+                       "prints. OUT is replaced only once it is whole."),
         QStringLiteral("OUT"));
     const QCommandLineOption directedOption(
         QStringLiteral("directed"),
@@ -79,7 +81,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
-        return usage(parser.errorText(), parser);
+        return usage(parserProblem(parser), parser);
     if (parser.isSet(helpOption))
         return {std::nullopt, parser.helpText(), 0};
     if (parser.isSet(versionOption))
@@ -106,23 +108,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return usage(QStringLiteral("unknown text \"%1\" for --show").arg(name), parser);
         options.shown = known->second;
     }
-    if (parser.isSet(outputOption)) {
-        if (parser.isSet(showOption))
-            return usage(QStringLiteral("--output saves the script; it does not go with --show"),
-                         parser);
+    if (parser.isSet(outputOption))
         options.outputPath = parser.value(outputOption);
-    }
     options.directed = parser.isSet(directedOption);
     options.verify = parser.isSet(verifyOption);
-    if (options.verify && (parser.isSet(showOption) || parser.isSet(outputOption)))
-        return usage(QStringLiteral("--verify prints a report; it does not go with --show or "
-                                    "--output"),
+    if (options.verify && parser.isSet(showOption))
+        return usage(QStringLiteral("--verify prints a report; it does not go with --show"),
                      parser);
     if (parser.isSet(rateLawOption)) {
-        if (parser.isSet(showOption) || parser.isSet(outputOption) || options.directed)
+        if (parser.isSet(showOption) || options.directed)
             return usage(QStringLiteral("--rate-law prints the rate law (complete for any "
-                                        "mechanism); it does not go with --show, --output or "
-                                        "--directed"),
+                                        "mechanism); it does not go with --show or --directed"),
                          parser);
         options.rateLawStep = parser.value(rateLawOption);
     }

@@ -15,7 +15,8 @@ enum class ShownText { Input, Links, Kinetic, Count, Patterns, Script };
 struct CliOptions {
     QString mechanismPath;
     ShownText shown = ShownText::Script;
-    // Where --output saves the script; nothing is printed then.
+    // Where --output saves what would be printed (the script as the window's Save saves it);
+    // nothing is printed then.
     std::optional<QString> outputPath;
     // --directed: the script from the in-trees of the directed transitions, complete also for
     // one-way steps.

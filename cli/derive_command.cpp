@@ -58,8 +58,8 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::optional<OpenedMechanism> mechanism = openMechanismFile(options.mechanismPath, err);
     if (!mechanism)
         return exitFailure;
-    if ((needsRun(options.shown) || options.outputPath || options.verify || options.rateLawStep ||
-         options.diagramPath) &&
+    // The input, links and kinetic texts show also a mechanism that cannot run, to a file too.
+    if ((needsRun(options.shown) || options.verify || options.rateLawStep || options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
     if (options.rateLawStep)
@@ -68,12 +68,12 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return diagramCommand(options, *mechanism, err);
     if (!options.form.isDefault())
         return formCommand(options, *mechanism, out, err);
-    if (options.outputPath || options.shown == ShownText::Script)
+    if (options.shown == ShownText::Script)
         warnAboutScriptNames(mechanism->workspace.transitionList, err);
 
     if (options.verify)
         return verifyCommand(options, *mechanism, out, err);
-    if (!options.outputPath && options.shown != ShownText::Script)
+    if (options.shown != ShownText::Script)
         return showCommand(options, *mechanism, out, err);
     const int status = options.outputPath ? outputCommand(options, *mechanism, err)
                                           : scriptCommand(options, *mechanism, out, err);

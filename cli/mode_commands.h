@@ -11,7 +11,8 @@ namespace lorimel::cli {
 // Each works on a mechanism that deriveCommand has opened (and, where the mode runs, checked
 // with requireModel), reports problems on `err` and returns the exit status.
 
-// --show input, links, kinetic, count or patterns: the text of that panel on `out`.
+// --show input, links, kinetic, count or patterns: the text of that panel on `out`, or with -o
+// in that file.
 int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                 std::FILE* err);
 
@@ -22,13 +23,15 @@ int scriptCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 // -o FILE: the script saved as the window's Save saves it, replacing FILE only once it is whole.
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
 
-// --verify: the script checked numerically against the steady state; the report on `out`.
+// --verify: the script checked numerically against the steady state; the report on `out`, or
+// with -o in that file.
 int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                   std::FILE* err);
 
-// --rate-law STEP: the rate law as RateLaw(K, C) on `out`, or with --verify its numerical check.
-// A malformed rate field is "Invalid Input File" with its line (exit 1); a STEP that does not fit
-// the mechanism is a usage error (exit 2); nothing is written on `out` then.
+// --rate-law STEP: the rate law as RateLaw(K, C) on `out` (or with -o in that file, the same
+// bytes), or with --verify its numerical check. A malformed rate field is "Invalid Input File"
+// with its line (exit 1); a STEP that does not fit the mechanism is a usage error (exit 2);
+// nothing is written then.
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err);
 // --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the

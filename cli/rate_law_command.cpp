@@ -4,16 +4,13 @@
 #include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_printer.h"
 #include "model/rate_field.h"
+#include "printed_output.h"
 #include "rate_law/rate_law.h"
-#include "stream_sink.h"
 #include "verification/rate_law_verification.h"
 
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 namespace lorimel::cli {
 
@@ -66,8 +63,10 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
             return notEnoughMemory(mechanism, error, err);
         }
         const std::string text = rateLawVerificationText(checked);
-        if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
-            return reportUnwritableOutput(err, errno);
+        if (const int written =
+                writePrintedOutput(options, out, err, [&](ByteSink& sink) { sink.write(text); });
+            written != exitSuccess)
+            return written;
         return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
@@ -79,19 +78,17 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
                         "; --format python or sympy writes it for further work\n");
         return exitFailure;
     }
-    StreamSink sink(out);
+    // On standard output or, with -o, in a file of the same bytes.
     try {
-        if (language == OutputLanguage::Matlab)
-            writeMatlabRateLaw(*law, transitions, sink);
-        else
-            writeRateLaw(*law, language, options.form.wholeDocument, sink);
-        sink.finish();
+        return writePrintedOutput(options, out, err, [&](ByteSink& sink) {
+            if (language == OutputLanguage::Matlab)
+                writeMatlabRateLaw(*law, transitions, sink);
+            else
+                writeRateLaw(*law, language, options.form.wholeDocument, sink);
+        });
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
-    } catch (const std::system_error& error) {
-        return reportUnwritableOutput(err, error.code().value());
     }
-    return exitSuccess;
 }
 
 } // namespace lorimel::cli

@@ -1,10 +1,9 @@
 #include "mode_commands.h"
 
 #include "derive_command.h"
+#include "printed_output.h"
 #include "session/directed_session.h"
 #include "verification/script_verification.h"
-
-#include <cerrno>
 
 namespace lorimel::cli {
 
@@ -17,8 +16,10 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
         verifyScript(script, workspace.transitionList,
                      static_cast<std::int32_t>(workspace.kineticMatrix.size()));
     const std::string text = verificationText(report, options.directed);
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
-        return reportUnwritableOutput(err, errno);
+    if (const int written =
+            writePrintedOutput(options, out, err, [&](ByteSink& sink) { sink.write(text); });
+        written != exitSuccess)
+        return written;
     return report.outcome == VerificationOutcome::Verified ? exitSuccess : exitFailure;
 }
 

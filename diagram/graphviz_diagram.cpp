@@ -7,6 +7,7 @@
 
 #include <gvc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -186,6 +187,11 @@ std::string dotText(Agraph_t* graph) {
 
 } // namespace
 
+double pngResolution(double longerSidePoints) {
+    const double fitting = maxPngPixels * 72.0 / std::max(longerSidePoints, 1.0);
+    return std::clamp(fitting, 96.0, double(pngDotsPerInch));
+}
+
 const char* layoutEngineFor(std::size_t states, std::size_t links) {
     if (states > maxDiagramStates || links > maxDiagramLinks)
         throw DiagramTooDense("the mechanism is too dense to draw: " + std::to_string(states) +
@@ -231,6 +237,14 @@ std::string renderDiagram(const MechanismDiagram& diagram, DiagramFormat format,
     Graph graph = buildGraph(diagram, highlight, engine);
     if (gvLayout(context, graph.get(), engine) != 0)
         throw failed(std::string("Graphviz cannot lay out the diagram with ") + engine);
+    // The layout is in points; the PNG is drawn at pngDotsPerInch instead of cairo's 96, less
+    // where its longer side would pass maxPngPixels. The SVG keeps its size.
+    if (format == DiagramFormat::Png) {
+        const boxf box = GD_bb(graph.get());
+        // Graphviz pads the drawing by 4 points on every side.
+        GD_drawing(graph.get())->dpi =
+            pngResolution(std::max(box.UR.x - box.LL.x, box.UR.y - box.LL.y) + 8);
+    }
     char* data = nullptr;
     unsigned int length = 0;
     const char* renderer = format == DiagramFormat::Svg ? "svg" : "png:cairo";

@@ -29,6 +29,15 @@ inline constexpr std::size_t maxDiagramStates = 400;
 inline constexpr std::size_t maxDiagramLinks = 1200;
 // The largest sparse diagram laid out in layers by dot.
 inline constexpr std::size_t maxLayeredStates = 24;
+// The resolution of the PNG in pixels per inch (72 points of the layout): twice the 96 of
+// Graphviz's cairo renderer, so that a small mechanism's picture reads on a screen and prints
+// sharp (904 x 320 pixels for the ordered bi-bi). The longer side stays within maxPngPixels,
+// down to 96 per inch, so that a large diagram does not take hundreds of megabytes to draw.
+inline constexpr int pngDotsPerInch = 192;
+inline constexpr int maxPngPixels = 4096;
+
+// The PNG's pixels per inch for a layout whose longer side is `longerSidePoints` points.
+double pngResolution(double longerSidePoints);
 
 // The Graphviz layout engine for a diagram of this size: "dot" (layered, the clearest) while
 // the mechanism is small and sparse, "neato" (stress majorisation) for sparse ones up to 150

@@ -41,8 +41,8 @@ std::pair<double, double> parsePlotRange(std::string_view text) {
         throw PlotError("the range \"" + std::string(text) + "\" is not MIN:MAX");
     const double from = parseNumber(text.substr(0, colon), "the range");
     const double to = parseNumber(text.substr(colon + 1), "the range");
-    if (!(from > 0 && from < to))
-        throw PlotError("the range \"" + std::string(text) + "\" is not 0 < MIN < MAX");
+    if (!(from < to))
+        throw PlotError("the range \"" + std::string(text) + "\" is not MIN:MAX with MIN < MAX");
     return {from, to};
 }
 

@@ -13,7 +13,8 @@ namespace lorimel {
 
 // "velocity" or "reciprocal".
 PlotKind parsePlotKind(std::string_view text);
-// "MIN:MAX", two numbers with 0 < MIN < MAX.
+// "MIN:MAX", two numbers with 0 <= MIN < MAX (the double-reciprocal plot needs MIN > 0 further:
+// plotData says so).
 std::pair<double, double> parsePlotRange(std::string_view text);
 // Numbers of at least 0, separated by commas (spaces allowed): "0.5, 1, 2".
 std::vector<double> parsePlotNumbers(std::string_view text);

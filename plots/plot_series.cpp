@@ -41,8 +41,11 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
         throw PlotError("the family's species is the varied one, " + request.varied);
     if (family && request.familyValues.empty())
         throw PlotError("the family of " + request.familySpecies + " has no values");
-    if (!(request.from > 0 && request.from < request.to && std::isfinite(request.to)))
-        throw PlotError("the range of " + request.varied + " is not 0 < from < to");
+    if (!(request.from >= 0 && request.from < request.to && std::isfinite(request.to)))
+        throw PlotError("the range of " + request.varied + " is not 0 <= from < to");
+    if (request.kind == PlotKind::DoubleReciprocal && !(request.from > 0))
+        throw PlotError("the double-reciprocal plot needs a range from above 0: 1/[" +
+                        request.varied + "] has no value at [" + request.varied + "] = 0");
     if (!(request.extendLeft >= 0 && request.extendLeft <= 100))
         throw PlotError("the continuation of the lines is 0 to 100 times the plotted width");
     if (request.points < 2 || request.points > 10000)
@@ -105,6 +108,12 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
         data.series.push_back(std::move(series));
     }
     return data;
+}
+
+std::string plotTitle(std::string_view selection, const PlotData& data) {
+    const bool steps = selection.find(':') != std::string_view::npos;
+    return (steps ? "Step " : "Formation of ") + std::string(selection) + ": " + data.yTitle +
+           " against " + data.xTitle;
 }
 
 } // namespace lorimel

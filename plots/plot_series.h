@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,13 @@ struct PlotData {
 // The curves of the plot. Points are evenly spaced along the plotted axis (in [A], or in 1/[A]
 // for the double-reciprocal plot, so that its straight lines are evenly sampled). Raises
 // PlotError for a name that the mechanism does not have, a value missing, a range that is not
-// 0 < from < to, a family of the varied species itself, a point where v has no value (no
-// unique steady state) and a double-reciprocal point where v is 0.
+// 0 <= from < to (0 < from for the double-reciprocal plot, since 1/[A] has no value at 0), a
+// family of the varied species itself, a point where v has no value (no unique steady state)
+// and a double-reciprocal point where v is 0.
 PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request);
+
+// The title of a plot of the velocity of `selection` (as plottedVelocity reads it): "Formation
+// of P: v against [A]" for a species, "Step 5:1,6:1: 1/v against 1/[A]" for steps.
+std::string plotTitle(std::string_view selection, const PlotData& data);
 
 } // namespace lorimel

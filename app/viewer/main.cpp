@@ -4,9 +4,11 @@
 #include "plot_chart.h"
 #include "plot_panel.h"
 #include "plots/plot_arguments.h"
+#include "plots/plot_defaults.h"
 #include "plots/plot_series.h"
 #include "plots/rate_law_velocity.h"
 #include "session/output_file.h"
+#include "session/usage_error.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
 
@@ -25,12 +27,21 @@
 
 namespace {
 
+using lorimel::parserProblem;
+using lorimel::usageErrorLine;
+
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 int fail(int status, const QString& message) {
     std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
     return status;
+}
+
+// A usage error of the command line: its one line, which ends in a newline, and exit 2.
+int usageError(const QString& line) {
+    std::fputs(qPrintable(line), stderr);
+    return exitUsage;
 }
 
 // Whether Qt has somewhere to open a window: an X or Wayland display, or a platform chosen by
@@ -62,7 +73,9 @@ struct PlotOptions {
     QCommandLineOption step{QStringLiteral("step"),
                             QStringLiteral("What v is the velocity of: the net flux of a step "
                                            "FROM:TO, of several joined by commas, or the "
-                                           "formation of a species (default: the first line's "
+                                           "formation of a species (default: the formation of "
+                                           "the first product, the first species that only lines "
+                                           "back of a step carry; without one, the first line's "
                                            "step)."),
                             QStringLiteral("STEP")};
     QCommandLineOption vary{QStringLiteral("vary"),
@@ -70,7 +83,8 @@ struct PlotOptions {
                                            "first species of the file)."),
                             QStringLiteral("SPECIES")};
     QCommandLineOption range{QStringLiteral("range"),
-                             QStringLiteral("The range of its concentration (default 0.1:10)."),
+                             QStringLiteral("The range of its concentration (default 0.1:10); "
+                                            "from 0 for velocity, above 0 for reciprocal."),
                              QStringLiteral("MIN:MAX")};
     QCommandLineOption family{QStringLiteral("family"),
                               QStringLiteral("One curve for each value of a second species: "
@@ -149,11 +163,11 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                 return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
             request.values = parsePlotValues(values->toStdString());
         }
-        const std::string step = parser.isSet(options.step)
-                                     ? parser.value(options.step).toStdString()
-                                     : std::to_string(workspace.transitionList.front().fromState) +
-                                           ":" +
-                                           std::to_string(workspace.transitionList.front().toState);
+        const std::string step =
+            parser.isSet(options.step)
+                ? parser.value(options.step).toStdString()
+                : defaultPlottedSelection(workspace.mechanismGraph, workspace.transitionList,
+                                          readRateVariables(workspace.transitionList));
         std::unique_ptr<VelocityFunction> velocity;
         try {
             velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step);
@@ -165,12 +179,8 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                          : velocity->speciesNames().empty() ? std::string()
                                                             : velocity->speciesNames().front();
         const PlotData data = plotData(*velocity, request);
-        const QByteArray picture = renderPlotPicture(data,
-                                                     QStringLiteral("Step %1: %2 against %3")
-                                                         .arg(QString::fromStdString(step),
-                                                              QString::fromStdString(data.yTitle),
-                                                              QString::fromStdString(data.xTitle)),
-                                                     svg);
+        const QByteArray picture =
+            renderPlotPicture(data, QString::fromStdString(plotTitle(step, data)), svg);
         // OUT is replaced only once the whole picture is written; a FIFO or a device is
         // written into as it is, never replaced.
         try {
@@ -212,16 +222,15 @@ std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions
                        plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
                        plotOptions.points});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
+    const QString program = QStringLiteral("lorimel-view");
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(exitUsage, QStringLiteral("lorimel-view: ") + parser.errorText() +
-                                   QStringLiteral("\n\n") + parser.helpText());
+        return usageError(usageErrorLine(program, parserProblem(parser)));
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
     if (parser.positionalArguments().size() != 1)
-        return fail(exitUsage, QStringLiteral("lorimel-view: give one mechanism file\n\n") +
-                                   parser.helpText());
+        return usageError(usageErrorLine(program, QStringLiteral("give one mechanism file")));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QColor>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -15,6 +16,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lorimel {
@@ -24,6 +26,11 @@ namespace {
 QString text(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+// The colours of the curves in order, those of Qt Charts' light theme: set on each curve and
+// its continuation, so that the theme, which gives every line of the chart the next colour,
+// continuations and the axis included, cannot shift them between the two plots.
+constexpr std::array<QRgb, 5> curveColours{0x209fdf, 0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e};
 
 } // namespace
 
@@ -40,7 +47,8 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
     const bool reciprocal = data.xTitle.starts_with("1/");
     double xLow = reciprocal ? 0 : INFINITY, xHigh = -INFINITY;
     double yLow = 0, yHigh = -INFINITY;
-    for (const PlotSeries& series : data.series) {
+    for (std::size_t index = 0; index < data.series.size(); ++index) {
+        const PlotSeries& series = data.series[index];
         auto* line = new QLineSeries;
         line->setName(text(series.label));
         auto take = [&](QLineSeries* to, double x, double y) {
@@ -55,6 +63,9 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
         chart->addSeries(line);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
+        QPen curvePen = line->pen();
+        curvePen.setColor(QColor(curveColours[index % curveColours.size()]));
+        line->setPen(curvePen);
         if (series.continuation.empty())
             continue;
         auto* continued = new QLineSeries;
@@ -63,9 +74,9 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
         chart->addSeries(continued);
         continued->attachAxis(xAxis);
         continued->attachAxis(yAxis);
-        QPen pen = line->pen();
-        pen.setStyle(Qt::DashLine);
-        continued->setPen(pen);
+        QPen dashed = curvePen;
+        dashed.setStyle(Qt::DashLine);
+        continued->setPen(dashed);
         chart->legend()->markers(continued).front()->setVisible(false);
     }
     if (std::isfinite(xHigh)) {

@@ -10,6 +10,8 @@ namespace lorimel {
 struct PlotData;
 
 // The curves as a Qt Charts chart: one line per series, titled axes, the legend for a family.
+// The n-th curve has the same colour in every plot, so that a family value keeps its colour
+// from the velocity plot to the double-reciprocal one.
 // The double-reciprocal plot's horizontal axis takes in 0, so that where its lines meet shows.
 QChart* makePlotChart(const PlotData& data, const QString& title);
 

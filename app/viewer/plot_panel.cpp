@@ -3,6 +3,7 @@
 #include "model/rate_field.h"
 #include "plot_chart.h"
 #include "plots/plot_arguments.h"
+#include "plots/plot_defaults.h"
 #include "plots/plot_series.h"
 #include "plots/rate_law_velocity.h"
 
@@ -14,9 +15,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -38,12 +41,15 @@ PlotPanel::PlotPanel(QWidget* parent)
     : QWidget(parent), kind_(new QComboBox), step_(new QLineEdit), varied_(new QComboBox),
       range_(new QLineEdit(QStringLiteral("0.1:10"))), family_(new QComboBox),
       familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), table_(new QTableWidget(0, 2)),
-      message_(new QLabel), chartView_(new QChartView) {
+      message_(new QLabel), chartView_(new QChartView),
+      exportButton_(new QPushButton(QStringLiteral("Export..."))) {
     kind_->addItem(QStringLiteral("v against a concentration"));
     kind_->addItem(QStringLiteral("1/v against 1/concentration"));
-    step_->setToolTip(QStringLiteral("The step whose net flux is v: FROM:TO, or several joined "
-                                     "by commas"));
-    range_->setToolTip(QStringLiteral("The range of the varied concentration: MIN:MAX"));
+    step_->setToolTip(QStringLiteral("What v is the velocity of: the formation of a species (its "
+                                     "name), the net flux of a step FROM:TO, or of several "
+                                     "joined by commas"));
+    range_->setToolTip(QStringLiteral("The range of the varied concentration: MIN:MAX, from 0 "
+                                      "for v, from above 0 for 1/v"));
     table_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setVisible(false);
@@ -52,7 +58,7 @@ PlotPanel::PlotPanel(QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Plot"), kind_);
-    form->addRow(QStringLiteral("Step"), step_);
+    form->addRow(QStringLiteral("Velocity of"), step_);
     form->addRow(QStringLiteral("Vary"), varied_);
     form->addRow(QStringLiteral("Range"), range_);
     form->addRow(QStringLiteral("Family"), family_);
@@ -61,12 +67,18 @@ PlotPanel::PlotPanel(QWidget* parent)
     fields->addLayout(form);
     fields->addWidget(table_, 1);
     fields->addWidget(message_);
+    exportButton_->setToolTip(QStringLiteral("Save the plot as an SVG picture or a PNG image"));
+    fields->addWidget(exportButton_, 0, Qt::AlignLeft);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addWidget(chartView_, 3);
 
     connect(kind_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
-    connect(varied_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
+    // The family is of another species than the one on the axis.
+    connect(varied_, &QComboBox::currentIndexChanged, this, [this] {
+        fillFamilies(family_->currentText());
+        replot();
+    });
     connect(family_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
     for (QLineEdit* edit : {step_, range_, familyValues_})
         connect(edit, &QLineEdit::textChanged, this, &PlotPanel::replot);
@@ -77,37 +89,42 @@ QString PlotPanel::message() const {
     return message_->text();
 }
 
+std::optional<QByteArray> PlotPanel::plotPicture(bool svg) const {
+    if (!plotted_)
+        return std::nullopt;
+    return renderPlotPicture(*plotted_, plottedTitle_, svg);
+}
+
 void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& transitions) {
     graph_ = graph;
     transitions_ = transitions;
     const PlotValues previous = tableValues();
     filling_ = true;
     std::vector<std::string> constants;
-    std::vector<std::string> species;
+    species_.clear();
+    std::vector<std::string> products;
+    std::string firstStep;
     try {
         const RateVariables variables = readRateVariables(transitions_);
         constants = variables.constants;
-        species = variables.species;
+        species_ = variables.species;
+        products = productSpecies(transitions_, variables);
+        firstStep = defaultPlottedSelection(graph_, transitions_, variables);
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     }
-    if (step_->text().isEmpty() && !transitions_.empty())
-        step_->setText(QStringLiteral("%1:%2")
-                           .arg(transitions_.front().fromState)
-                           .arg(transitions_.front().toState));
+    // A new page starts on the formation of the first product (plots/plot_defaults.h).
+    if (step_->text().isEmpty())
+        step_->setText(text(firstStep));
     const QString variedBefore =
         varied_->count() > 0 ? varied_->currentText() : std::exchange(presetVaried_, QString());
     const QString familyBefore =
         family_->count() > 0 ? family_->currentText() : std::exchange(presetFamily_, QString());
     varied_->clear();
-    family_->clear();
-    family_->addItem(QStringLiteral("(none)"));
-    for (const std::string& name : species) {
+    for (const std::string& name : species_)
         varied_->addItem(text(name));
-        family_->addItem(text(name));
-    }
     varied_->setCurrentIndex(std::max(0, varied_->findText(variedBefore)));
-    family_->setCurrentIndex(std::max(0, family_->findText(familyBefore)));
+    fillFamilies(familyBefore);
 
     table_->setRowCount(0);
     auto addRow = [&](const std::string& name) {
@@ -116,19 +133,34 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         auto* nameItem = new QTableWidgetItem(text(name));
         nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
         table_->setItem(row, nameColumn, nameItem);
+        // Every name starts at 1 but the products, at 0: the initial velocity.
         const auto known = previous.find(name);
         const auto given = presetValues_.find(name);
+        const bool product = std::find(products.begin(), products.end(), name) != products.end();
         const double value = known != previous.end()        ? known->second
                              : given != presetValues_.end() ? given->second
+                             : product                      ? 0.0
                                                             : 1.0;
         table_->setItem(row, valueColumn, new QTableWidgetItem(QString::number(value, 'g', 12)));
     };
     for (const std::string& name : constants)
         addRow(name);
-    for (const std::string& name : species)
+    for (const std::string& name : species_)
         addRow(name);
     filling_ = false;
     replot();
+}
+
+void PlotPanel::fillFamilies(const QString& chosen) {
+    const bool filling = std::exchange(filling_, true);
+    family_->clear();
+    family_->addItem(QStringLiteral("(none)"));
+    const QString varied = varied_->currentText();
+    for (const std::string& name : species_)
+        if (text(name) != varied)
+            family_->addItem(text(name));
+    family_->setCurrentIndex(std::max(0, family_->findText(chosen)));
+    filling_ = filling;
 }
 
 void PlotPanel::preset(PlotValues values, const QString& step, const QString& varied,
@@ -181,20 +213,24 @@ void PlotPanel::replot() {
         request.values.erase(request.familySpecies);
         const std::unique_ptr<VelocityFunction> velocity =
             plottedVelocity(graph_, transitions_, step_->text().toStdString());
-        const PlotData plotted = plotData(*velocity, request);
+        PlotData plotted = plotData(*velocity, request);
+        const QString title = text(plotTitle(step_->text().toStdString(), plotted));
         QChart* old = chartView_->chart();
-        chartView_->setChart(
-            makePlotChart(plotted, QStringLiteral("Step ") + step_->text() + QStringLiteral(": ") +
-                                       text(plotted.yTitle) + QStringLiteral(" against ") +
-                                       text(plotted.xTitle)));
+        chartView_->setChart(makePlotChart(plotted, title));
         delete old;
+        plotted_ = std::move(plotted);
+        plottedTitle_ = title;
         message_->clear();
+        exportButton_->setEnabled(true);
+        return;
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     } catch (const std::bad_alloc& error) {
         message_->setText(QStringLiteral("Not Enough Memory for the rate law: ") +
                           text(error.what()));
     }
+    plotted_.reset();
+    exportButton_->setEnabled(false);
 }
 
 } // namespace lorimel

@@ -2,19 +2,23 @@
 
 #include "model/mechanism_graph.h"
 #include "model/transition.h"
+#include "plots/plot_series.h"
 #include "plots/plot_values.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace lorimel {
-
-struct PlotData;
 
 // The plots of the viewer: the velocity against one concentration, or the double-reciprocal
 // plot for a family of values of a second, with the rate constants and concentrations in a
@@ -25,7 +29,9 @@ class PlotPanel : public QWidget {
 public:
     explicit PlotPanel(QWidget* parent = nullptr);
 
-    // A newly loaded mechanism: the table lists its names, keeping the values of names it had.
+    // A newly loaded mechanism: the table lists its names, keeping the values of names it had
+    // (new names start at 1, its products at 0); an empty step starts on the formation of its
+    // first product (plots/plot_defaults.h).
     void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
 
     // What the command line asks for before a mechanism is loaded: values for the table (names
@@ -33,6 +39,12 @@ public:
     // family "B=0.5,1,2"; empty texts keep the defaults.
     void preset(PlotValues values, const QString& step, const QString& varied, const QString& range,
                 const QString& family);
+
+    // The plot as it is drawn, at 800 x 560 as an SVG file (`svg`) or a PNG image; nothing while
+    // nothing can be plotted (message() says why).
+    std::optional<QByteArray> plotPicture(bool svg) const;
+    // The button that exports the plot; the window connects it to its File menu's Export Plot.
+    QPushButton* exportButton() const { return exportButton_; }
 
     // For tests: the fields, the chart and the message.
     QComboBox* kindBox() const { return kind_; }
@@ -48,6 +60,9 @@ public:
 
 private:
     void replot();
+    // Lists the species a family can be of, all but the varied one, keeping `chosen` where it is
+    // still offered.
+    void fillFamilies(const QString& chosen);
     PlotValues tableValues() const;
 
     PlotValues presetValues_;
@@ -55,6 +70,7 @@ private:
     QString presetFamily_;
     MechanismGraph graph_;
     TransitionList transitions_;
+    std::vector<std::string> species_;
     QComboBox* kind_;
     QLineEdit* step_;
     QComboBox* varied_;
@@ -64,6 +80,10 @@ private:
     QTableWidget* table_;
     QLabel* message_;
     QChartView* chartView_;
+    QPushButton* exportButton_;
+    // What the chart draws, for an export; nothing while the message says why there is no plot.
+    std::optional<PlotData> plotted_;
+    QString plottedTitle_;
     bool filling_ = false;
 };
 

@@ -1,14 +1,22 @@
 #include "viewer_window.h"
 
+#include "diagram/diagram_highlight.h"
 #include "diagram/graphviz_diagram.h"
 #include "diagram_view.h"
 #include "plot_panel.h"
 #include "viewed_mechanism.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,17 +30,66 @@ namespace {
 // Editors write a file in several steps, or replace it; the reload waits for them to finish.
 constexpr int settleMilliseconds = 150;
 
+// Whether `path` names an SVG file (true) or a PNG image (false), by its extension; nothing for
+// any other.
+std::optional<bool> svgByExtension(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg"))
+        return true;
+    if (suffix == QLatin1String("png"))
+        return false;
+    return std::nullopt;
+}
+
+// The platform's keys for `key`, or `fallback` where it has none (the offscreen platform has no
+// Quit key, for instance).
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, QKeyCombination fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys.push_back(QKeySequence(fallback));
+    return keys;
+}
+
+// Writes `bytes` to `path` through a QSaveFile, so that the old file is replaced only once the
+// new one is whole. Returns why it failed, or nothing.
+std::optional<QString> writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
 QString fromBytes(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
+ViewerDialogs systemViewerDialogs(QWidget* owner) {
+    ViewerDialogs dialogs;
+    dialogs.chooseMechanism = [owner]() -> std::optional<QString> {
+        const QString path =
+            QFileDialog::getOpenFileName(owner, QStringLiteral("Open Mechanism"), QString(),
+                                         QStringLiteral("Mechanism files (*.txt);;All files (*)"));
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    };
+    dialogs.chooseExportPath = [owner](const QString& title) -> std::optional<QString> {
+        const QString path = QFileDialog::getSaveFileName(
+            owner, title, QString(), QStringLiteral("SVG picture (*.svg);;PNG image (*.png)"));
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    };
+    dialogs.showError = [owner](const QString& message) {
+        QMessageBox::warning(owner, QStringLiteral("Lorimel Viewer"), message);
+    };
+    return dialogs;
+}
+
 ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)), reloadTimer_(new QTimer(this)),
       diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
       sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
-      plotPanel_(new PlotPanel), pages_(new QTabWidget), status_(new QLabel) {
+      plotPanel_(new PlotPanel), pages_(new QTabWidget), status_(new QLabel),
+      shownHighlight_(std::make_unique<DiagramHighlight>()) {
     setWindowTitle(QStringLiteral("Lorimel Viewer"));
     diagramMessage_->setAlignment(Qt::AlignCenter);
     diagramMessage_->setWordWrap(true);
@@ -51,6 +108,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     setCentralWidget(pages_);
     statusBar()->addWidget(status_, 1);
     resize(1000, 640);
+    dialogs_ = systemViewerDialogs(this);
+    buildFileMenu();
 
     for (QListWidget* list : {patternList_, treeList_})
         connect(list, &QListWidget::currentRowChanged, this,
@@ -73,6 +132,70 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 }
 
 ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::buildFileMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    openAction_ = file->addAction(QStringLiteral("&Open..."), this, &ViewerWindow::chooseAndOpen);
+    openAction_->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    exportDiagramAction_ = file->addAction(QStringLiteral("Export &Diagram..."), this, [this] {
+        chooseAndExport(QStringLiteral("Export Diagram"), &ViewerWindow::exportDiagram);
+    });
+    exportDiagramAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportPlotAction_ = file->addAction(QStringLiteral("Export &Plot..."), this, [this] {
+        chooseAndExport(QStringLiteral("Export Plot"), &ViewerWindow::exportPlot);
+    });
+    exportPlotAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    file->addSeparator();
+    quitAction_ = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    quitAction_->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    connect(plotPanel_->exportButton(), &QPushButton::clicked, exportPlotAction_,
+            &QAction::trigger);
+}
+
+void ViewerWindow::chooseAndOpen() {
+    if (const std::optional<QString> path = dialogs_.chooseMechanism())
+        openFile(*path);
+}
+
+void ViewerWindow::chooseAndExport(const QString& title,
+                                   std::optional<QString> (ViewerWindow::*write)(const QString&)
+                                       const) {
+    const std::optional<QString> path = dialogs_.chooseExportPath(title);
+    if (!path)
+        return;
+    if (const std::optional<QString> error = (this->*write)(*path))
+        dialogs_.showError(*error);
+    else
+        status_->setText(QStringLiteral("Exported %1").arg(QFileInfo(*path).fileName()));
+}
+
+std::optional<QString> ViewerWindow::exportDiagram(const QString& path) const {
+    if (!viewed_)
+        return QStringLiteral("No diagram to export: no mechanism is shown");
+    const std::optional<bool> svg = svgByExtension(path);
+    if (!svg)
+        return QStringLiteral("A diagram is exported as .svg or .png, not \"%1\"")
+            .arg(QFileInfo(path).fileName());
+    try {
+        const std::string picture = renderDiagram(
+            viewed_->diagram(), *svg ? DiagramFormat::Svg : DiagramFormat::Png, *shownHighlight_);
+        return writeWholeFile(path, QByteArray(picture.data(), qsizetype(picture.size())));
+    } catch (const std::exception& error) {
+        return QStringLiteral("Cannot draw the diagram: ") + fromBytes(error.what());
+    }
+}
+
+std::optional<QString> ViewerWindow::exportPlot(const QString& path) const {
+    const std::optional<bool> svg = svgByExtension(path);
+    if (!svg)
+        return QStringLiteral("A plot is exported as .svg or .png, not \"%1\"")
+            .arg(QFileInfo(path).fileName());
+    const std::optional<QByteArray> picture = plotPanel_->plotPicture(*svg);
+    if (!picture)
+        return QStringLiteral("No plot to export: ") + plotPanel_->message();
+    return writeWholeFile(path, *picture);
+}
 
 bool ViewerWindow::openFile(const QString& path) {
     if (!watcher_->files().isEmpty())
@@ -157,6 +280,7 @@ void ViewerWindow::showItem(int row, QListWidget* list) {
         items && row >= 0 && static_cast<std::size_t>(row) < items->size()
             ? (*items)[static_cast<std::size_t>(row)].highlight
             : none;
+    *shownHighlight_ = highlight;
     try {
         const std::string svg = renderDiagram(viewed_->diagram(), DiagramFormat::Svg, highlight);
         shownSvg_ = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));

@@ -3,8 +3,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QFileSystemWatcher;
 class QLabel;
 class QListWidget;
@@ -14,9 +17,22 @@ class QTimer;
 
 namespace lorimel {
 
+struct DiagramHighlight;
 class DiagramView;
 class PlotPanel;
 class ViewedMechanism;
+
+// The dialogs of the viewer's File menu, replaceable so that tests never wait on one. An empty
+// answer is a cancel.
+struct ViewerDialogs {
+    std::function<std::optional<QString>()> chooseMechanism;
+    // The file an export writes, .svg or .png; `title` names what is exported.
+    std::function<std::optional<QString>(const QString& title)> chooseExportPath;
+    std::function<void(const QString& message)> showError;
+};
+
+// The real ones: Qt's file dialogs and a warning box, owned by `owner`.
+ViewerDialogs systemViewerDialogs(QWidget* owner);
 
 // The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees
 // (choosing an item highlights its arrows), and on a second page its plots. It follows the file on
@@ -30,6 +46,20 @@ public:
 
     // Shows the file and follows it; false when it could not be shown (the error is shown).
     bool openFile(const QString& path);
+
+    // Writes the diagram as it is shown (with the chosen item's arrows highlighted), or the plot
+    // as it is drawn, to `path`: SVG or PNG by its extension. The file is replaced only once it
+    // is whole. Returns why it could not be written, or nothing.
+    std::optional<QString> exportDiagram(const QString& path) const;
+    std::optional<QString> exportPlot(const QString& path) const;
+
+    // For tests: the dialogs the File menu opens.
+    void setDialogs(ViewerDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // For tests: the File menu's actions.
+    QAction* openAction() const { return openAction_; }
+    QAction* exportDiagramAction() const { return exportDiagramAction_; }
+    QAction* exportPlotAction() const { return exportPlotAction_; }
+    QAction* quitAction() const { return quitAction_; }
 
     // For tests: the lists, the status text and the SVG last shown.
     QListWidget* patternList() const { return patternList_; }
@@ -50,6 +80,11 @@ private:
     void showItem(int row, QListWidget* list);
     void showMessage(const QString& text);
     void fillLists();
+    void buildFileMenu();
+    // The File menu's Open and exports: a dialog, then the work, with any error shown.
+    void chooseAndOpen();
+    void chooseAndExport(const QString& title,
+                         std::optional<QString> (ViewerWindow::*write)(const QString&) const);
 
     QString path_;
     std::unique_ptr<ViewedMechanism> viewed_;
@@ -65,6 +100,12 @@ private:
     QTabWidget* pages_;
     QLabel* status_;
     QByteArray shownSvg_;
+    std::unique_ptr<DiagramHighlight> shownHighlight_; // the arrows the diagram shows highlighted
+    ViewerDialogs dialogs_;
+    QAction* openAction_ = nullptr;
+    QAction* exportDiagramAction_ = nullptr;
+    QAction* exportPlotAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
 };
 
 } // namespace lorimel

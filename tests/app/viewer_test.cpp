@@ -9,14 +9,21 @@
 #include "plots/plot_series.h"
 #include "plots/rate_law_velocity.h"
 
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPen>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,6 +31,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace lorimel {
 namespace {
@@ -162,7 +175,6 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     ViewerWindow window;
     ASSERT_TRUE(window.openFile(path));
     PlotPanel* panel = window.plotPanel();
-    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("1:2"));
     ASSERT_EQ(panel->valueTable()->rowCount(), 12); // k1..k8, then A, B, P, Q
     EXPECT_EQ(panel->valueTable()->item(8, 0)->text(), QStringLiteral("A"));
     panel->stepEdit()->setText(QStringLiteral("4:1"));
@@ -206,7 +218,7 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
 
     // What cannot be plotted is said, and the last chart stays.
     panel->rangeEdit()->setText(QStringLiteral("5:1"));
-    EXPECT_TRUE(panel->message().contains(QStringLiteral("not 0 < MIN < MAX")));
+    EXPECT_TRUE(panel->message().contains(QStringLiteral("is not MIN:MAX with MIN < MAX")));
     EXPECT_EQ(panel->chartView()->chart()->series().size(), 7);
     panel->rangeEdit()->setText(QStringLiteral("0.1:10"));
 
@@ -216,6 +228,298 @@ TEST(Viewer, PlotsTheFamilyFromTheTable) {
     const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot.png")));
+}
+
+// The names of the species a family can be of, as the list offers them.
+QStringList familyChoices(const PlotPanel& panel) {
+    QStringList names;
+    for (int i = 1; i < panel.familyBox()->count(); ++i) // after "(none)"
+        names << panel.familyBox()->itemText(i);
+    return names;
+}
+
+// The named curves of the chart, the data; dashed continuations and the axis line have no name.
+QList<QLineSeries*> namedCurves(const PlotPanel& panel) {
+    QList<QLineSeries*> curves;
+    for (QAbstractSeries* one : panel.chartView()->chart()->series())
+        if (!one->name().isEmpty())
+            curves.push_back(qobject_cast<QLineSeries*>(one));
+    return curves;
+}
+
+TEST(Viewer, PlotsStartOnTheFormationOfTheFirstProductAtInitialVelocity) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    const PlotPanel* panel = window.plotPanel();
+    EXPECT_EQ(panel->stepEdit()->text(), QStringLiteral("P"));
+    EXPECT_EQ(panel->variedBox()->currentText(), QStringLiteral("A"));
+    // The rate constants and the substrates at 1, the products at 0.
+    for (int row = 0; row < panel->valueTable()->rowCount(); ++row) {
+        const QString name = panel->valueTable()->item(row, 0)->text();
+        const bool product = name == QStringLiteral("P") || name == QStringLiteral("Q");
+        EXPECT_EQ(panel->valueTable()->item(row, 1)->text(),
+                  product ? QStringLiteral("0") : QStringLiteral("1"))
+            << name.toStdString();
+    }
+    EXPECT_EQ(panel->message(), QString());
+    EXPECT_EQ(panel->chartView()->chart()->title(),
+              QStringLiteral("Formation of P: v against [A]"));
+    const QList<QLineSeries*> curves = namedCurves(*panel);
+    ASSERT_EQ(curves.size(), 1);
+    for (int p = 0; p < curves.front()->count(); ++p)
+        EXPECT_GT(curves.front()->at(p).y(), 0) << p;
+    window.pages()->setCurrentWidget(window.plotPanel());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().toImage().save(folder + QStringLiteral("/viewer-plot-start.png")));
+    // A step keeps its own title.
+    window.plotPanel()->stepEdit()->setText(QStringLiteral("4:1"));
+    EXPECT_EQ(panel->chartView()->chart()->title(), QStringLiteral("Step 4:1: v against [A]"));
+}
+
+TEST(Viewer, FamilyListLeavesOutTheSpeciesOnTheAxis) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    const struct {
+        const char* varied;
+        const char* familyBefore;
+        QStringList choices;
+        const char* familyAfter; // a family of the species now on the axis goes back to none
+    } cases[] = {
+        {"A", "B", {"B", "P", "Q"}, "B"},
+        {"B", "P", {"A", "P", "Q"}, "P"},
+        {"P", "P", {"A", "B", "Q"}, "(none)"},
+        {"A", "Q", {"B", "P", "Q"}, "Q"},
+    };
+    for (const auto& c : cases) {
+        panel->familyBox()->setCurrentText(QLatin1String(c.familyBefore));
+        panel->variedBox()->setCurrentText(QLatin1String(c.varied));
+        EXPECT_EQ(familyChoices(*panel), c.choices) << c.varied;
+        EXPECT_EQ(panel->familyBox()->currentText(), QLatin1String(c.familyAfter)) << c.varied;
+    }
+}
+
+TEST(Viewer, RangeFromZeroForVelocityAndAboveZeroForTheReciprocal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    const struct {
+        int kind; // 0 velocity, 1 double reciprocal
+        const char* range;
+        const char* message; // empty: plotted
+    } cases[] = {
+        {0, "0:10", ""},
+        {1, "0:10", "the double-reciprocal plot needs a range from above 0"},
+        {1, "0.5:10", ""},
+        {0, "-1:10", "is not a number of at least 0"},
+        {0, "10:10", "is not MIN:MAX with MIN < MAX"},
+    };
+    for (const auto& c : cases) {
+        panel->kindBox()->setCurrentIndex(c.kind);
+        panel->rangeEdit()->setText(QLatin1String(c.range));
+        if (*c.message == '\0') {
+            EXPECT_EQ(panel->message(), QString()) << c.range;
+            ASSERT_EQ(namedCurves(*panel).size(), 1);
+            const QLineSeries* curve = namedCurves(*panel).front();
+            EXPECT_DOUBLE_EQ(
+                c.kind == 0 ? curve->at(0).x() : 1 / curve->at(curve->count() - 1).x(),
+                QString::fromLatin1(c.range).section(QLatin1Char(':'), 0, 0).toDouble())
+                << c.range;
+        } else {
+            EXPECT_TRUE(panel->message().contains(QLatin1String(c.message)))
+                << c.range << ": " << panel->message().toStdString();
+        }
+    }
+}
+
+TEST(Viewer, EachFamilyValueKeepsItsColourInBothPlots) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(path));
+    PlotPanel* panel = window.plotPanel();
+    panel->familyBox()->setCurrentText(QStringLiteral("B"));
+    panel->familyValuesEdit()->setText(QStringLiteral("0.5, 1, 2, 5"));
+    std::map<QString, QColor> colours[2];
+    for (int kind : {0, 1}) {
+        panel->kindBox()->setCurrentIndex(kind);
+        ASSERT_EQ(panel->message(), QString());
+        for (const QLineSeries* curve : namedCurves(*panel))
+            colours[kind][curve->name()] = curve->pen().color();
+    }
+    ASSERT_EQ(colours[0].size(), 4U);
+    EXPECT_EQ(colours[0], colours[1]);
+    std::set<QRgb> distinct;
+    for (const auto& [name, colour] : colours[0])
+        distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), 4U);
+    // The dashed continuation of each reciprocal line has its line's colour.
+    for (QAbstractSeries* one : panel->chartView()->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(one);
+        if (line->name().isEmpty() && line->pen().style() == Qt::DashLine) {
+            EXPECT_EQ(distinct.count(line->pen().color().rgb()), 1U);
+        }
+    }
+}
+
+// The dialogs of the File menu, answering from queues (an empty path or queue is a cancel) and
+// keeping the errors shown.
+struct FakeDialogs {
+    std::deque<QString> mechanisms;
+    std::deque<QString> exports;
+    QStringList exportTitles;
+    QStringList errors;
+    static std::optional<QString> next(std::deque<QString>& answers) {
+        const QString path = answers.empty() ? QString() : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    ViewerDialogs dialogs() {
+        return {[this] { return next(mechanisms); },
+                [this](const QString& title) {
+                    exportTitles << title;
+                    return next(exports);
+                },
+                [this](const QString& message) { errors << message; }};
+    }
+};
+
+// The platform's key for `key`, or Ctrl with `letter` where it has none.
+QKeySequence platformKey(QKeySequence::StandardKey key, Qt::Key letter) {
+    const QKeySequence standard(key);
+    return standard.isEmpty() ? QKeySequence(Qt::CTRL | letter) : standard;
+}
+
+TEST(Viewer, FileMenuHasTheUsualActionsAndShortcuts) {
+    ViewerWindow window;
+    const struct {
+        QAction* action;
+        const char* text;
+        QKeySequence shortcut;
+    } cases[] = {
+        {window.openAction(), "&Open...", platformKey(QKeySequence::Open, Qt::Key_O)},
+        {window.exportDiagramAction(), "Export &Diagram...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {window.exportPlotAction(), "Export &Plot...",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {window.quitAction(), "&Quit", platformKey(QKeySequence::Quit, Qt::Key_Q)},
+    };
+    const QList<QAction*> menus = window.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.front()->text(), QStringLiteral("&File"));
+    const QList<QAction*> items = menus.front()->menu()->actions();
+    for (const auto& c : cases) {
+        ASSERT_NE(c.action, nullptr) << c.text;
+        EXPECT_EQ(c.action->text(), QLatin1String(c.text));
+        EXPECT_EQ(c.action->shortcut(), c.shortcut) << c.text;
+        EXPECT_FALSE(c.action->shortcut().isEmpty()) << c.text;
+        EXPECT_TRUE(items.contains(c.action)) << c.text;
+    }
+
+    // Open asks for a file and shows it; a cancel keeps what is shown.
+    FakeDialogs fake;
+    fake.mechanisms = {orderedBiBi, QString()};
+    window.setDialogs(fake.dialogs());
+    window.openAction()->trigger();
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("ordered_bi_bi.txt: 4 states")))
+        << window.statusText().toStdString();
+    window.openAction()->trigger();
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("ordered_bi_bi.txt")));
+    EXPECT_TRUE(fake.mechanisms.empty());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.quitAction()->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The width and height of a PNG image, (0, 0) for anything else.
+QSize imageSize(const QByteArray& bytes) {
+    QImage image;
+    return image.loadFromData(bytes, "PNG") ? image.size() : QSize();
+}
+
+TEST(Viewer, ExportsTheDiagramAsShownAndThePlotAsDrawn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, orderedBiBiWithSpecies);
+    ViewerWindow window;
+    FakeDialogs fake;
+    window.setDialogs(fake.dialogs());
+    ASSERT_TRUE(window.openFile(path));
+    window.patternList()->setCurrentRow(1); // a pattern's arrows highlighted
+    const QByteArray shown = window.shownSvg();
+    auto file = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    writeFile(file("old.svg"), "old picture");
+    const struct {
+        QAction* action;
+        QString path;
+        const char* error; // empty: written
+        std::function<void(const QByteArray&)> check;
+    } cases[] = {
+        {window.exportDiagramAction(), file("d.svg"), "",
+         [&](const QByteArray& bytes) { EXPECT_EQ(bytes, shown); }},
+        {window.exportDiagramAction(), file("d.PNG"), "",
+         [](const QByteArray& bytes) { EXPECT_GE(imageSize(bytes).width(), 800); }},
+        {window.exportPlotAction(), file("p.svg"), "",
+         [](const QByteArray& bytes) {
+             EXPECT_TRUE(bytes.contains("<svg"));
+             EXPECT_TRUE(bytes.contains("Formation of P: v against [A]"));
+         }},
+        {window.exportPlotAction(), file("p.png"), "",
+         [](const QByteArray& bytes) { EXPECT_EQ(imageSize(bytes), QSize(800, 560)); }},
+        {window.exportDiagramAction(), file("d.pdf"), "A diagram is exported as .svg or .png", {}},
+        {window.exportPlotAction(), file("missing/p.svg"), "Cannot write", {}},
+    };
+    for (const auto& c : cases) {
+        fake.exports = {c.path};
+        fake.errors.clear();
+        c.action->trigger();
+        if (*c.error == '\0') {
+            EXPECT_TRUE(fake.errors.isEmpty()) << fake.errors.join(u' ').toStdString();
+            QFile written(c.path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.path.toStdString();
+            c.check(written.readAll());
+        } else {
+            ASSERT_EQ(fake.errors.size(), 1) << c.path.toStdString();
+            EXPECT_TRUE(fake.errors.front().startsWith(QLatin1String(c.error)))
+                << fake.errors.front().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.path));
+        }
+    }
+    // A cancel writes nothing; the old file stays.
+    fake.exports = {QString()};
+    window.exportDiagramAction()->trigger();
+    QFile old(file("old.svg"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+
+    // The Plots page's button exports the plot; while nothing is plotted there is none to export.
+    fake.exportTitles.clear();
+    fake.exports = {file("button.svg")};
+    window.plotPanel()->exportButton()->click();
+    EXPECT_EQ(fake.exportTitles, QStringList{QStringLiteral("Export Plot")});
+    EXPECT_TRUE(QFileInfo::exists(file("button.svg")));
+    window.plotPanel()->rangeEdit()->setText(QStringLiteral("x"));
+    EXPECT_FALSE(window.plotPanel()->exportButton()->isEnabled());
+    EXPECT_TRUE(window.exportPlot(file("none.svg"))
+                    .value_or(QString())
+                    .startsWith(QStringLiteral("No plot to export: ")));
 }
 
 TEST(Viewer, CommandLineOptionsPresetThePlots) {

@@ -136,8 +136,8 @@ TEST(CliDirected, RefusesOptionsThatDoNotGoTogether) {
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("--verify"), QStringLiteral("--show"), QStringLiteral("input"),
                       exampleFile("three_state_cycle")},
-          QStringList{QStringLiteral("--verify"), QStringLiteral("-o"), QStringLiteral("x.m"),
-                      exampleFile("three_state_cycle")},
+          QStringList{QStringLiteral("--directed"), QStringLiteral("--show"),
+                      QStringLiteral("count"), exampleFile("three_state_cycle")},
           QStringList{QStringLiteral("--directed"), QStringLiteral("--show"),
                       QStringLiteral("patterns"), exampleFile("three_state_cycle")}}) {
         const CliRun run = runCli(arguments);

@@ -5,6 +5,7 @@
 #include "tests/common/read_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -41,6 +42,20 @@ TEST_P(GoldenRateLaw, PrintedByteForByteAndVerified) {
                                     QStringLiteral("--verify"), rateLawExample(c.example)});
     EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();
     EXPECT_TRUE(verified.out.endsWith("\nverified\n"));
+
+    // -o saves the bytes printed, the rate law's and the report's alike, and prints nothing.
+    const QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("RateLaw.m"));
+    for (const CliRun* printedRun : {&printed, &verified}) {
+        QStringList arguments{QStringLiteral("--rate-law"), QLatin1String(c.step),
+                              QStringLiteral("-o"), saved, rateLawExample(c.example)};
+        if (printedRun == &verified)
+            arguments.prepend(QStringLiteral("--verify"));
+        const CliRun toFile = runCli(arguments);
+        EXPECT_EQ(toFile.exitStatus, 0);
+        EXPECT_EQ(toFile.out + toFile.err, QByteArray());
+        EXPECT_EQ(readFile(saved), printedRun->out);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenRateLaw,
@@ -119,6 +134,43 @@ TEST_F(CliRateLawTest, AStepThatDoesNotFitIsAUsageError) {
         EXPECT_EQ(outcome.exitStatus, 2) << other;
         EXPECT_TRUE(outcome.err.startsWith("lorimel-cli: --rate-law prints the rate law"));
     }
+}
+
+TEST_F(CliRateLawTest, OutputFileIsWrittenOnlyWhenTheRateLawIs) {
+    const QString path = rateLawExample("ordered_bi_bi");
+    const QString old = write("old content");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int exitStatus;
+        QByteArray errStart;
+    } cases[] = {
+        {"step that does not fit", {"--rate-law", "R", "-o", old}, 2, "lorimel-cli: --rate-law: "},
+        {"target is a folder",
+         {"--rate-law", "P", "-o", QFileInfo(old).absolutePath()},
+         1,
+         "Invalid Output File\nlorimel-cli: cannot write "},
+        {"missing folder",
+         {"--rate-law", "P", "--format", "python", "-o", old + "/missing/RateLaw.py"},
+         1,
+         "Invalid Output File\nlorimel-cli: cannot write "},
+    };
+    for (const auto& c : cases) {
+        const CliRun outcome = runCli(QStringList(c.arguments) << path);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.what;
+        EXPECT_EQ(outcome.out, QByteArray()) << c.what;
+        EXPECT_TRUE(outcome.err.startsWith(c.errStart))
+            << c.what << ": " << outcome.err.constData();
+        EXPECT_EQ(readFile(old), QByteArray("old content")) << c.what;
+    }
+    // The other forms go to a file as they print.
+    const CliRun printed = runCli({QStringLiteral("--rate-law"), QStringLiteral("P"),
+                                   QStringLiteral("--format"), QStringLiteral("sympy"), path});
+    const CliRun saved =
+        runCli({QStringLiteral("--rate-law"), QStringLiteral("P"), QStringLiteral("--format"),
+                QStringLiteral("sympy"), QStringLiteral("-o"), old, path});
+    EXPECT_EQ(saved.exitStatus, 0);
+    EXPECT_EQ(readFile(old), printed.out);
 }
 
 TEST_F(CliRateLawTest, HelpNamesTheOption) {

@@ -72,6 +72,15 @@ TEST_P(ShowText, PrintsThePanelText) {
                                    exampleFile("three_state_cycle")});
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.out, GetParam().text);
+
+    // With -o the file holds the bytes printed, and nothing is printed.
+    const QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("text.txt"));
+    const CliRun toFile = runCli({QStringLiteral("--show"), QLatin1String(GetParam().name),
+                                  QStringLiteral("-o"), saved, exampleFile("three_state_cycle")});
+    EXPECT_EQ(toFile.exitStatus, 0);
+    EXPECT_EQ(toFile.out, QByteArray());
+    EXPECT_EQ(readFile(saved), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,11 +102,34 @@ TEST_F(CliTest, OutputSavesTheScriptAsTheWindowDoes) {
         readFile(sourceDir + QStringLiteral("/tests/golden/ordered_bi_bi.script"));
     expected.replace("\r\n", "\r\r\n");
     EXPECT_EQ(readFile(out), expected);
+    // --show script -o saves the same script.
+    const QString shown = path("shown.m");
+    EXPECT_EQ(runCli({QStringLiteral("--show"), QStringLiteral("script"), QStringLiteral("-o"),
+                      shown, exampleFile("ordered_bi_bi")})
+                  .exitStatus,
+              0);
+    EXPECT_EQ(readFile(shown), expected);
 
     // Bytes above 0x7F come back as they were in the mechanism file.
     const QString accented = write("accented.txt", "1 2 k\xE9\n2 1 b\n");
     EXPECT_EQ(runCli({QStringLiteral("--output"), out, accented}).exitStatus, 0);
     EXPECT_TRUE(readFile(out).contains("k\xE9 = K(1)\r\r\n"));
+}
+
+TEST_F(CliTest, VerifyReportGoesToTheOutputFile) {
+    for (const char* route : {"", "--directed"}) {
+        QStringList arguments{QStringLiteral("--verify"), exampleFile("ordered_bi_bi")};
+        if (*route != '\0')
+            arguments.prepend(QLatin1String(route));
+        const CliRun printed = runCli(arguments);
+        const QString saved = path("report.txt");
+        const CliRun toFile = runCli(QStringList{QStringLiteral("-o"), saved} + arguments);
+        EXPECT_EQ(printed.exitStatus, 0) << route;
+        EXPECT_EQ(toFile.exitStatus, 0) << route;
+        EXPECT_TRUE(printed.out.endsWith("verified\n")) << route;
+        EXPECT_EQ(toFile.out, QByteArray()) << route;
+        EXPECT_EQ(readFile(saved), printed.out) << route;
+    }
 }
 
 TEST_F(CliTest, FailedOutputLeavesTheOldFileAndSaysSo) {
@@ -210,7 +242,7 @@ struct UsageCase {
     QStringList arguments;
     int exitStatus;
     QByteArray outStart;
-    QByteArray errStart;
+    QByteArray err; // the whole of it: a usage error is one line
 };
 
 class Usage : public testing::TestWithParam<UsageCase> {};
@@ -219,25 +251,45 @@ TEST_P(Usage, ExitsWithItsStatus) {
     const CliRun outcome = runCli(GetParam().arguments);
     EXPECT_EQ(outcome.exitStatus, GetParam().exitStatus);
     EXPECT_TRUE(outcome.out.startsWith(GetParam().outStart)) << outcome.out.constData();
-    EXPECT_TRUE(outcome.err.startsWith(GetParam().errStart)) << outcome.err.constData();
+    EXPECT_EQ(outcome.err, GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, Usage,
     testing::Values(
-        UsageCase{"NoFile", {}, 2, "", "lorimel-cli: no mechanism file given"},
-        UsageCase{"TwoFiles", {"a", "b"}, 2, "", "lorimel-cli: give one mechanism file only"},
-        UsageCase{"UnknownOption", {"--frobnicate", "a"}, 2, "", "lorimel-cli: Unknown option"},
+        UsageCase{
+            "NoFile", {}, 2, "", "lorimel-cli: no mechanism file given; see lorimel-cli --help\n"},
+        UsageCase{"TwoFiles",
+                  {"a", "b"},
+                  2,
+                  "",
+                  "lorimel-cli: give one mechanism file only; see lorimel-cli --help\n"},
+        UsageCase{"UnknownOption",
+                  {"--frobnicate", "a"},
+                  2,
+                  "",
+                  "lorimel-cli: unknown option --frobnicate; see lorimel-cli --help\n"},
+        UsageCase{"UnknownOptions",
+                  {"--frobnicate", "-x", "a"},
+                  2,
+                  "",
+                  "lorimel-cli: unknown options --frobnicate, -x; see lorimel-cli --help\n"},
+        UsageCase{"MissingValue",
+                  {"a", "--show"},
+                  2,
+                  "",
+                  "lorimel-cli: missing value after '--show'; see lorimel-cli --help\n"},
         UsageCase{"UnknownText",
                   {"--show", "equations", "a"},
                   2,
                   "",
-                  "lorimel-cli: unknown text \"equations\" for --show"},
-        UsageCase{"OutputWithShow",
-                  {"--show", "links", "-o", "x", "a"},
+                  "lorimel-cli: unknown text \"equations\" for --show; see lorimel-cli --help\n"},
+        UsageCase{"VerifyWithShow",
+                  {"--verify", "--show", "links", "a"},
                   2,
                   "",
-                  "lorimel-cli: --output saves the script"},
+                  "lorimel-cli: --verify prints a report; it does not go with --show; see "
+                  "lorimel-cli --help\n"},
         UsageCase{"Help", {"--help"}, 0, "Usage: ", ""},
         UsageCase{"Version", {"--version"}, 0, "lorimel-cli 1.1\n", ""}),
     CaseName());

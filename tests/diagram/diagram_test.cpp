@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -166,6 +168,51 @@ TEST(Diagram, EngineFollowsSizeAndRefusesWhatIsTooDense) {
         else
             EXPECT_THROW(layoutEngineFor(c.states, c.links), DiagramTooDense) << c.states;
     }
+}
+
+// The width and height in the IHDR chunk of a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& png) {
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(png.at(i));
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST(Diagram, PngIsDrawnAtItsResolutionAndSvgKeepsItsSize) {
+    const MechanismDiagram diagram = diagramOf(openedExample("ordered_bi_bi"));
+    const std::string svg = renderDiagram(diagram, DiagramFormat::Svg);
+    const std::string png = renderDiagram(diagram, DiagramFormat::Png);
+    ASSERT_TRUE(png.starts_with("\x89PNG\r\n"));
+    // The SVG's size in points, as Graphviz writes it: width="339pt" height="120pt".
+    auto points = [&](const char* attribute) {
+        const std::size_t at = svg.find(attribute);
+        EXPECT_NE(at, std::string::npos) << attribute;
+        return std::stod(svg.substr(at + std::strlen(attribute)));
+    };
+    const auto [width, height] = pngSize(png);
+    EXPECT_NEAR(width, points("<svg width=\"") * pngDotsPerInch / 72, 2);
+    EXPECT_NEAR(height, points("pt\" height=\"") * pngDotsPerInch / 72, 2);
+    // Large enough to read: at least 800 pixels wide for this small mechanism.
+    EXPECT_GE(width, 800U);
+}
+
+TEST(Diagram, PngResolutionKeepsTheLongerSideWithinItsLimit) {
+    const struct {
+        double points;
+        double resolution;
+    } cases[] = {
+        {100, pngDotsPerInch},
+        {maxPngPixels * 72.0 / pngDotsPerInch, pngDotsPerInch},
+        {2048, maxPngPixels * 72.0 / 2048},
+        {maxPngPixels * 72.0 / 96, 96},
+        {100000, 96},
+        {0, pngDotsPerInch},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(pngResolution(c.points), c.resolution) << c.points;
 }
 
 class DiagramCli : public testing::Test {

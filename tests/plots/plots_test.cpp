@@ -1,6 +1,8 @@
 // The plotted numbers: the velocity from the steady state against the textbook forms, and the
 // classic double-reciprocal diagnostics read off the plotted lines.
 #include "model/mechanism_reader.h"
+#include "plots/plot_arguments.h"
+#include "plots/plot_defaults.h"
 #include "plots/plot_series.h"
 #include "plots/plot_values.h"
 #include "plots/rate_law_velocity.h"
@@ -168,8 +170,10 @@ TEST(Plots, RefusesWhatCannotBePlotted) {
         {[](PlotRequest& r) { r.varied = "X"; }, "\"X\" is not a species"},
         {[](PlotRequest& r) { r.familySpecies = "A"; }, "the family's species is the varied"},
         {[](PlotRequest& r) { r.familyValues.clear(); }, "has no values"},
-        {[](PlotRequest& r) { r.from = 0; }, "not 0 < from < to"},
-        {[](PlotRequest& r) { r.to = 0.1; }, "not 0 < from < to"},
+        {[](PlotRequest& r) { r.from = 0; },
+         "the double-reciprocal plot needs a range from above 0: 1/[A] has no value at [A] = 0"},
+        {[](PlotRequest& r) { r.from = -1; }, "not 0 <= from < to"},
+        {[](PlotRequest& r) { r.to = 0.1; }, "not 0 <= from < to"},
         {[](PlotRequest& r) { r.points = 1; }, "2 to 10000 points"},
         {[](PlotRequest& r) { r.extendLeft = -1; }, "continuation of the lines"},
         {[](PlotRequest& r) { r.values.erase("k3"); }, "no value for k3"},
@@ -221,6 +225,89 @@ TEST(Plots, RateLawAgreesWithTheSteadyStateOfTheRateMatrix) {
                     << c.selection;
             }
     }
+}
+
+TEST(Plots, VelocityPlotStartsAtZeroConcentration) {
+    const Mechanism mechanism(orderedBiBi);
+    PlotRequest request;
+    request.varied = "A";
+    request.from = 0;
+    request.to = 10;
+    request.points = 11;
+    request.values = someConstants(8);
+    request.values["B"] = 1;
+    request.values["P"] = 0;
+    request.values["Q"] = 0;
+    const PlotData data = plotData(*mechanism.velocity("P"), request);
+    ASSERT_EQ(data.series.size(), 1U);
+    const auto& points = data.series.front().points;
+    // No A, no turnover; then v rises with [A], toward V at saturation.
+    EXPECT_EQ(points.front(), (std::pair<double, double>(0, 0)));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_GT(points[i].second, points[i - 1].second) << i;
+    EXPECT_DOUBLE_EQ(points.back().first, 10);
+}
+
+TEST(Plots, RangeTakesZeroButNotANegativeOrEmptyRange) {
+    const struct {
+        const char* text;
+        double from, to; // from > to: refused
+    } cases[] = {
+        {"0:10", 0, 10}, {"0.1:10", 0.1, 10}, {" 0 : 2 ", 0, 2}, {"-1:2", 1, 0},
+        {"5:5", 1, 0},   {"10:1", 1, 0},      {"x", 1, 0},       {"0:inf", 1, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.from > c.to) {
+            EXPECT_THROW(parsePlotRange(c.text), PlotError) << c.text;
+            continue;
+        }
+        EXPECT_EQ(parsePlotRange(c.text), (std::pair<double, double>(c.from, c.to))) << c.text;
+    }
+}
+
+TEST(Plots, StartsOnTheFormationOfTheFirstProduct) {
+    const struct {
+        const char* mechanism;
+        std::vector<std::string> products;
+        const char* selection;
+    } cases[] = {
+        {orderedBiBi, {"P", "Q"}, "P"},
+        {pingPong, {"P", "Q"}, "P"},
+        // Theorell-Chance: P leaves as B binds, in the step 2 -> 3, whose line back binds P.
+        {"1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4*P\n3 1 k5\n1 3 k6*Q\n", {"P", "Q"}, "P"},
+        // The file lists the release of Q first; P binds on the line back of 5 -> 1 as well.
+        {"1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n4 3 k6*Q\n4 5 k7\n5 4 k8*P\n"
+         "5 1 k9\n1 5 k10*P\n",
+         {"Q", "P"},
+         "Q"},
+        // No line binds a species back: no product, and the first line's step.
+        {"1 2 k1*A\n2 1 k2\n2 3 k3\n3 1 k4\n", {}, "1:2"},
+        // A species on lines of both directions is a substrate of one and a product of none.
+        {"1 2 k1*A\n2 1 k2*A\n2 3 k3\n3 1 k4\n", {}, "1:2"},
+        {"2 1 k1\n1 2 k2\n", {}, "2:1"},
+    };
+    for (const auto& c : cases) {
+        const Mechanism mechanism(c.mechanism);
+        const RateVariables variables = readRateVariables(mechanism.workspace.transitionList);
+        EXPECT_EQ(productSpecies(mechanism.workspace.transitionList, variables), c.products)
+            << c.mechanism;
+        EXPECT_EQ(defaultPlottedSelection(mechanism.workspace.mechanismGraph,
+                                          mechanism.workspace.transitionList, variables),
+                  c.selection)
+            << c.mechanism;
+    }
+}
+
+TEST(Plots, TitleNamesTheFormationOfASpeciesAndTheStepsOfAFlux) {
+    PlotData velocity;
+    velocity.xTitle = "[A]";
+    velocity.yTitle = "v";
+    PlotData reciprocal;
+    reciprocal.xTitle = "1/[A]";
+    reciprocal.yTitle = "1/v";
+    EXPECT_EQ(plotTitle("P", velocity), "Formation of P: v against [A]");
+    EXPECT_EQ(plotTitle("1:2", velocity), "Step 1:2: v against [A]");
+    EXPECT_EQ(plotTitle("5:1,6:1", reciprocal), "Step 5:1,6:1: 1/v against 1/[A]");
 }
 
 TEST(Plots, RateFieldsAndStepsThatGiveNoVelocity) {
