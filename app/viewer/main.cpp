@@ -1,5 +1,6 @@
 // lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
 // the file on disk; with --plot, the plot written to a file without a window.
+#include "app/has_display.h"
 #include "model/mechanism_reader.h"
 #include "plot_chart.h"
 #include "plot_panel.h"
@@ -42,16 +43,6 @@ int fail(int status, const QString& message) {
 int usageError(const QString& line) {
     std::fputs(qPrintable(line), stderr);
     return exitUsage;
-}
-
-// Whether Qt has somewhere to open a window: an X or Wayland display, or a platform chosen by
-// QT_QPA_PLATFORM, or a platform or display named on the command line (-platform, -display).
-bool hasDisplay(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "-display") == 0)
-            return true;
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
 struct PlotOptions {
@@ -239,7 +230,7 @@ std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions
 int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     const PlotOptions plotOptions;
-    const bool display = hasDisplay(argc, argv);
+    const bool display = lorimel::hasDisplay(argc, argv);
     if (!display) {
         // The help, a usage error and the plot need no display: the command line is read
         // before anything needs a platform, and only the window is refused.
@@ -248,15 +239,14 @@ int main(int argc, char* argv[]) {
         if (const std::optional<int> status = readCommandLine(parser, plotOptions))
             return *status;
         if (!parser.isSet(plotOptions.plot))
-            return fail(exitFailure, QStringLiteral("lorimel-view: no display to open the window "
-                                                    "on (DISPLAY, WAYLAND_DISPLAY and "
-                                                    "QT_QPA_PLATFORM are not set)"));
+            return fail(exitFailure, QStringLiteral("lorimel-view: ") +
+                                         QString::fromLatin1(lorimel::noDisplayProblem));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Qt Charts draws with widgets: a plot written to a file needs no display, so it goes to
     // the offscreen platform unless one is chosen.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--plot") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        if (std::strcmp(argv[i], "--plot") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorimel-view"));

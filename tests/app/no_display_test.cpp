@@ -15,10 +15,16 @@
 namespace lorimel {
 namespace {
 
-QProcessEnvironment withoutDisplay() {
+// The environment without a display: the variables removed, or set to nothing, which names none
+// either.
+QProcessEnvironment withoutDisplay(bool setEmpty) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (setEmpty)
+            environment.insert(QLatin1String(name), QString());
+        else
+            environment.remove(QLatin1String(name));
+    }
     return environment;
 }
 
@@ -38,6 +44,7 @@ struct NoDisplayCase {
     // platform (the offscreen plot may warn of the environment).
     const char* errStart = "";
     bool writesPicture = false; // whether the picture file is there after the run
+    bool setEmpty = false;      // the variables set to nothing rather than removed
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
@@ -65,7 +72,7 @@ TEST_P(NoDisplay, RunsOrSaysWhyInOneLine) {
     }
 
     const CliRun run = runBuiltProgram(QString::fromLatin1(test.program), arguments, cliTimeoutMs,
-                                       {}, withoutDisplay());
+                                       {}, withoutDisplay(test.setEmpty));
     EXPECT_EQ(run.exitStatus, test.exitStatus) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(test.out)) << run.out.toStdString();
     if (test.errStart == nullptr)
@@ -84,6 +91,9 @@ TEST_P(NoDisplay, RunsOrSaysWhyInOneLine) {
 
 const char* const noViewerWindow = "lorimel-view: no display to open the window on (DISPLAY, "
                                    "WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set)\n";
+
+const char* const noMainWindow = "lorimel: no display to open the window on (DISPLAY, "
+                                 "WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, NoDisplay,
@@ -127,13 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "",
                       noViewerWindow},
-        NoDisplayCase{"MainWindow",
-                      "lorimel",
-                      {},
+        NoDisplayCase{"ViewerWindowEmptyVariables",
+                      "lorimel-view",
+                      {mechanismWord},
                       1,
                       "",
-                      "lorimel: no display to open the window on (DISPLAY, WAYLAND_DISPLAY and "
-                      "QT_QPA_PLATFORM are not set)\n"}),
+                      noViewerWindow,
+                      "",
+                      false,
+                      true},
+        NoDisplayCase{"MainWindow", "lorimel", {}, 1, "", noMainWindow},
+        NoDisplayCase{
+            "MainWindowEmptyVariables", "lorimel", {}, 1, "", noMainWindow, "", false, true}),
     CaseName());
 
 } // namespace
