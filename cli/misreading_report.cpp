@@ -10,7 +10,9 @@ namespace {
 void reportFindings(const OpenedMechanism& mechanism, std::string_view kind, std::FILE* err) {
     const Misreadings& found = mechanism.misreadings;
     std::string text;
-    auto start = [&] { text.append("lorimel-cli: ").append(kind).append(": ").append(mechanism.name); };
+    auto start = [&] {
+        text.append("lorimel-cli: ").append(kind).append(": ").append(mechanism.name);
+    };
     for (const Misreading& misreading : found.listed) {
         start();
         if (misreading.lineNumber > 0)
@@ -19,7 +21,9 @@ void reportFindings(const OpenedMechanism& mechanism, std::string_view kind, std
     }
     if (found.count > found.listed.size()) {
         start();
-        text.append(": and ").append(std::to_string(found.count - found.listed.size())).append(" more\n");
+        text.append(": and ")
+            .append(std::to_string(found.count - found.listed.size()))
+            .append(" more\n");
     }
     report(err, text);
 }
