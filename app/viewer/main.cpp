@@ -142,6 +142,25 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
         return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
     try {
         const ViewedMechanism viewed = ViewedMechanism::fromText(text->toStdString());
+        if (!viewed.misreadings().empty()) {
+            QString refusal;
+            for (const Misreading& misreading : viewed.misreadings().listed)
+                refusal += QStringLiteral("lorimel-view: error: %1%2: %3\n")
+                               .arg(path,
+                                    misreading.lineNumber > 0
+                                        ? QStringLiteral(":%1").arg(misreading.lineNumber)
+                                        : QString(),
+                                    QString::fromUtf8(misreading.text));
+            if (viewed.misreadings().count > viewed.misreadings().listed.size())
+                refusal +=
+                    QStringLiteral("lorimel-view: error: %1: and %2 more\n")
+                        .arg(path)
+                        .arg(viewed.misreadings().count - viewed.misreadings().listed.size());
+            return fail(exitFailure,
+                        refusal + QStringLiteral("lorimel-view: --plot derives nothing from a file "
+                                                 "that reads otherwise than it is written, since "
+                                                 "the result would be wrong"));
+        }
         const Workspace& workspace = viewed.workspace();
         if (parser.isSet(options.values)) {
             std::optional<QByteArray> values = readFile(parser.value(options.values), readError);

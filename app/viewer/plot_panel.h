@@ -28,6 +28,10 @@ public:
     // A newly loaded mechanism: the table lists its names, keeping the values of names it had.
     void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
 
+    // Why the plots of the mechanism set next would be wrong (a file that reads otherwise than
+    // it is written): they are refused with this text as the message. Empty: they are drawn.
+    void refusePlots(const QString& reason);
+
     // What the command line asks for before a mechanism is loaded: values for the table (names
     // the table lists take them in place of 1), the step, the varied species, the range and a
     // family "B=0.5,1,2"; empty texts keep the defaults.
@@ -50,6 +54,7 @@ private:
     void replot();
     PlotValues tableValues() const;
 
+    QString refusal_;
     PlotValues presetValues_;
     QString presetVaried_;
     QString presetFamily_;
