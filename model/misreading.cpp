@@ -92,8 +92,7 @@ void findFieldMisreadings(std::string_view line, const Transition& transition,
         found.add(lineNumber, "the text " + shownField(rest) + " after the rate field " +
                                   shownField(rate) +
                                   " reads as part of it, but a space ends the field: only " +
-                                  shownField(rate) +
-                                  " is read (write the product without spaces)");
+                                  shownField(rate) + " is read (write the product without spaces)");
 }
 
 // Union-find over the distinct states that the steps join.
@@ -156,16 +155,17 @@ void findCutOffStates(const TransitionList& transitions, Findings& found) {
     std::sort(roots.begin(), roots.end(), [&](std::size_t a, std::size_t b) {
         return members[a].front() < members[b].front();
     });
-    const std::size_t main = *std::max_element(
-        roots.begin(), roots.end(),
-        [&](std::size_t a, std::size_t b) { return members[a].size() < members[b].size(); });
+    const std::size_t main =
+        *std::max_element(roots.begin(), roots.end(), [&](std::size_t a, std::size_t b) {
+            return members[a].size() < members[b].size();
+        });
     for (std::size_t group : roots) {
         if (group == main)
             continue;
-        found.add(firstLine[group],
-                  statesText(members[group]) + (members[group].size() == 1 ? " is" : " are") +
-                      " cut off from " + statesText(members[main]) +
-                      ": no step joins them (a mistyped state number?)");
+        found.add(firstLine[group], statesText(members[group]) +
+                                        (members[group].size() == 1 ? " is" : " are") +
+                                        " cut off from " + statesText(members[main]) +
+                                        ": no step joins them (a mistyped state number?)");
     }
 }
 
