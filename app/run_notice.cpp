@@ -27,14 +27,30 @@ std::string runNoticeText(const RunNotice& notice) {
         text += completeEquationsButtonText;
         text += " puts the equations of the directed trees there, which are complete.\n";
     }
-    if (!notice.nameProblems.empty()) {
+    // A rate field that carries concentrations gets no spelling: k1_A would drop them.
+    std::vector<const ScriptNameProblem*> spelled;
+    const ScriptNameProblem* concentrations = nullptr;
+    for (const ScriptNameProblem& problem : notice.nameProblems) {
+        if (!carriesConcentrations(problem.name))
+            spelled.push_back(&problem);
+        else if (!concentrations)
+            concentrations = &problem;
+    }
+    if (!spelled.empty()) {
         if (!text.empty())
             text += "\n";
         text += "MATLAB and Octave cannot run the script because of these rate-constant names "
                 "(the script spells them as the file does):\n";
-        for (const ScriptNameProblem& problem : notice.nameProblems)
-            text += "  \"" + problem.name + "\": " + problem.reason + "; try " +
-                    problem.suggestion + "\n";
+        for (const ScriptNameProblem* problem : spelled)
+            text += "  \"" + problem->name + "\": " + problem->reason + "; try " +
+                    problem->suggestion + "\n";
+    }
+    if (concentrations) {
+        if (!text.empty())
+            text += "\n";
+        std::string note = concentrationsNote(concentrations->name, "MATLAB and Octave");
+        note.front() = 'T';
+        text += note + ".\n";
     }
     return text;
 }

@@ -23,7 +23,9 @@ struct RunNotice {
 
 RunNotice runNotice(const Workspace& workspace);
 
-// The texts of the notice, as bytes (a rate-constant name as the file gave it).
+// The texts of the notice, as bytes (a rate-constant name as the file gave it). A rate field
+// that carries concentrations (k1*A) gets no spelling; the text says instead that the rate law
+// and the viewer derive the file's velocity.
 std::string runNoticeTitle(const RunNotice& notice);
 std::string runNoticeText(const RunNotice& notice);
 

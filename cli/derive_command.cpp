@@ -2,6 +2,7 @@
 
 #include "argument_bytes.h"
 #include "form_command.h"
+#include "misreading_report.h"
 #include "mode_commands.h"
 #include "octave_limit_warning.h"
 #include "script_name_warning.h"
@@ -62,6 +63,12 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if ((needsRun(options.shown) || options.verify || options.rateLawStep || options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
+    if (options.rateLawStep || options.verify) {
+        if (refuseMisreadFile(*mechanism, options.rateLawStep ? "--rate-law" : "--verify", err))
+            return exitFailure;
+    } else {
+        warnAboutMisreadings(*mechanism, err);
+    }
     if (options.rateLawStep)
         return rateLawCommand(options, *mechanism, out, err);
     if (options.diagramPath)

@@ -47,6 +47,7 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
 
     try {
         mechanism.texts = openMechanism(mechanism.workspace, lines);
+        mechanism.misreadings = findMisreadings(lines, mechanism.workspace.transitionList);
     } catch (const LineFault& fault) {
         report(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) +
                         ": " + fault.reason() + "\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/misreading.h"
 #include "session/mechanism_session.h"
 #include "session/workspace.h"
 
@@ -17,6 +18,9 @@ struct OpenedMechanism {
     std::string name; // the file's path: the bytes the user gave, as the messages show them
     Workspace workspace;
     OpenTexts texts;
+    // Where the file reads otherwise than it is written: warned about, or refused by the
+    // derivations whose result it would make wrong.
+    Misreadings misreadings;
 };
 
 // Reads, parses and lays out the mechanism file, `path` being an argument of

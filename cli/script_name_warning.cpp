@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,18 +45,33 @@ void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
 
 void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
                           std::FILE* err) {
-    const std::vector<ScriptNameProblem> problems = nameProblems(transitions, language);
-    if (problems.empty())
+    std::vector<ScriptNameProblem> problems = nameProblems(transitions, language);
+    // A rate field that carries concentrations gets no spelling: k1_A would drop them.
+    std::optional<std::string> concentrations;
+    std::erase_if(problems, [&](const ScriptNameProblem& problem) {
+        if (!carriesConcentrations(problem.name))
+            return false;
+        if (!concentrations)
+            concentrations = problem.name;
+        return true;
+    });
+    std::string text;
+    if (!problems.empty()) {
+        text = "lorimel-cli: warning: " + std::string(clientName(language)) +
+               " cannot run this script because of these rate-constant names (the script spells "
+               "them as the file does):\n";
+        const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
+        for (std::size_t k = 0; k < shown; ++k)
+            text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " +
+                    problems[k].reason + "; try " + shownName(problems[k].suggestion) + "\n";
+        if (problems.size() > shown)
+            text += "  and " + std::to_string(problems.size() - shown) + " more\n";
+    }
+    if (concentrations)
+        text += "lorimel-cli: warning: " +
+                concentrationsNote(shownName(*concentrations), clientName(language)) + "\n";
+    if (text.empty())
         return;
-    std::string text = "lorimel-cli: warning: " + std::string(clientName(language)) +
-                       " cannot run this script because of these rate-constant names (the "
-                       "script spells them as the file does):\n";
-    const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
-    for (std::size_t k = 0; k < shown; ++k)
-        text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " + problems[k].reason +
-                "; try " + shownName(problems[k].suggestion) + "\n";
-    if (problems.size() > shown)
-        text += "  and " + std::to_string(problems.size() - shown) + " more\n";
     std::fputs(text.c_str(), err);
     std::fflush(err);
 }

@@ -13,7 +13,9 @@ inline constexpr std::size_t listedScriptNameProblems = 20;
 
 // When rate-constant names keep MATLAB and Octave from running the script, names them on `err`
 // with the reason and a spelling that works, control bytes shown as \xHH and a name of over 80
-// bytes by its first 64. The script itself stays as the file spells them.
+// bytes by its first 64. A rate field that carries concentrations (k1*A) gets no spelling: the
+// warning says instead that --rate-law and the viewer derive the file's velocity. The script
+// itself stays as the file spells them.
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err);
 // The same for the output of `language`, by its own rules.
 void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,

@@ -112,4 +112,23 @@ std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transiti
     return problems;
 }
 
+bool carriesConcentrations(std::string_view name) {
+    return name.find('*') != std::string_view::npos && name.front() != '*' && name.back() != '*' &&
+           name.find("**") == std::string_view::npos;
+}
+
+std::string concentrationsNote(std::string_view example, std::string_view client) {
+    const std::size_t star = example.find('*');
+    const std::string_view species = example.substr(star + 1);
+    std::string text = "this file carries concentrations (\"";
+    text.append(example).append("\" is the rate constant ").append(example.substr(0, star));
+    if (species.find('*') == std::string_view::npos)
+        text.append(" times the concentration of ").append(species);
+    else
+        text.append(" times concentrations");
+    text.append("): the script takes such a rate field as one name, which ").append(client);
+    text.append(" cannot run; lorimel-cli --rate-law and lorimel-view derive the file's velocity");
+    return text;
+}
+
 } // namespace lorimel

@@ -29,4 +29,14 @@ struct ScriptNameProblem {
 // would overwrite the script's own rate vector K or numerators E.
 std::vector<ScriptNameProblem> scriptNameProblems(const TransitionList& transitions);
 
+// Whether a rate field reads as a rate constant times concentrations (k1*A, k1*A*B): the rate
+// law reads it so, while the script takes it as one name. A spelling such as k1_A would drop
+// the concentrations, so none is offered for it.
+bool carriesConcentrations(std::string_view name);
+
+// What to say of a file whose rate field `example` carries concentrations, where `client`
+// ("MATLAB and Octave") cannot run the script: that the rate law and the viewer derive its
+// velocity. One sentence, lower case, without a final stop.
+std::string concentrationsNote(std::string_view example, std::string_view client);
+
 } // namespace lorimel

@@ -1,6 +1,7 @@
 #include "transition_parser.h"
 
 #include "line_error.h"
+#include "misreading.h"
 
 #include <limits>
 
@@ -33,24 +34,6 @@ Fields splitFields(std::string_view line) {
     return fields;
 }
 
-// Shows a field in a message, with bytes that would not print as \xNN, and a long one cut short.
-std::string quoted(std::string_view field) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    constexpr std::size_t longest = 40;
-    std::string text = "\"";
-    for (char c : field.substr(0, longest)) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
-            text += c;
-        } else {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 0xF];
-        }
-    }
-    return text + (field.size() > longest ? "\"..." : "\"");
-}
-
 std::int32_t stateField(std::string_view field, const char* role, std::size_t lineNumber) {
     std::int32_t value = 0;
     bool outOfRange = false;
@@ -58,11 +41,11 @@ std::int32_t stateField(std::string_view field, const char* role, std::size_t li
         if (field.empty())
             throw InvalidLine(lineNumber,
                               std::string("the ") + role + " is empty (two spaces in a row?)");
-        throw InvalidLine(lineNumber,
-                          std::string("the ") + role + " " + quoted(field) + " is not a number");
+        throw InvalidLine(lineNumber, std::string("the ") + role + " " + shownField(field) +
+                                          " is not a number");
     }
     if (outOfRange)
-        throw StateOutOfRange(lineNumber, std::string("the ") + role + " " + quoted(field) +
+        throw StateOutOfRange(lineNumber, std::string("the ") + role + " " + shownField(field) +
                                               " is outside the range of 32-bit state numbers");
     return value;
 }
@@ -94,23 +77,38 @@ bool readStateNumber(std::string_view field, std::int32_t& value, bool& outOfRan
     return true;
 }
 
+namespace {
+
+Transition parseLine(std::string_view line, std::size_t lineNumber) {
+    const Fields fields = splitFields(line);
+    if (fields.count == 0)
+        throw InvalidLine(lineNumber, "the line is empty");
+    if (fields.count == 1)
+        throw InvalidLine(lineNumber, "the line has no to-state");
+    Transition transition;
+    transition.fromState = stateField(fields.field[0], "from-state", lineNumber);
+    transition.toState = stateField(fields.field[1], "to-state", lineNumber);
+    if (fields.count == 2)
+        throw InvalidLine(lineNumber, "the line has no rate-constant name");
+    transition.rateName = std::string(fields.field[2]);
+    return transition;
+}
+
+} // namespace
+
 TransitionList parseTransitions(const std::vector<std::string>& lines) {
     TransitionList transitions;
     transitions.reserve(lines.size());
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::size_t lineNumber = index + 1;
-        const Fields fields = splitFields(lines[index]);
-        if (fields.count == 0)
-            throw InvalidLine(lineNumber, "the line is empty");
-        if (fields.count == 1)
-            throw InvalidLine(lineNumber, "the line has no to-state");
-        Transition transition;
-        transition.fromState = stateField(fields.field[0], "from-state", lineNumber);
-        transition.toState = stateField(fields.field[1], "to-state", lineNumber);
-        if (fields.count == 2)
-            throw InvalidLine(lineNumber, "the line has no rate-constant name");
-        transition.rateName = std::string(fields.field[2]);
-        transitions.push_back(std::move(transition));
+        try {
+            transitions.push_back(parseLine(lines[index], lineNumber));
+        } catch (const InvalidLine&) {
+            // A tab or a byte-order mark makes a line fail in a way that its fields do not show.
+            if (std::optional<std::string> cause = rejectedLineCause(lines[index], lineNumber))
+                throw InvalidLine(lineNumber, *cause);
+            throw;
+        }
     }
     return transitions;
 }

@@ -106,6 +106,24 @@ std::optional<QByteArray> readFile(const QString& path, QString& error) {
     return std::nullopt;
 }
 
+// Why --plot refuses the file at `path`: each misreading as an error, then the refusal.
+QString misreadingRefusal(const QString& path, const lorimel::Misreadings& misreadings) {
+    QString text;
+    for (const lorimel::Misreading& misreading : misreadings.listed)
+        text +=
+            QStringLiteral("lorimel-view: error: %1%2: %3\n")
+                .arg(path,
+                     misreading.lineNumber > 0 ? QStringLiteral(":%1").arg(misreading.lineNumber)
+                                               : QString(),
+                     QString::fromUtf8(misreading.text));
+    if (misreadings.count > misreadings.listed.size())
+        text += QStringLiteral("lorimel-view: error: %1: and %2 more\n")
+                    .arg(path)
+                    .arg(misreadings.count - misreadings.listed.size());
+    return text + QStringLiteral("lorimel-view: --plot derives nothing from a file that reads "
+                                 "otherwise than it is written, since the result would be wrong");
+}
+
 // --plot: the plot computed from the rate law and drawn to OUT. Usage errors (the options and a
 // step that does not fit the mechanism) exit 2; the files, the mechanism and what cannot be
 // plotted exit 1.
@@ -147,6 +165,8 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
         return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
     try {
         const ViewedMechanism viewed = ViewedMechanism::fromText(text->toStdString());
+        if (!viewed.misreadings().empty())
+            return fail(exitFailure, misreadingRefusal(path, viewed.misreadings()));
         const Workspace& workspace = viewed.workspace();
         if (parser.isSet(options.values)) {
             std::optional<QByteArray> values = readFile(parser.value(options.values), readError);

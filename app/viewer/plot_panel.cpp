@@ -195,9 +195,21 @@ PlotValues PlotPanel::tableValues() const {
     return values;
 }
 
+void PlotPanel::refusePlots(const QString& reason) {
+    refusal_ = reason;
+}
+
 void PlotPanel::replot() {
     if (filling_)
         return;
+    if (!refusal_.isEmpty()) {
+        // No chart of this mechanism, nor the last one's, which would pass for it.
+        QChart* old = chartView_->chart();
+        chartView_->setChart(new QChart);
+        delete old;
+        message_->setText(refusal_);
+        return;
+    }
     try {
         PlotRequest request;
         request.kind = kind_->currentIndex() == 1 ? PlotKind::DoubleReciprocal : PlotKind::Velocity;

@@ -34,6 +34,10 @@ public:
     // first product (plots/plot_defaults.h).
     void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
 
+    // Why the plots of the mechanism set next would be wrong (a file that reads otherwise than
+    // it is written): they are refused with this text as the message. Empty: they are drawn.
+    void refusePlots(const QString& reason);
+
     // What the command line asks for before a mechanism is loaded: values for the table (names
     // the table lists take them in place of 1), the step, the varied species, the range and a
     // family "B=0.5,1,2"; empty texts keep the defaults.
@@ -65,6 +69,7 @@ private:
     void fillFamilies(const QString& chosen);
     PlotValues tableValues() const;
 
+    QString refusal_;
     PlotValues presetValues_;
     QString presetVaried_;
     QString presetFamily_;

@@ -62,7 +62,9 @@ ViewedMechanism ViewedMechanism::load(const QString& path) {
 ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
     ViewedMechanism viewed;
     try {
-        openMechanism(viewed.workspace_, splitMechanismLines(text));
+        const std::vector<std::string> lines = splitMechanismLines(text);
+        openMechanism(viewed.workspace_, lines);
+        viewed.misreadings_ = findMisreadings(lines, viewed.workspace_.transitionList);
     } catch (const LineFault& fault) {
         throw MechanismNotShown("Invalid Input File\nline " + std::to_string(fault.lineNumber()) +
                                 ": " + fault.reason());
@@ -110,6 +112,22 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
         viewed.treesCut_ = true;
     }
     return viewed;
+}
+
+std::string misreadingLines(const Misreadings& misreadings) {
+    std::string text;
+    for (const Misreading& misreading : misreadings.listed) {
+        if (!text.empty())
+            text.append("\n");
+        if (misreading.lineNumber > 0)
+            text.append("line ").append(std::to_string(misreading.lineNumber)).append(": ");
+        text.append(misreading.text);
+    }
+    if (misreadings.count > misreadings.listed.size())
+        text.append("\nand ")
+            .append(std::to_string(misreadings.count - misreadings.listed.size()))
+            .append(" more");
+    return text;
 }
 
 } // namespace lorimel

@@ -2,6 +2,7 @@
 
 #include "diagram/diagram_highlight.h"
 #include "diagram/mechanism_diagram.h"
+#include "model/misreading.h"
 #include "session/workspace.h"
 
 #include <cstddef>
@@ -47,6 +48,9 @@ public:
     const std::string& patternsNote() const { return patternsNote_; }
     // Trees listed, and whether there were more.
     bool treesCut() const { return treesCut_; }
+    // Where the file reads otherwise than it is written: the diagram draws what was read, and
+    // the plots, built on the rate law, refuse.
+    const Misreadings& misreadings() const { return misreadings_; }
 
 private:
     ViewedMechanism() = default;
@@ -58,6 +62,10 @@ private:
     std::size_t patternCount_ = 0;
     std::string patternsNote_;
     bool treesCut_ = false;
+    Misreadings misreadings_;
 };
+
+// The misreadings, one line each: "line N: what was read", and "and N more" where they were cut.
+std::string misreadingLines(const Misreadings& misreadings);
 
 } // namespace lorimel

@@ -246,6 +246,18 @@ void ViewerWindow::reload() {
                                   : fromBytes(viewed_->patternsNote()))
                          .arg(QString::number(viewed_->trees().size()) +
                               (viewed_->treesCut() ? QStringLiteral("+") : QString())));
+    // A misread file is drawn as it reads, so that the mistake shows; its plots are refused.
+    const Misreadings& misreadings = viewed_->misreadings();
+    if (!misreadings.empty()) {
+        const QString found = fromBytes(misreadingLines(misreadings));
+        status_->setText(status_->text() + QStringLiteral("; warning: ") +
+                         QString(found).replace(QLatin1Char('\n'), QStringLiteral("; ")));
+        plotPanel_->refusePlots(QStringLiteral("No plot: the file reads otherwise than it is "
+                                               "written, so its rate law would be wrong.\n") +
+                                found);
+    } else {
+        plotPanel_->refusePlots(QString());
+    }
     fillLists();
     plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
                              viewed_->workspace().transitionList);

@@ -134,6 +134,30 @@ TEST(RunNoticeTextTest, SaysWhichStepsAreOneWayAndWhichNamesCannotRun) {
     EXPECT_EQ(runNoticeText(notice).find("one way"), std::string::npos);
 }
 
+TEST(RunNoticeTextTest, RateFieldsWithConcentrationsPointToTheRateLawNotToASpelling) {
+    Workspace workspace;
+    openMechanism(workspace, {"1 2 k1*A", "2 1 k-1", "2 3 k2*B*C", "3 2 k3"});
+    const RunNotice notice = runNotice(workspace);
+    EXPECT_EQ(runNoticeTitle(notice), "Names MATLAB Cannot Run");
+    const std::string text = runNoticeText(notice);
+    EXPECT_EQ(text, "MATLAB and Octave cannot run the script because of these rate-constant names "
+                    "(the script spells them as the file does):\n"
+                    "  \"k-1\": it holds '-'; try km1\n"
+                    "\n"
+                    "This file carries concentrations (\"k1*A\" is the rate constant k1 times the "
+                    "concentration of A): the script takes such a rate field as one name, which "
+                    "MATLAB and Octave cannot run; lorimel-cli --rate-law and lorimel-view derive "
+                    "the file's velocity.\n");
+
+    // With no other name, the note stands alone.
+    openMechanism(workspace, {"1 2 k1*A*B", "2 1 km1"});
+    EXPECT_EQ(runNoticeText(runNotice(workspace)),
+              "This file carries concentrations (\"k1*A*B\" is the rate constant k1 times "
+              "concentrations): the script takes such a rate field as one name, which MATLAB and "
+              "Octave cannot run; lorimel-cli --rate-law and lorimel-view derive the file's "
+              "velocity.\n");
+}
+
 TEST(RunNoticeBoxTest, TheButtonAcceptsAndCloseDeclines) {
     RunNotice notice;
     notice.oneWaySteps = {"3 -> 1 k3"};

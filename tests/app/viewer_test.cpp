@@ -147,6 +147,34 @@ TEST(Viewer, ShowsWhyAFileCannotBeShown) {
     EXPECT_TRUE(window.statusText().contains(QStringLiteral("Invalid Input File: cannot open")));
 }
 
+TEST(Viewer, DrawsAMisreadFileWithAWarningAndRefusesItsPlots) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, "1 2 k1*A\n2 1 k-1\n1 0 km4*Q\n");
+    ViewerWindow window;
+    QSignalSpy reloaded(&window, &ViewerWindow::reloaded);
+    ASSERT_TRUE(window.openFile(path));
+    EXPECT_TRUE(window.statusText().endsWith(
+        QStringLiteral("; warning: line 3: the state 0 is below 1, and states are numbered from "
+                       "1: the transition 1 -> 0 (\"km4*Q\") takes part in nothing")))
+        << window.statusText().toStdString();
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).nodeClasses.size(), 2u);
+    PlotPanel* panel = window.plotPanel();
+    EXPECT_TRUE(panel->message().startsWith(QStringLiteral("No plot: the file reads otherwise")));
+    EXPECT_TRUE(panel->message().contains(QStringLiteral("\nline 3: the state 0 is below 1")));
+    EXPECT_TRUE(panel->chartView()->chart()->series().isEmpty());
+    // Changing a field does not plot it either.
+    panel->rangeEdit()->setText(QStringLiteral("0.2:5"));
+    EXPECT_TRUE(panel->chartView()->chart()->series().isEmpty());
+
+    // Corrected, the file plots again and the warning is gone.
+    replaceFile(path, "1 2 k1*A\n2 1 k-1\n");
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_FALSE(window.statusText().contains(QStringLiteral("warning")));
+    EXPECT_EQ(panel->message(), QString());
+    EXPECT_FALSE(panel->chartView()->chart()->series().isEmpty());
+}
+
 TEST(Viewer, RendersTheScreenshot) {
     ViewerWindow window;
     ASSERT_TRUE(window.openFile(orderedBiBi));
@@ -556,6 +584,9 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
     const QString values = dir.filePath(QStringLiteral("values.txt"));
     writeFile(values, "# initial velocities\nk1 = 10\nk2 = 1\nk3 = 5\nk4 = 1\nk5 = 2\n"
                       "k6 = 1\nk7 = 3\nk8 = 1\nP = 0\nQ = 0\n");
+    // The ordered mechanism with the product Q dropped from line 8 by a space.
+    const QString misread = dir.filePath(QStringLiteral("misread.txt"));
+    writeFile(misread, QByteArray(orderedBiBiWithSpecies).replace("k8*Q", "k8 * Q"));
     const QString badValues = dir.filePath(QStringLiteral("bad-values.txt"));
     writeFile(badValues, "k1 = 10\nk2 = x\n");
     auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
@@ -606,6 +637,8 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
          1, "\"Z\" is not a species"},
         {plot + QStringList{valuesOption, values, out, path("m.txt/x.svg"), mechanism}, 1,
          "Invalid Output File\nlorimel-view: cannot write"},
+        {plot + QStringList{valuesOption, values, out, path("x.svg"), misread}, 1,
+         "misread.txt:8: the text \"* Q\" after the rate field \"k8\" reads as part of it"},
     };
     for (const Case& c : cases) {
         const CliRun outcome = runView(c.arguments);
@@ -613,7 +646,7 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
         EXPECT_TRUE(outcome.err.contains(c.message)) << outcome.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("x.svg")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5); // the inputs and r.svg, r.png
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6); // the inputs and r.svg, r.png
 }
 
 } // namespace

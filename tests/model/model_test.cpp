@@ -2,6 +2,7 @@
 #include "model/link_numbering.h"
 #include "model/matrices.h"
 #include "model/mechanism_reader.h"
+#include "model/misreading.h"
 #include "model/transition_parser.h"
 #include "tests/common/case_name.h"
 
@@ -144,14 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    1,
                    "the to-state is empty (two spaces in a row?)"},
-        RejectCase{"TabsDoNotSeparate", {"1\t2\tk1"}, false, 1, "the line has no to-state"},
+        RejectCase{"TabsDoNotSeparate",
+                   {"1\t2\tk1"},
+                   false,
+                   1,
+                   "a tab separates the fields; use single spaces"},
+        RejectCase{"TabBeforeName",
+                   {"1 2 k1", "2 1\tk-1"},
+                   false,
+                   2,
+                   "a tab separates the fields; use single spaces"},
         RejectCase{"NoName", {"1 2"}, false, 1, "the line has no rate-constant name"},
         RejectCase{"ByteOrderMark",
                    {"\xEF\xBB\xBF"
                     "1 2 k1"},
                    false,
                    1,
-                   "the from-state \"\\xEF\\xBB\\xBF1\" is not a number"},
+                   "the file starts with a UTF-8 byte-order mark (the bytes EF BB BF), which "
+                   "reads as part of the from-state; save the file without it"},
+        // Only the first line can start the file.
+        RejectCase{"MarkOnLaterLine",
+                   {"1 2 k1", "\xEF\xBB\xBF"
+                              "2 1 k2"},
+                   false,
+                   2,
+                   "the from-state \"\\xEF\\xBB\\xBF2\" is not a number"},
         RejectCase{
             "LongFieldCutShort",
             {std::string(1000, 'x') + " 2 k"},
@@ -170,6 +188,121 @@ INSTANTIATE_TEST_SUITE_P(
                    "the to-state \"-99999999999999999999\" is outside the range of 32-bit "
                    "state numbers"}),
     CaseName());
+
+struct MisreadingCase {
+    const char* name;
+    std::string text; // the file
+    std::vector<Misreading> expected;
+};
+
+class FindMisreadings : public testing::TestWithParam<MisreadingCase> {};
+
+TEST_P(FindMisreadings, NamesLineAndWhatWasRead) {
+    const MisreadingCase& c = GetParam();
+    const Lines lines = splitMechanismLines(c.text);
+    const Misreadings found = findMisreadings(lines, parseTransitions(lines));
+    EXPECT_EQ(found.count, c.expected.size());
+    ASSERT_EQ(found.listed.size(), c.expected.size());
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+        EXPECT_EQ(found.listed[k].lineNumber, c.expected[k].lineNumber) << k;
+        EXPECT_EQ(found.listed[k].text, c.expected[k].text) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FindMisreadings,
+    testing::Values(
+        MisreadingCase{"Clean", "1 2 k1\n2 1 k-1\n2 3 k2*A\n3 1 k3\n", {}},
+        // A comment after the rate field, a tab in it, and a state left out are as meant.
+        MisreadingCase{"CommentAndGap", "1 2 k1 binding of A\n2 3 k2 \tnote\n3 1 k3\n5 1 k5\n", {}},
+        MisreadingCase{"StateZero",
+                       "1 2 k1\n2 1 k-1\n1 0 km4*Q\n",
+                       {{3, "the state 0 is below 1, and states are numbered from 1: the "
+                            "transition 1 -> 0 (\"km4*Q\") takes part in nothing"}}},
+        MisreadingCase{"BothStatesBelowOne",
+                       "1 2 a\n-1 0 kx\n2 1 b\n",
+                       {{2, "the states -1 and 0 are below 1, and states are numbered from 1: "
+                            "the transition -1 -> 0 (\"kx\") takes part in nothing"}}},
+        MisreadingCase{"ProductWithSpaces",
+                       "1 2 k1 * A\n2 1 k-1\n",
+                       {{1, "the text \"* A\" after the rate field \"k1\" reads as part of it, but "
+                            "a space ends the field: only \"k1\" is read (write the product "
+                            "without spaces)"}}},
+        MisreadingCase{"StarEndsTheField",
+                       "1 2 k1*  A\n2 1 k-1\n",
+                       {{1, "the text \"A\" after the rate field \"k1*\" reads as part of it, but "
+                            "a space ends the field: only \"k1*\" is read (write the product "
+                            "without spaces)"}}},
+        MisreadingCase{"EmptyRateField",
+                       "1 2  k1\n2 1 k-1\n",
+                       {{1, "two spaces stand before the rate field, so the rate constant is "
+                            "empty and the text \"k1\" after it is not read"}}},
+        MisreadingCase{"TabInRateField",
+                       "1 2 k1\n2 1 k-1\tA\n",
+                       {{2, "a tab stands between the fields, and only a single space separates "
+                            "them: the line reads as the transition 2 -> 1 (\"k-1\\x09A\")"}}},
+        MisreadingCase{"TabInToState",
+                       "1 2\t3 k1\n2 1 k-1\n",
+                       {{1, "a tab stands between the fields, and only a single space separates "
+                            "them: the line reads as the transition 1 -> 2 (\"k1\")"}}},
+        // Equal groups: the one of the lowest state is the mechanism; the other is named at the
+        // first line that names one of its states.
+        MisreadingCase{"TwoHalves",
+                       "3 4 k2\n1 2 k1\n2 1 k-1\n4 3 k-2\n",
+                       {{1, "the states 3 and 4 are cut off from the states 1 and 2: no step "
+                            "joins them (a mistyped state number?)"}}},
+        MisreadingCase{"SelfLoopAlone",
+                       "5 5 kx\n1 2 a\n2 3 b\n3 1 c\n",
+                       {{1, "the state 5 is cut off from the states 1, 2 and 3: no step joins "
+                            "them (a mistyped state number?)"}}},
+        // A state that only a line below 1 names is reported there alone.
+        MisreadingCase{"BelowOneIsNotCutOff",
+                       "1 2 a\n2 1 b\n3 0 c\n",
+                       {{3, "the state 0 is below 1, and states are numbered from 1: the "
+                            "transition 3 -> 0 (\"c\") takes part in nothing"}}},
+        MisreadingCase{"EveryLineInFileOrderCutOffLast",
+                       "1 2 k1 *A\n2 1 k-1\n1 -2 z\n7 8 q\n",
+                       {{1, "the text \"*A\" after the rate field \"k1\" reads as part of it, but "
+                            "a space ends the field: only \"k1\" is read (write the product "
+                            "without spaces)"},
+                        {3, "the state -2 is below 1, and states are numbered from 1: the "
+                            "transition 1 -> -2 (\"z\") takes part in nothing"},
+                        {4, "the states 7 and 8 are cut off from the states 1 and 2: no step "
+                            "joins them (a mistyped state number?)"}}}),
+    CaseName());
+
+TEST(FindMisreadings, ByteOrderMarkOfTheFirstLineOnly) {
+    const Misreadings found = findMisreadings({"\xEF\xBB\xBF"
+                                               "1 2 k1"},
+                                              {});
+    ASSERT_EQ(found.count, 1u);
+    EXPECT_EQ(found.listed[0].lineNumber, 1u);
+    EXPECT_EQ(found.listed[0].text,
+              "the file starts with a UTF-8 byte-order mark (the bytes EF BB BF), which reads as "
+              "part of the from-state; save the file without it");
+}
+
+TEST(FindMisreadings, ListsUpToTheLimitAndCountsAll) {
+    std::string text = "1 2 a\n2 1 b\n";
+    for (int k = 0; k < 30; ++k)
+        text += "1 0 k" + std::to_string(k) + "\n";
+    const Lines lines = splitMechanismLines(text);
+    const Misreadings found = findMisreadings(lines, parseTransitions(lines), 5);
+    EXPECT_EQ(found.count, 30u);
+    ASSERT_EQ(found.listed.size(), 5u);
+    EXPECT_EQ(found.listed[4].lineNumber, 7u);
+}
+
+TEST(FindMisreadings, NamesAtMostTenStatesOfAGroup) {
+    std::string text = "1 2 a\n2 3 b\n3 4 c\n4 5 d\n5 6 e\n6 7 f\n7 8 g\n8 9 h\n9 10 i\n10 11 "
+                       "j\n11 12 k\n12 13 l\n13 14 m\n20 21 x\n";
+    const Lines lines = splitMechanismLines(text);
+    const Misreadings found = findMisreadings(lines, parseTransitions(lines));
+    ASSERT_EQ(found.count, 1u);
+    EXPECT_EQ(found.listed[0].text, "the states 20 and 21 are cut off from the states 1, 2, 3, 4, "
+                                    "5, 6, 7, 8, 9, 10 and 4 more: no step joins them (a mistyped "
+                                    "state number?)");
+}
 
 TEST(NumberLinks, WorkedExampleNumbersPairsInAscendingOrder) {
     TransitionList transitions =
