@@ -5,6 +5,7 @@
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 #include "model/memory_budget.h"
+#include "session/mechanism_text.h"
 #include "support/quoted.h"
 
 #include <exception>
@@ -42,10 +43,10 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return std::nullopt;
     }
-    std::vector<std::string> lines = splitMechanismLines(content);
-    content = std::string();
-
     try {
+        const MechanismText text = readMechanismText(content);
+        content = std::string();
+        const std::vector<std::string>& lines = text.lines;
         mechanism.texts = openMechanism(mechanism.workspace, lines);
         mechanism.misreadings = findMisreadings(lines, mechanism.workspace.transitionList);
     } catch (const LineFault& fault) {

@@ -3,6 +3,7 @@
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
+#include "session/mechanism_text.h"
 #include "trees/in_tree_enumerator.h"
 #include "trees/tree_count.h"
 
@@ -62,7 +63,7 @@ ViewedMechanism ViewedMechanism::load(const QString& path) {
 ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
     ViewedMechanism viewed;
     try {
-        const std::vector<std::string> lines = splitMechanismLines(text);
+        const std::vector<std::string> lines = readMechanismText(text).lines;
         openMechanism(viewed.workspace_, lines);
         viewed.misreadings_ = findMisreadings(lines, viewed.workspace_.transitionList);
     } catch (const LineFault& fault) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorimel {
+
+// The formats a mechanism file may be written in.
+enum class MechanismFormat {
+    Numbered, // one transition per line: from-state, to-state, rate field
+};
+
+// A mechanism file's content as the numbered lines that Open reads, with what the file says
+// beyond them.
+struct MechanismText {
+    MechanismFormat format = MechanismFormat::Numbered;
+    // The numbered file's lines: its own, split as the window splits them.
+    std::vector<std::string> lines;
+    // The name of each state 1..n by state - 1, where the format names them; else empty.
+    std::vector<std::string> stateNames;
+};
+
+// Recognises the format of `content` and reads it into numbered lines. A file of no other
+// format reads as a numbered one, exactly as the window reads it. Raises a LineFault (with the
+// file's own line) for a file of another format that it rejects.
+MechanismText readMechanismText(std::string_view content);
+
+} // namespace lorimel
