@@ -9,6 +9,9 @@ namespace lorimel {
 // The formats a mechanism file may be written in.
 enum class MechanismFormat {
     Numbered, // one transition per line: from-state, to-state, rate field
+    // one step per line, `E + A <=> EA : k1 k2`, read by readReactions (model/reaction_reader.h);
+    // recognised by isReactionFile, which no numbered file that reads meets
+    Reactions,
 };
 
 // A mechanism file's content as the numbered lines that Open reads, with what the file says
@@ -23,7 +26,8 @@ struct MechanismText {
 
 // Recognises the format of `content` and reads it into numbered lines. A file of no other
 // format reads as a numbered one, exactly as the window reads it. Raises a LineFault (with the
-// file's own line) for a file of another format that it rejects.
+// file's own line) for a file of another format that it rejects: a reaction file's
+// InvalidReactionLine.
 MechanismText readMechanismText(std::string_view content);
 
 } // namespace lorimel
