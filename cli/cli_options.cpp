@@ -15,12 +15,13 @@ namespace {
 
 constexpr int usageError = 2;
 
-constexpr std::array<std::pair<const char*, ShownText>, 6> shownTextNames{{
+constexpr std::array<std::pair<const char*, ShownText>, 7> shownTextNames{{
     {"input", ShownText::Input},
     {"links", ShownText::Links},
     {"kinetic", ShownText::Kinetic},
     {"count", ShownText::Count},
     {"patterns", ShownText::Patterns},
+    {"mechanism", ShownText::Mechanism},
     {"script", ShownText::Script},
 }};
 
@@ -44,7 +45,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption showOption(
         QStringLiteral("show"),
         QStringLiteral("Print another text of the window instead of the script: input, links, "
-                       "kinetic, count, patterns or script."),
+                       "kinetic, count, patterns or script; or mechanism, the file as the "
+                       "numbered lines the window opens (a reaction file converted)."),
         QStringLiteral("NAME"));
     const QCommandLineOption outputOption(
         {QStringLiteral("o"), QStringLiteral("output")},

@@ -10,7 +10,8 @@
 namespace lorimel::cli {
 
 // Which text the command prints.
-enum class ShownText { Input, Links, Kinetic, Count, Patterns, Script };
+// The texts --show prints: the window's panels, and the mechanism as the numbered file it reads.
+enum class ShownText { Input, Links, Kinetic, Count, Patterns, Mechanism, Script };
 
 struct CliOptions {
     QString mechanismPath;

@@ -6,6 +6,22 @@
 
 namespace lorimel::cli {
 
+namespace {
+
+// Writes `input` (lines ended by CR LF, none holding LF) with LF line ends.
+void writeMechanismLines(std::string_view input, ByteSink& sink) {
+    std::string text;
+    text.reserve(input.size());
+    for (std::size_t start = 0; start < input.size();) {
+        const std::size_t end = input.find("\r\n", start);
+        text.append(input.substr(start, end - start)).push_back('\n');
+        start = end + 2;
+    }
+    sink.write(text);
+}
+
+} // namespace
+
 int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                 std::FILE* err) {
     // The bytes of a panel text, as they would be copied out of the window.
@@ -32,6 +48,10 @@ int showCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
                              [&](std::string_view bytes) { sink.write(bytes); });
             break;
         }
+        case ShownText::Mechanism:
+            // The Input panel's lines, each ended by LF as a file the window opens.
+            writeMechanismLines(opened.input, sink);
+            break;
         case ShownText::Script:
             break;
         }

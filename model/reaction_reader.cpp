@@ -42,7 +42,9 @@ std::string_view content(std::string_view line, std::size_t index) {
 }
 
 bool isIdentifier(std::string_view text) {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (text.empty() || !letter(text.front()))
         return false;
@@ -220,11 +222,11 @@ private:
         const std::size_t wanted = step.reversible ? 2 : 1;
         if (constants.size() != wanted)
             throw InvalidReactionLine(
-                line, std::string(step.reversible
-                                      ? "a `<=>` step takes two rate constants, the forward "
-                                        "and the reverse one"
-                                      : "a `->` step takes one rate constant") +
-                          ": this one has " + std::to_string(constants.size()));
+                line,
+                std::string(step.reversible ? "a `<=>` step takes two rate constants, the forward "
+                                              "and the reverse one"
+                                            : "a `->` step takes one rate constant") +
+                    ": this one has " + std::to_string(constants.size()));
         for (std::size_t k = 0; k < wanted; ++k) {
             if (constants[k].find_first_of("*:") != std::string_view::npos)
                 throw InvalidReactionLine(line, "the rate constant " + shownField(constants[k]) +
@@ -246,11 +248,10 @@ private:
             if (kind_[term.species] != Kind::Form)
                 continue;
             if (form != noForm)
-                throw InvalidReactionLine(step.line, std::string("the ") + sideName(side) +
-                                                         " side holds two enzyme forms, " +
-                                                         names_[form] + " and " +
-                                                         names_[term.species] +
-                                                         ": a side holds exactly one");
+                throw InvalidReactionLine(
+                    step.line, std::string("the ") + sideName(side) +
+                                   " side holds two enzyme forms, " + names_[form] + " and " +
+                                   names_[term.species] + ": a side holds exactly one");
             form = term.species;
         }
         return form;
@@ -325,8 +326,7 @@ private:
             if (kind == Kind::Unknown)
                 kind = Kind::Ligand;
         if (kind_[0] != Kind::Form)
-            throw InvalidReactionLine(firstLine_[0], "the first species of the file, " +
-                                                         names_[0] +
+            throw InvalidReactionLine(firstLine_[0], "the first species of the file, " + names_[0] +
                                                          ", is the free enzyme, but the "
                                                          "`enzyme:` line does not name it");
         for (const Step& step : steps_)
@@ -356,9 +356,9 @@ private:
         }
         for (std::size_t s = 0; s < names_.size(); ++s)
             if (kind_[s] == Kind::Form && !reached[s])
-                throw InvalidReactionLine(firstLine_[s], "no chain of steps joins the enzyme form " +
-                                                             names_[s] + " to the free enzyme " +
-                                                             names_[0]);
+                throw InvalidReactionLine(firstLine_[s],
+                                          "no chain of steps joins the enzyme form " + names_[s] +
+                                              " to the free enzyme " + names_[0]);
     }
 
     ReactionMechanism numbered() {
@@ -402,7 +402,8 @@ private:
                 auto [use, added] = uses.try_emplace(constant, Use{ligands, step.line});
                 if (!added && !sameLigands(use->second.ligands, ligands))
                     throw InvalidReactionLine(
-                        step.line, "the rate constant " + constant + " is also the constant of line " +
+                        step.line, "the rate constant " + constant +
+                                       " is also the constant of line " +
                                        std::to_string(use->second.line) +
                                        " with other concentrations: a constant shared by steps "
                                        "multiplies the same ones");

@@ -39,8 +39,8 @@ TEST_P(ReactionConversion, GivesTheNumberedLinesAndTheFormNames) {
     EXPECT_TRUE(findMisreadings(mechanism.lines, transitions).empty());
 }
 
-const Lines orderedBiBi{"1 2 k1*A", "2 1 k2", "2 3 k3*B", "3 2 k4",
-                        "3 4 k5",   "4 3 k6*P", "4 1 k7", "1 4 k8*Q"};
+const Lines orderedBiBi{"1 2 k1*A", "2 1 k2",   "2 3 k3*B", "3 2 k4",
+                        "3 4 k5",   "4 3 k6*P", "4 1 k7",   "1 4 k8*Q"};
 const Lines orderedForms{"E", "EA", "EAB", "EQ"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,10 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "E + A <=> EA : k1 k2\nEA + B <=> EAB : k3 k4\n"
                        "EAB <=> EQ + P : k5 k6\nEQ <=> E + Q : k7 k8\nenzyme: EQ EAB E EA\n",
                        orderedBiBi, orderedForms},
-        ConversionCase{"OneWayStepsTakeOneConstant",
-                       "E + S <=> ES : k1 k2\nES -> E + P : k3\n", Lines{"1 2 k1*S", "2 1 k2",
-                                                                       "2 1 k3"},
-                       Lines{"E", "ES"}},
+        ConversionCase{"OneWayStepsTakeOneConstant", "E + S <=> ES : k1 k2\nES -> E + P : k3\n",
+                       Lines{"1 2 k1*S", "2 1 k2", "2 1 k3"}, Lines{"E", "ES"}},
         ConversionCase{"StoichiometricNumbersRepeatTheConcentration",
                        "E + 2 A <=> EA2 : k1 k2\nEA2 + 3B -> E + P : k3\n",
                        Lines{"1 2 k1*A*A", "2 1 k2", "2 1 k3*B*B*B"}, Lines{"E", "EA2"}},
@@ -85,10 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "E + A <=> EA : k1 k2\nE + A <=> EB : k1 k3\nEA <=> EB : k4 k4\n",
                        Lines{"1 2 k1*A", "2 1 k2", "1 3 k1*A", "3 1 k3", "2 3 k4", "3 2 k4"},
                        Lines{"E", "EA", "EB"}},
-        ConversionCase{"DeadEndInhibitor",
-                       "E + S <=> ES : k1 k2\nES -> E + P : k3\nE + I <=> EI : k4 k5\n",
-                       Lines{"1 2 k1*S", "2 1 k2", "2 1 k3", "1 3 k4*I", "3 1 k5"},
-                       Lines{"E", "ES", "EI"}},
+        ConversionCase{
+            "DeadEndInhibitor", "E + S <=> ES : k1 k2\nES -> E + P : k3\nE + I <=> EI : k4 k5\n",
+            Lines{"1 2 k1*S", "2 1 k2", "2 1 k3", "1 3 k4*I", "3 1 k5"}, Lines{"E", "ES", "EI"}},
         ConversionCase{"AByteOrderMarkBeforeTheFirstLine",
                        "\xEF\xBB\xBF"
                        "E + S <=> ES : k1 k2\n",
@@ -170,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "no chain of steps joins the enzyme form F to the free enzyme E"},
         FaultCase{"ANamedFormNoStepConnects", "enzyme: E EA EX\nE + A <=> EA : k1 k2\n", 1,
                   "no chain of steps joins the enzyme form EX to the free enzyme E"},
-        FaultCase{"NoNamedFormOnASide", "enzyme: E EA\nE + A <=> EA : k1 k2\nEA <=> P : k3 k4\n",
-                  3, "the right side holds no enzyme form: a side holds exactly one of the "
-                     "`enzyme:` line"},
+        FaultCase{"NoNamedFormOnASide", "enzyme: E EA\nE + A <=> EA : k1 k2\nEA <=> P : k3 k4\n", 3,
+                  "the right side holds no enzyme form: a side holds exactly one of the "
+                  "`enzyme:` line"},
         FaultCase{"TheFreeEnzymeUnnamed", "E + A <=> EA : k1 k2\nenzyme: EA A\n", 1,
                   "the first species of the file, E, is the free enzyme, but the `enzyme:` "
                   "line does not name it"},
