@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/window_layout.h"
 #include "app/window_operations.h"
+#include "session/mechanism_text.h"
 #include "session/workspace.h"
 
 #include "tests/common/case_name.h"
@@ -167,6 +168,31 @@ TEST_F(CommandsTest, StateNumberTooLargeIsRejected) {
     open(write("huge.txt", "1 99999999999 k1\n"));
     EXPECT_EQ(window.calls.back(), error(L"Invalid Input File"));
     EXPECT_TRUE(workspace.linkMatrix.empty());
+}
+
+// The window keeps the numbered format: a reaction file is an Invalid Input File there, and the
+// numbered lines it converts to (lorimel-cli --show mechanism) open as the hand-written twin.
+TEST_F(CommandsTest, AReactionFileIsInvalidButItsNumberedLinesOpen) {
+    const std::string reactions = "# ordered bi-bi\n"
+                                  "E + A <=> EA    : k1 k2\n"
+                                  "EA + B <=> EAB  : k3 k4\n"
+                                  "EAB <=> EQ + P  : k5 k6\n"
+                                  "EQ <=> E + Q    : k7 k8\n";
+    open(write("reactions.txt", reactions));
+    EXPECT_EQ(window.calls.back(), error(L"Invalid Input File"));
+    EXPECT_TRUE(workspace.linkMatrix.empty());
+
+    std::string converted;
+    for (const std::string& line : readMechanismText(reactions).lines)
+        converted += line + "\n";
+    open(write("converted.txt", converted));
+    const auto fromConversion = window.texts;
+    open(write("twin.txt", "1 2 k1*A\n2 1 k2\n2 3 k3*B\n3 2 k4\n3 4 k5\n4 3 k6*P\n4 1 k7\n1 4 "
+                           "k8*Q\n"));
+    auto fromTwin = window.texts;
+    fromTwin[ControlId::InputFileLabel] = L"Input File: converted";
+    EXPECT_EQ(fromConversion, fromTwin);
+    EXPECT_EQ(workspace.linkMatrix.size(), 4u);
 }
 
 TEST_F(CommandsTest, UnreadableAndEmptyFilesOpenAsNoModel) {

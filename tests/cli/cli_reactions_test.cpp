@@ -32,7 +32,8 @@ class ReactionTwin : public testing::TestWithParam<TwinCase> {};
 
 TEST_P(ReactionTwin, GivesTheNumberedTwinAndItsRateLaw) {
     const TwinCase& c = GetParam();
-    const QString reactions = exampleFile(QStringLiteral("reactions/") + QLatin1String(c.reactions));
+    const QString reactions =
+        exampleFile(QStringLiteral("reactions/") + QLatin1String(c.reactions));
     const QString numbered = exampleFile(QLatin1String(c.numbered));
 
     const CliRun shown = runCli({QStringLiteral("--show"), QStringLiteral("mechanism"), reactions});
@@ -40,8 +41,10 @@ TEST_P(ReactionTwin, GivesTheNumberedTwinAndItsRateLaw) {
     EXPECT_EQ(shown.err, QByteArray());
     EXPECT_EQ(shown.out, readFile(numbered));
 
-    const CliRun fromReactions = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), reactions});
-    const CliRun fromNumbered = runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), numbered});
+    const CliRun fromReactions =
+        runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), reactions});
+    const CliRun fromNumbered =
+        runCli({QStringLiteral("--rate-law"), QLatin1String(c.step), numbered});
     EXPECT_EQ(fromReactions.exitStatus, 0) << fromReactions.err.constData();
     EXPECT_EQ(fromNumbered.exitStatus, 0) << fromNumbered.err.constData();
     EXPECT_TRUE(fromReactions.out.contains("N = "));
@@ -51,18 +54,18 @@ TEST_P(ReactionTwin, GivesTheNumberedTwinAndItsRateLaw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ReactionTwin,
-    testing::Values(
-        TwinCase{"OrderedBiBi", "ordered_bi_bi", "rate_laws/ordered_bi_bi", "P"},
-        TwinCase{"OrderedBiBiIrreversible", "ordered_bi_bi_irreversible",
-                 "rate_laws/ordered_bi_bi_irreversible", "4:1"},
-        TwinCase{"OrderedUniBi", "ordered_uni_bi", "rate_laws/ordered_uni_bi", "P"},
-        TwinCase{"PingPongBiBi", "ping_pong_bi_bi", "rate_laws/ping_pong_bi_bi", "Q"},
-        TwinCase{"RandomBiBi", "random_bi_bi", "rate_laws/random_bi_bi", "5:1,6:1"},
-        TwinCase{"TheorellChance", "theorell_chance", "rate_laws/theorell_chance", "2:3"},
-        TwinCase{"DeadEndInhibitor", "dead_end_inhibitor", "reactions/numbered/dead_end_inhibitor",
-                 "P"},
-        TwinCase{"SubstrateInhibition", "substrate_inhibition",
-                 "reactions/numbered/substrate_inhibition", "P"}),
+    testing::Values(TwinCase{"OrderedBiBi", "ordered_bi_bi", "rate_laws/ordered_bi_bi", "P"},
+                    TwinCase{"OrderedBiBiIrreversible", "ordered_bi_bi_irreversible",
+                             "rate_laws/ordered_bi_bi_irreversible", "4:1"},
+                    TwinCase{"OrderedUniBi", "ordered_uni_bi", "rate_laws/ordered_uni_bi", "P"},
+                    TwinCase{"PingPongBiBi", "ping_pong_bi_bi", "rate_laws/ping_pong_bi_bi", "Q"},
+                    TwinCase{"RandomBiBi", "random_bi_bi", "rate_laws/random_bi_bi", "5:1,6:1"},
+                    TwinCase{"TheorellChance", "theorell_chance", "rate_laws/theorell_chance",
+                             "2:3"},
+                    TwinCase{"DeadEndInhibitor", "dead_end_inhibitor",
+                             "reactions/numbered/dead_end_inhibitor", "P"},
+                    TwinCase{"SubstrateInhibition", "substrate_inhibition",
+                             "reactions/numbered/substrate_inhibition", "P"}),
     [](const testing::TestParamInfo<TwinCase>& param) { return std::string(param.param.name); });
 
 TEST(CliReactions, AFaultyReactionFileIsAnInvalidInputFileWithItsLineAndWritesNothing) {
