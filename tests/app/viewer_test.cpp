@@ -147,6 +147,30 @@ TEST(Viewer, ShowsWhyAFileCannotBeShown) {
     EXPECT_TRUE(window.statusText().contains(QStringLiteral("Invalid Input File: cannot open")));
 }
 
+// The viewer opens a reaction file as its numbered twin, with no misreading in the converted
+// lines, and names the line of a faulty one.
+TEST(Viewer, OpensAReactionFileAsItsNumberedTwin) {
+    for (const char* name : {"ordered_bi_bi", "ping_pong_bi_bi", "random_bi_bi"}) {
+        const QString examples = QStringLiteral(LORIMEL_SOURCE_DIR "/examples/");
+        const ViewedMechanism reactions = ViewedMechanism::load(
+            examples + QStringLiteral("reactions/") + QLatin1String(name) + QStringLiteral(".txt"));
+        const ViewedMechanism twin = ViewedMechanism::load(
+            examples + QStringLiteral("rate_laws/") + QLatin1String(name) + QStringLiteral(".txt"));
+        EXPECT_TRUE(reactions.misreadings().empty()) << name;
+        EXPECT_EQ(reactions.workspace().kineticMatrix, twin.workspace().kineticMatrix) << name;
+        EXPECT_EQ(reactions.patternCount(), twin.patternCount()) << name;
+    }
+    try {
+        ViewedMechanism::fromText("E + A <=> EA : k1 k2\nEA <=> EQ + P : k3 k4\n");
+        ADD_FAILURE() << "an ambiguous reaction file was shown";
+    } catch (const MechanismNotShown& error) {
+        EXPECT_TRUE(
+            std::string(error.what())
+                .starts_with("Invalid Input File\nline 2: the steps leave open which species"))
+            << error.what();
+    }
+}
+
 TEST(Viewer, DrawsAMisreadFileWithAWarningAndRefusesItsPlots) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.txt"));
