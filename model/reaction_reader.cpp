@@ -1,5 +1,7 @@
 #include "reaction_reader.h"
 
+#include "mechanism_reader.h"
+#include "memory_budget.h"
 #include "misreading.h"
 #include "transition_parser.h"
 
@@ -169,10 +171,10 @@ private:
                 ++digits;
             if (digits > 0) {
                 const std::string_view number = term.substr(0, digits);
-                if (digits > 6 || number.find_first_not_of('0') == std::string_view::npos)
+                if (digits > 2 || number.find_first_not_of('0') == std::string_view::npos)
                     throw InvalidReactionLine(line, "the stoichiometric number " +
                                                         shownField(number) +
-                                                        " is not a whole number from 1 to 999999");
+                                                        " is not a whole number from 1 to 99");
                 count = static_cast<std::uint32_t>(std::stoul(std::string(number)));
                 term = trimmed(term.substr(digits));
             }
@@ -376,6 +378,10 @@ private:
         };
         std::unordered_map<std::string, Use> uses;
         mechanism.lines.reserve(steps_.size() * 2);
+        // Stoichiometric numbers make the lines longer than the file: kept within what the
+        // memory budget takes of a file.
+        const std::uint64_t byteLimit = mechanismFileByteLimit();
+        std::uint64_t bytes = 0;
         for (const Step& step : steps_) {
             for (int direction = 0; direction < (step.reversible ? 2 : 1); ++direction) {
                 const std::vector<Term>& from = step.side[direction];
@@ -407,6 +413,10 @@ private:
                                        std::to_string(use->second.line) +
                                        " with other concentrations: a constant shared by steps "
                                        "multiplies the same ones");
+                bytes += line.size() + 1;
+                if (bytes > byteLimit)
+                    throw MemoryBudgetExceeded("the reaction file's numbered lines are too large "
+                                               "for this machine's memory");
                 mechanism.lines.push_back(std::move(line));
             }
             // A form with a stoichiometric number on the side no transition consumes.

@@ -18,10 +18,10 @@ namespace lorimel {
 //   EAB -> E + P    : k5
 //
 // `<=>` is a step both ways with its forward and reverse rate constants, `->` one way with one.
-// A ligand may carry a stoichiometric number (`2 A`). `#` begins a comment; blank lines and
-// spacing are free. Every side of a step holds exactly one enzyme form. The first species of
-// the file is the free enzyme and the forms follow from it step by step; a line
-// `enzyme: E EA EAB` names them where the steps leave a choice.
+// A ligand may carry a stoichiometric number from 1 to 99 (`2 A`). `#` begins a comment; blank
+// lines and spacing are free. Every side of a step holds exactly one enzyme form. The first species
+// of the file is the free enzyme and the forms follow from it step by step; a line `enzyme: E EA
+// EAB` names them where the steps leave a choice.
 
 // The reaction file as the numbered lines that state the same mechanism.
 struct ReactionMechanism {
@@ -51,7 +51,8 @@ bool isReactionFile(const std::vector<std::string>& lines);
 // InvalidReactionLine for the first fault: a line that is neither a step nor an `enzyme:` line, a
 // wrong number of rate constants, a side with no enzyme form or two, forms the steps leave
 // ambiguous, a form no step connects to the free enzyme, a rate constant that two transitions
-// with different ligands share.
+// with different ligands share. Raises MemoryBudgetExceeded when the numbered lines would pass
+// the memory budget of a mechanism file (mechanismFileByteLimit).
 ReactionMechanism readReactions(const std::vector<std::string>& lines);
 
 } // namespace lorimel

@@ -193,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "the species \"A-1\" is not a name (letters, digits and _, not starting with a "
                   "digit; a stoichiometric number stands before it: `2 A`)"},
         FaultCase{"AZeroStoichiometricNumber", "E + 0 A <=> EA : k1 k2\n", 1,
-                  "the stoichiometric number \"0\" is not a whole number from 1 to 999999"},
+                  "the stoichiometric number \"0\" is not a whole number from 1 to 99"},
+        FaultCase{"AStoichiometricNumberPast99", "E + 100 A <=> EA : k1 k2\n", 1,
+                  "the stoichiometric number \"100\" is not a whole number from 1 to 99"},
         FaultCase{"AFormWithAStoichiometricNumber", "E + A <=> EA : k1 k2\nEA -> 2 E : k3\n", 2,
                   "the enzyme form E carries a stoichiometric number: a step takes one enzyme "
                   "form a side"},
