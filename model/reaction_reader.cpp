@@ -210,8 +210,11 @@ private:
         step.reversible = text.find(bothWays) != std::string_view::npos;
         const std::string_view arrow = step.reversible ? bothWays : oneWay;
         const std::size_t arrowAt = text.find(arrow);
+        if (text.find(':') < arrowAt)
+            throw InvalidReactionLine(line, "a ':' stands before the arrow: the rate constants "
+                                            "follow the step, `E + A <=> EA : k1 k2`");
         const std::size_t colon = text.find(':', arrowAt);
-        if (colon == std::string_view::npos || text.find(':') < arrowAt)
+        if (colon == std::string_view::npos)
             throw InvalidReactionLine(
                 line, step.reversible
                           ? "the step has no rate constants: end it with `: k1 k2`, the "

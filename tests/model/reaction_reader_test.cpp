@@ -185,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoConstants", "E + A <=> EA\n", 1,
                   "the step has no rate constants: end it with `: k1 k2`, the forward and the "
                   "reverse constant"},
+        FaultCase{"AColonBeforeTheArrow", "E : A <=> EA : k1 k2\n", 1,
+                  "a ':' stands before the arrow: the rate constants follow the step, "
+                  "`E + A <=> EA : k1 k2`"},
         FaultCase{"TwoArrows", "E <=> EA -> EB : k1 k2\n", 1, "the step has more than one arrow"},
         FaultCase{"AnEmptySide", "E + A <=> : k1 k2\n", 1, "the right side of the step is empty"},
         FaultCase{"AnEmptyTerm", "E + + A <=> EA : k1 k2\n", 1,
