@@ -38,6 +38,12 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
 // format of its extension, replacing OUT only once the whole file is written.
 int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
 
+// --format sbml: the mechanism as an SBML model on `out`, or with -o in that file, the values
+// from --values FILE. A values file that cannot be read or parsed, a malformed rate field or a
+// name that is no SBML identifier is reported (exit 1) and nothing is written.
+int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err);
+
 // The script of the chosen route, handed to `sink` as it is made.
 void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
 

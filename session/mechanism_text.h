@@ -9,6 +9,7 @@ namespace lorimel {
 // The formats a mechanism file may be written in.
 enum class MechanismFormat {
     Numbered, // one transition per line: from-state, to-state, rate field
+    Sbml,     // an SBML document of mass-action steps between enzyme forms
 };
 
 // A mechanism file's content as the numbered lines that Open reads, with what the file says
