@@ -25,8 +25,8 @@ int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
         try {
             values = parsePlotValues(readMechanismFile(path, [] {}));
         } catch (const std::system_error& error) {
-            report(err, "lorimel-cli: cannot open the values file " + lorimel::quoted(path) +
-                            ": " + error.code().message() + "\n");
+            report(err, "lorimel-cli: cannot open the values file " + lorimel::quoted(path) + ": " +
+                            error.code().message() + "\n");
             return exitFailure;
         } catch (const MemoryBudgetExceeded& error) {
             report(err, "Invalid Values File\n" + path + ": " + error.what() + "\n");
@@ -46,14 +46,13 @@ int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
                         std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
         return exitFailure;
     } catch (const SbmlWriteError& error) {
-        report(err, std::string("lorimel-cli: the sbml form cannot be written: ") + error.what() +
-                        "\n");
+        report(err,
+               std::string("lorimel-cli: the sbml form cannot be written: ") + error.what() + "\n");
         return exitFailure;
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     }
-    return writePrintedOutput(options, out, err,
-                              [&](ByteSink& sink) { sink.write(document); });
+    return writePrintedOutput(options, out, err, [&](ByteSink& sink) { sink.write(document); });
 }
 
 } // namespace lorimel::cli

@@ -16,7 +16,9 @@ namespace {
 
 // An SBML SId: a letter or underscore, then letters, digits and underscores.
 bool isSbmlId(std::string_view name) {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.empty() || !letter(name.front()))
         return false;
@@ -132,6 +134,28 @@ bool readProduct(const ASTNode& node, std::vector<Factor>& factors) {
     return false;
 }
 
+// Raises InvalidLine for the first error or fatal error libSBML has logged for `document`.
+void refuseErrors(const SBMLDocument& document) {
+    for (unsigned int index = 0; index < document.getNumErrors(); ++index) {
+        const SBMLError* error = document.getError(index);
+        if (error->getSeverity() < LIBSBML_SEV_ERROR)
+            continue;
+        std::string message = error->getMessage();
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        // After the rule and its reference comes what this file does wrong: that part alone.
+        if (const std::size_t reference = message.find("Reference: ");
+            reference != std::string::npos) {
+            const std::size_t specific = message.find("  ", reference);
+            if (specific != std::string::npos && specific + 2 < message.size())
+                message = message.substr(specific + 2);
+        }
+        throw InvalidLine(error->getLine() == 0 ? 1 : error->getLine(),
+                          "libSBML reports an error: " + message);
+    }
+}
+
 } // namespace
 
 SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
@@ -154,8 +178,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
     for (const Transition& transition : transitions)
         for (const std::int32_t state : {transition.fromState, transition.toState})
             if (state < 1 || static_cast<std::size_t>(state) > names.states.size())
-                throw SbmlWriteError("the state " + std::to_string(state) +
-                                     " is no enzyme form");
+                throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
 
     SBMLDocument document(3, 2);
     Model* model = document.createModel();
@@ -262,17 +285,7 @@ SbmlMechanism readSbml(std::string_view content) {
     SBMLReader reader;
     const std::unique_ptr<SBMLDocument> document(
         reader.readSBMLFromString(std::string(content).c_str()));
-    for (unsigned int index = 0; index < document->getNumErrors(); ++index) {
-        const SBMLError* error = document->getError(index);
-        if (error->getSeverity() < LIBSBML_SEV_ERROR)
-            continue;
-        std::string message = error->getMessage();
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back();
-        std::replace(message.begin(), message.end(), '\n', ' ');
-        throw InvalidLine(error->getLine() == 0 ? 1 : error->getLine(),
-                          "libSBML reports an error: " + message);
-    }
+    refuseErrors(*document);
     const Model* model = document->getModel();
     if (model == nullptr)
         throw InvalidLine(1, "the SBML document holds no model");
@@ -320,8 +333,9 @@ SbmlMechanism readSbml(std::string_view content) {
                 form = state->second;
             }
             if (form == 0)
-                refuse(*reaction, label + "has no enzyme form (a species that is not a boundary "
-                                          "species) among its " +
+                refuse(*reaction, label +
+                                      "has no enzyme form (a species that is not a boundary "
+                                      "species) among its " +
                                       sideName);
             return form;
         };
@@ -346,8 +360,7 @@ SbmlMechanism readSbml(std::string_view content) {
             if (parameters.contains(factor.name)) {
                 if (!constant.empty())
                     refuse(*kineticLaw, label + "the kinetic law has two rate constants, " +
-                                            quotedId(constant) + " and " +
-                                            quotedId(factor.name));
+                                            quotedId(constant) + " and " + quotedId(factor.name));
                 if (factor.power != 1)
                     refuse(*kineticLaw, label + "the rate constant " + quotedId(factor.name) +
                                             " is raised to a power");
@@ -357,11 +370,12 @@ SbmlMechanism readSbml(std::string_view content) {
                     concentrations += "*" + factor.name;
             } else if (const auto state = stateOf.find(factor.name); state != stateOf.end()) {
                 if (state->second != from || formSeen || factor.power != 1)
-                    refuse(*kineticLaw, label + "the kinetic law is not mass action: it must "
-                                                "hold the reactant form " +
-                                            quotedId(mechanism.stateNames[static_cast<std::size_t>(
-                                                from - 1)]) +
-                                            " once and no other form");
+                    refuse(*kineticLaw,
+                           label +
+                               "the kinetic law is not mass action: it must "
+                               "hold the reactant form " +
+                               quotedId(mechanism.stateNames[static_cast<std::size_t>(from - 1)]) +
+                               " once and no other form");
                 formSeen = true;
             } else {
                 refuse(*kineticLaw, label + "the kinetic law names " + quotedId(factor.name) +
@@ -377,14 +391,20 @@ SbmlMechanism readSbml(std::string_view content) {
                        quotedId(mechanism.stateNames[static_cast<std::size_t>(from - 1)]));
         reached[static_cast<std::size_t>(from - 1)] = true;
         reached[static_cast<std::size_t>(to - 1)] = true;
-        mechanism.lines.push_back(std::to_string(from) + " " + std::to_string(to) + " " +
-                                  constant + concentrations);
+        mechanism.lines.push_back(std::to_string(from) + " " + std::to_string(to) + " " + constant +
+                                  concentrations);
     }
     for (std::size_t state = 0; state < reached.size(); ++state)
         if (!reached[state])
             refuse(*model->getSpecies(mechanism.stateNames[state]),
                    "species " + quotedId(mechanism.stateNames[state]) +
                        ": the enzyme form takes part in no reaction");
+    // Then the checks of the model's meaning (undeclared species, ids used twice, ...), after
+    // the steps' own, whose reasons say more. Units and modelling advice give warnings only.
+    document->setConsistencyChecks(LIBSBML_CAT_UNITS_CONSISTENCY, false);
+    document->setConsistencyChecks(LIBSBML_CAT_MODELING_PRACTICE, false);
+    if (document->checkConsistency() > 0)
+        refuseErrors(*document);
     return mechanism;
 }
 
