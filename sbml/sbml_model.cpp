@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace lorimel {
 
@@ -39,9 +40,39 @@ std::string freeName(std::string name, const std::set<std::string, std::less<>>&
     return name;
 }
 
+// An SBML id for each of `names`: the name itself where it is one, else its bytes with every one
+// that an id cannot hold made '_' (and '_' before a leading digit), with underscores appended
+// until it is no other name's. Adds the ids to `taken`.
+std::vector<std::string> idsOf(const std::vector<std::string>& names,
+                               std::set<std::string, std::less<>>& taken) {
+    std::vector<std::string> ids;
+    for (const std::string& name : names) {
+        if (isSbmlId(name)) {
+            ids.push_back(name);
+            continue;
+        }
+        std::string id = name.empty() || (name.front() >= '0' && name.front() <= '9') ? "_" : "";
+        for (const char c : name)
+            id += isSbmlId(std::string_view(&c, 1)) || (c >= '0' && c <= '9') ? c : '_';
+        id = freeName(id, taken);
+        taken.insert(id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The ids of the rate constants and ligands, by their index in RateVariables.
+struct FileIds {
+    std::vector<std::string> constants;
+    std::vector<std::string> species;
+};
+
 SbmlNames namesFor(const RateVariables& variables, std::int32_t stateCount,
-                   const std::vector<std::string>& stateNames) {
+                   const std::vector<std::string>& stateNames, FileIds* ids = nullptr) {
     std::set<std::string, std::less<>> taken = fileNames(variables);
+    FileIds fileIds{idsOf(variables.constants, taken), idsOf(variables.species, taken)};
+    if (ids != nullptr)
+        *ids = std::move(fileIds);
     SbmlNames names;
     if (!stateNames.empty()) {
         names.states = stateNames;
@@ -166,13 +197,8 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values) {
     const RateVariables variables = readRateVariables(transitions);
-    for (const std::vector<std::string>* names : {&variables.constants, &variables.species})
-        for (const std::string& name : *names)
-            if (!isSbmlId(name))
-                throw SbmlWriteError("\"" + name +
-                                     "\" is no SBML identifier (a letter or underscore, then "
-                                     "letters, digits and underscores)");
-    const SbmlNames names = namesFor(variables, stateCount, stateNames);
+    FileIds ids;
+    const SbmlNames names = namesFor(variables, stateCount, stateNames, &ids);
     if (names.states.empty())
         throw SbmlWriteError("the mechanism has no enzyme form");
     for (const Transition& transition : transitions)
@@ -209,18 +235,24 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
     start->setSymbol(names.states.front());
     start->setMath(nameNode(names.totalEnzyme).get());
 
-    for (const std::string& ligand : variables.species) {
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        const std::string& ligand = variables.species[index];
         Species* species = model->createSpecies();
-        species->setId(ligand);
+        species->setId(ids.species[index]);
+        if (ids.species[index] != ligand)
+            species->setName(ligand);
         species->setCompartment(names.compartment);
         species->setInitialConcentration(valueOf(values, ligand));
         species->setHasOnlySubstanceUnits(false);
         species->setBoundaryCondition(true);
         species->setConstant(true);
     }
-    for (const std::string& constant : variables.constants) {
+    for (std::size_t index = 0; index < variables.constants.size(); ++index) {
+        const std::string& constant = variables.constants[index];
         Parameter* parameter = model->createParameter();
-        parameter->setId(constant);
+        parameter->setId(ids.constants[index]);
+        if (ids.constants[index] != constant)
+            parameter->setName(constant);
         parameter->setValue(valueOf(values, constant));
         parameter->setConstant(true);
     }
@@ -239,7 +271,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         reactant->setConstant(true);
         for (const SpeciesPower& ligand : line.concentrations) {
             SpeciesReference* consumed = reaction->createReactant();
-            consumed->setSpecies(variables.species[ligand.species]);
+            consumed->setSpecies(ids.species[ligand.species]);
             consumed->setStoichiometry(static_cast<double>(ligand.power));
             consumed->setConstant(true);
         }
@@ -249,9 +281,9 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         product->setConstant(true);
 
         ASTNode law(AST_TIMES);
-        law.addChild(nameNode(variables.constants[line.constant]).release());
+        law.addChild(nameNode(ids.constants[line.constant]).release());
         for (const SpeciesPower& ligand : line.concentrations) {
-            std::unique_ptr<ASTNode> concentration = nameNode(variables.species[ligand.species]);
+            std::unique_ptr<ASTNode> concentration = nameNode(ids.species[ligand.species]);
             if (ligand.power == 1) {
                 law.addChild(concentration.release());
                 continue;

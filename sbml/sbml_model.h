@@ -16,7 +16,7 @@ namespace lorimel {
 // file reads into this type).
 using SbmlValues = std::map<std::string, double, std::less<>>;
 
-// A mechanism that has no SBML form: a name that is no SBML identifier. what() says which.
+// A mechanism that has no SBML form: no enzyme form, or a transition of a state outside them.
 class SbmlWriteError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -39,9 +39,10 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 // (an amount), state 1 starting at the total enzyme; each ligand of the rate fields a boundary
 // species at its concentration; each transition a reaction whose kinetic law is its rate
 // constant times its ligands' concentrations times its form's amount; each rate constant and
-// the total enzyme a parameter. Values come from `values` by name, else 1. Raises
-// SbmlWriteError for a name that is no SBML identifier and InvalidRateField for a malformed
-// rate field.
+// the total enzyme a parameter. A name that is no SBML identifier (`k-1`) is spelt as one
+// (`k_1`), with the name itself as the element's name. Values come from `values` by the file's
+// names, else 1. Raises SbmlWriteError for a mechanism without forms and InvalidRateField for a
+// malformed rate field.
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values);
 

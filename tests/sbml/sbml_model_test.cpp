@@ -30,20 +30,21 @@ const std::vector<std::string> orderedBiBi = {"1 2 k1*A", "2 1 k2",   "2 3 k3*B"
 TEST(SbmlWriter, WritesFormsLigandsParametersAndValues) {
     const SbmlValues values{{"k3", 2.5}, {"B", 0.25}, {"Etot", 3}};
     const std::string document = writeSbml(transitionsOf(orderedBiBi), 4, {}, values);
-    for (const char* expected : {
-             R"(level="3" version="2")",
-             R"(<compartment id="cell")",
-             R"(<species id="E1" compartment="cell" initialAmount="3" hasOnlySubstanceUnits="true" boundaryCondition="false")",
-             R"(<species id="E4" compartment="cell" initialAmount="0")",
-             R"(<species id="B" compartment="cell" initialConcentration="0.25" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>)",
-             R"(<parameter id="Etot" value="3")",
-             R"(<parameter id="k3" value="2.5")",
-             R"(<parameter id="k4" value="1")",
-             R"(<initialAssignment symbol="E1">)",
-             R"(<reaction id="R9" reversible="false">)",
-             R"(<speciesReference species="A" stoichiometry="2" constant="true"/>)",
-             "<power/>",
-         })
+    for (
+        const char* expected : {
+            R"(level="3" version="2")",
+            R"(<compartment id="cell")",
+            R"(<species id="E1" compartment="cell" initialAmount="3" hasOnlySubstanceUnits="true" boundaryCondition="false")",
+            R"(<species id="E4" compartment="cell" initialAmount="0")",
+            R"(<species id="B" compartment="cell" initialConcentration="0.25" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>)",
+            R"(<parameter id="Etot" value="3")",
+            R"(<parameter id="k3" value="2.5")",
+            R"(<parameter id="k4" value="1")",
+            R"(<initialAssignment symbol="E1">)",
+            R"(<reaction id="R9" reversible="false">)",
+            R"(<speciesReference species="A" stoichiometry="2" constant="true"/>)",
+            "<power/>",
+        })
         EXPECT_NE(document.find(expected), std::string::npos) << expected;
     EXPECT_EQ(document.find(R"(<species id="E5")"), std::string::npos);
 }
@@ -58,19 +59,26 @@ TEST(SbmlWriter, GeneratedNamesAvoidTheFileNames) {
     EXPECT_EQ(read.lines, (std::vector<std::string>{"1 2 E1*cell", "2 1 Etot"}));
 }
 
-TEST(SbmlWriter, RefusesNamesThatAreNoIdentifiers) {
-    for (const char* field : {"k-1", "1k", "k1*A.x"})
-        EXPECT_THROW(writeSbml(transitionsOf({std::string("1 2 ") + field, "2 1 k2"}), 2, {}, {}),
-                     SbmlWriteError)
-            << field;
+TEST(SbmlWriter, SpellsOtherNamesAsIdentifiers) {
+    // k_1 is taken by the file, so k-1 becomes k_1_.
+    const TransitionList transitions = transitionsOf({"1 2 k-1*A.x", "2 1 1k", "2 1 k_1"});
+    const std::string document = writeSbml(transitions, 2, {}, {{"k-1", 4}});
+    for (const char* expected :
+         {R"(<parameter id="k_1_" name="k-1" value="4")",
+          R"(<parameter id="_1k" name="1k" value="1")", R"(<parameter id="k_1" value="1")",
+          R"(<species id="A_x" name="A.x")"})
+        EXPECT_NE(document.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(readSbml(document).lines,
+              (std::vector<std::string>{"1 2 k_1_*A_x", "2 1 _1k", "2 1 k_1"}));
+    EXPECT_THROW(writeSbml(transitions, 0, {}, {}), SbmlWriteError);
 }
 
 TEST(SbmlRoundTrip, KeepsLinesAndNames) {
     const std::string first = writeSbml(transitionsOf(orderedBiBi), 4, {}, {});
     const SbmlMechanism read = readSbml(first);
-    EXPECT_EQ(read.lines, (std::vector<std::string>{"1 2 k1*A", "2 1 k2", "2 3 k3*B", "3 2 k4",
-                                                    "3 4 k5", "4 3 k6*P", "4 1 k7", "1 4 k8*Q",
-                                                    "1 1 k9*A*A"}));
+    EXPECT_EQ(read.lines,
+              (std::vector<std::string>{"1 2 k1*A", "2 1 k2", "2 3 k3*B", "3 2 k4", "3 4 k5",
+                                        "4 3 k6*P", "4 1 k7", "1 4 k8*Q", "1 1 k9*A*A"}));
     EXPECT_EQ(read.stateNames, (std::vector<std::string>{"E1", "E2", "E3", "E4"}));
     // Named forms come back under their names, and the document is the same again.
     const std::vector<std::string> named{"E", "EA", "EAB", "EQ"};
@@ -141,18 +149,18 @@ std::string ci(const std::string& name) {
 const std::string back = reaction("back", ref("EA"), ref("E"), times(ci("k2") + ci("EA")));
 
 TEST(SbmlReader, ReadsMassActionSteps) {
-    const SbmlMechanism read =
-        readSbml(modelWith(reaction("on", ref("E") + ref("A"), ref("EA"),
-                                    times(ci("A") + ci("k1") + ci("E"))) +
-                           back));
+    const SbmlMechanism read = readSbml(modelWith(
+        reaction("on", ref("E") + ref("A"), ref("EA"), times(ci("A") + ci("k1") + ci("E"))) +
+        back));
     EXPECT_EQ(read.lines, (std::vector<std::string>{"1 2 k1*A", "2 1 k2"}));
     EXPECT_EQ(read.stateNames, (std::vector<std::string>{"E", "EA"}));
-    const SbmlMechanism squared = readSbml(modelWith(
-        reaction("on", ref("E") + ref("A", "2"), ref("EA"),
-                 times(ci("k1") + "<apply><power/>" + ci("A") + "<cn type=\"integer\">2</cn>"
-                                                                "</apply>" +
-                       ci("E"))) +
-        back));
+    const SbmlMechanism squared =
+        readSbml(modelWith(reaction("on", ref("E") + ref("A", "2"), ref("EA"),
+                                    times(ci("k1") + "<apply><power/>" + ci("A") +
+                                          "<cn type=\"integer\">2</cn>"
+                                          "</apply>" +
+                                          ci("E"))) +
+                           back));
     EXPECT_EQ(squared.lines.front(), "1 2 k1*A*A");
 }
 
@@ -181,8 +189,8 @@ TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
          modelWith(reaction("on", ref("A"), ref("EA"), times(ci("k1") + ci("A"))) + back), 17,
          R"(reaction "on": has no enzyme form)"},
         {"form stoichiometry",
-         modelWith(reaction("on", ref("E", "2"), ref("EA"), times(ci("k1") + ci("E"))) + back),
-         17, R"(the enzyme form "E" has a stoichiometry other than 1)"},
+         modelWith(reaction("on", ref("E", "2"), ref("EA"), times(ci("k1") + ci("E"))) + back), 17,
+         R"(the enzyme form "E" has a stoichiometry other than 1)"},
         {"Michaelis-Menten law",
          modelWith(reaction("on", ref("E"), ref("EA"),
                             "<apply><divide/>" + ci("k1") + ci("E") + "</apply>") +
@@ -205,8 +213,9 @@ TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
          modelWith(reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("A"))) + back), 20,
          R"(it lacks the reactant form "E")"},
         {"lonely form",
-         modelWith(reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
-                   R"(      <species id="EI" compartment="c" initialAmount="0" hasOnlySubstanceUnits="true" boundaryCondition="false" constant="false"/>
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species id="EI" compartment="c" initialAmount="0" hasOnlySubstanceUnits="true" boundaryCondition="false" constant="false"/>
 )"),
          11, R"(species "EI": the enzyme form takes part in no reaction)"},
         {"undeclared species",
@@ -233,12 +242,9 @@ TEST(MechanismText, TellsSbmlFromNumbered) {
     };
     const std::string document = writeSbml(transitionsOf({"1 2 k1", "2 1 k2"}), 2, {}, {});
     const std::vector<Case> cases{
-        {document, true},
-        {"\xEF\xBB\xBF \n\t" + document, true},
-        {"<sbml/>", true},
-        {"1 2 k1\n2 1 k2\n", false},
-        {"", false},
-        {"  \n", false},
+        {document, true},   {"\xEF\xBB\xBF \n\t" + document, true},
+        {"<sbml/>", true},  {"1 2 k1\n2 1 k2\n", false},
+        {"", false},        {"  \n", false},
         {"x <?xml", false},
     };
     for (const Case& c : cases)
