@@ -182,6 +182,7 @@ void refuseErrors(const SBMLDocument& document) {
             if (specific != std::string::npos && specific + 2 < message.size())
                 message = message.substr(specific + 2);
         }
+        message.erase(0, message.find_first_not_of(' '));
         throw InvalidLine(error->getLine() == 0 ? 1 : error->getLine(),
                           "libSBML reports an error: " + message);
     }
@@ -336,6 +337,13 @@ SbmlMechanism readSbml(std::string_view content) {
                             static_cast<std::int32_t>(mechanism.stateNames.size()));
         }
     }
+    for (unsigned int index = 0; index < model->getNumSpecies(); ++index) {
+        const Species* species = model->getSpecies(index);
+        if (model->getCompartment(species->getCompartment()) == nullptr)
+            refuse(*species, "species " + quotedId(species->getId()) + ": its compartment " +
+                                 quotedId(species->getCompartment()) +
+                                 " is no compartment of the model");
+    }
     std::set<std::string, std::less<>> parameters;
     for (unsigned int index = 0; index < model->getNumParameters(); ++index)
         parameters.insert(model->getParameter(index)->getId());
@@ -353,8 +361,13 @@ SbmlMechanism readSbml(std::string_view content) {
             for (unsigned int entry = 0; entry < side.size(); ++entry) {
                 const auto* reference = static_cast<const SpeciesReference*>(side.get(entry));
                 const auto state = stateOf.find(reference->getSpecies());
-                if (state == stateOf.end())
+                if (state == stateOf.end()) {
+                    if (!ligands.contains(reference->getSpecies()))
+                        refuse(*reference, label + "refers to " +
+                                               quotedId(reference->getSpecies()) +
+                                               ", which is no species of the model");
                     continue;
+                }
                 if (form != 0)
                     refuse(*reaction, label + "has two enzyme forms among its " + sideName +
                                           "; a step has one on each side");
@@ -431,10 +444,15 @@ SbmlMechanism readSbml(std::string_view content) {
             refuse(*model->getSpecies(mechanism.stateNames[state]),
                    "species " + quotedId(mechanism.stateNames[state]) +
                        ": the enzyme form takes part in no reaction");
-    // Then the checks of the model's meaning (undeclared species, ids used twice, ...), after
-    // the steps' own, whose reasons say more. Units and modelling advice give warnings only.
-    document->setConsistencyChecks(LIBSBML_CAT_UNITS_CONSISTENCY, false);
-    document->setConsistencyChecks(LIBSBML_CAT_MODELING_PRACTICE, false);
+    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), after the steps' own,
+    // whose reasons say more. Its general and MathML checks take seconds on 10,000 reactions,
+    // longer than the whole conversion may: the steps' checks cover what the conversion reads
+    // (every species and name a law or a reference uses is declared). Units and modelling
+    // advice give warnings only.
+    for (const SBMLErrorCategory_t category :
+         {LIBSBML_CAT_UNITS_CONSISTENCY, LIBSBML_CAT_MODELING_PRACTICE,
+          LIBSBML_CAT_GENERAL_CONSISTENCY, LIBSBML_CAT_MATHML_CONSISTENCY})
+        document->setConsistencyChecks(category, false);
     if (document->checkConsistency() > 0)
         refuseErrors(*document);
     return mechanism;

@@ -221,7 +221,19 @@ TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
         {"undeclared species",
          modelWith(reaction("on", ref("E") + ref("X"), ref("EA"), times(ci("k1") + ci("E"))) +
                    back),
-         18, "libSBML reports an error"},
+         18, R"(reaction "on": refers to "X", which is no species of the model)"},
+        {"id twice",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species id="k1" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         14, "libSBML reports an error: The <parameter> id 'k1' conflicts"},
+        {"no compartment",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species id="B" compartment="x" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         11, R"(species "B": its compartment "x" is no compartment of the model)"},
     };
     for (const Case& c : cases) {
         try {
