@@ -17,8 +17,7 @@ lorimel::TransitionList tenThousandSteps() {
     for (std::int32_t state = 1; state <= forms; ++state) {
         const std::int32_t next = state % forms + 1;
         const std::string step = std::to_string(state);
-        transitions.push_back(
-            {state, next, "k" + step + "*L" + std::to_string(state % 10), 0});
+        transitions.push_back({state, next, "k" + step + "*L" + std::to_string(state % 10), 0});
         transitions.push_back({next, state, "km" + step, 0});
     }
     return transitions;
