@@ -38,12 +38,11 @@ std::optional<QString> readSbmlForm(const QCommandLineParser& parser, const Form
     if (context.diagram)
         return QStringLiteral("--diagram draws the mechanism; --format and the shapes do not go "
                               "with it");
-    if (context.rateLaw)
-        return QStringLiteral("--format sbml writes the mechanism's steps; it does not go with "
-                              "--rate-law");
     if (context.verify)
-        return QStringLiteral("--verify checks the default matlab script; it does not go with "
-                              "--format sbml");
+        return context.rateLaw ? QStringLiteral("--verify checks the matlab rate law; it does not "
+                                                "go with --format sbml")
+                               : QStringLiteral("--verify checks the default matlab script; it "
+                                                "does not go with --format sbml");
     if (context.otherText)
         return QStringLiteral("--format and the shapes choose the script's form; they do not "
                               "go with --show other than script");

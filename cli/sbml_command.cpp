@@ -16,10 +16,7 @@
 
 namespace lorimel::cli {
 
-int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
-                std::FILE* err) {
-    const Workspace& workspace = mechanism.workspace;
-    SbmlValues values;
+bool readSbmlValues(const CliOptions& options, SbmlValues& values, std::FILE* err) {
     if (!options.form.valuesPath.isEmpty()) {
         const std::string path = argumentBytes(options.form.valuesPath);
         try {
@@ -27,15 +24,24 @@ int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
         } catch (const std::system_error& error) {
             report(err, "lorimel-cli: cannot open the values file " + lorimel::quoted(path) + ": " +
                             error.code().message() + "\n");
-            return exitFailure;
+            return false;
         } catch (const MemoryBudgetExceeded& error) {
             report(err, "Invalid Values File\n" + path + ": " + error.what() + "\n");
-            return exitFailure;
+            return false;
         } catch (const PlotError& error) {
             report(err, "Invalid Values File\n" + path + ": " + error.what() + "\n");
-            return exitFailure;
+            return false;
         }
     }
+    return true;
+}
+
+int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err) {
+    const Workspace& workspace = mechanism.workspace;
+    SbmlValues values;
+    if (!readSbmlValues(options, values, err))
+        return exitFailure;
     std::string document;
     try {
         document = writeSbml(workspace.transitionList,

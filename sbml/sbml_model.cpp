@@ -2,6 +2,7 @@
 
 #include "model/line_error.h"
 #include "model/rate_field.h"
+#include "rate_law/rate_law.h"
 
 #include <sbml/SBMLTypes.h>
 
@@ -299,6 +300,129 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         law.addChild(nameNode(from).release());
         reaction->createKineticLaw()->setMath(&law);
     }
+
+    SBMLWriter writer;
+    return writer.writeSBMLToStdString(&document);
+}
+
+namespace {
+
+// The sum of a rate law's coefficients times their monomials, as MathML: each term its integer
+// (where not 1) times its rate constants times the concentrations.
+std::unique_ptr<ASTNode> sumNode(const CoefficientSum& sum,
+                                 const std::vector<std::string>& constants,
+                                 const std::vector<std::string>& species) {
+    auto total = std::make_unique<ASTNode>(AST_PLUS);
+    std::vector<std::uint32_t> factors;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        for (std::size_t t = 0; t < sum.termCount(i); ++t) {
+            auto term = std::make_unique<ASTNode>(AST_TIMES);
+            if (const std::int64_t count = sum.termCoefficient(i, t); count != 1) {
+                auto number = std::make_unique<ASTNode>(AST_INTEGER);
+                number->setValue(static_cast<long>(count));
+                term->addChild(number.release());
+            }
+            sum.termFactors(i, t, factors);
+            for (const std::uint32_t factor : factors)
+                term->addChild(nameNode(constants[factor]).release());
+            for (const VariablePower& power : sum.monomial(i))
+                for (std::uint32_t times = 0; times < power.power; ++times)
+                    term->addChild(nameNode(species[power.variable]).release());
+            if (term->getNumChildren() == 0) {
+                auto one = std::make_unique<ASTNode>(AST_INTEGER);
+                one->setValue(1L);
+                total->addChild(one.release());
+            } else if (term->getNumChildren() == 1) {
+                total->addChild(term->getChild(0)->deepCopy());
+            } else {
+                total->addChild(term.release());
+            }
+        }
+    }
+    if (total->getNumChildren() == 0) {
+        auto zero = std::make_unique<ASTNode>(AST_INTEGER);
+        zero->setValue(0L);
+        return zero;
+    }
+    if (total->getNumChildren() == 1)
+        return std::unique_ptr<ASTNode>(total->getChild(0)->deepCopy());
+    return total;
+}
+
+} // namespace
+
+std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitions,
+                             const SbmlValues& values) {
+    const RateVariables variables = readRateVariables(transitions);
+    FileIds ids;
+    const SbmlNames names = namesFor(variables, 1, {}, &ids);
+    // The law's canonical numbers to the ids of the file's names.
+    std::unordered_map<std::string, std::string> constantIds;
+    for (std::size_t index = 0; index < variables.constants.size(); ++index)
+        constantIds.emplace(variables.constants[index], ids.constants[index]);
+    std::unordered_map<std::string, std::string> speciesIds;
+    for (std::size_t index = 0; index < variables.species.size(); ++index)
+        speciesIds.emplace(variables.species[index], ids.species[index]);
+    std::vector<std::string> constants;
+    for (const RateLawConstant& constant : law.constants())
+        constants.push_back(constantIds.at(constant.name));
+    std::vector<std::string> species;
+    for (const RateLawSpecies& ligand : law.species())
+        species.push_back(speciesIds.at(ligand.name));
+
+    SBMLDocument document(3, 2);
+    Model* model = document.createModel();
+    model->setId("rate_law");
+    Compartment* compartment = model->createCompartment();
+    compartment->setId(names.compartment);
+    compartment->setSize(1.0);
+    compartment->setSpatialDimensions(3.0);
+    compartment->setConstant(true);
+    Parameter* total = model->createParameter();
+    total->setId(names.totalEnzyme);
+    total->setValue(valueOf(values, names.totalEnzyme));
+    total->setConstant(true);
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        Species* ligand = model->createSpecies();
+        ligand->setId(ids.species[index]);
+        if (ids.species[index] != variables.species[index])
+            ligand->setName(variables.species[index]);
+        ligand->setCompartment(names.compartment);
+        ligand->setInitialConcentration(valueOf(values, variables.species[index]));
+        ligand->setHasOnlySubstanceUnits(false);
+        ligand->setBoundaryCondition(true);
+        ligand->setConstant(true);
+    }
+    for (std::size_t index = 0; index < variables.constants.size(); ++index) {
+        Parameter* parameter = model->createParameter();
+        parameter->setId(ids.constants[index]);
+        if (ids.constants[index] != variables.constants[index])
+            parameter->setName(variables.constants[index]);
+        parameter->setValue(valueOf(values, variables.constants[index]));
+        parameter->setConstant(true);
+    }
+
+    Reaction* reaction = model->createReaction();
+    reaction->setId("v");
+    reaction->setReversible(false);
+    const std::string& formed = law.selection().species;
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        if (variables.species[index] == formed) {
+            SpeciesReference* product = reaction->createProduct();
+            product->setSpecies(ids.species[index]);
+            product->setStoichiometry(1.0);
+            product->setConstant(true);
+        } else {
+            reaction->createModifier()->setSpecies(ids.species[index]);
+        }
+    }
+    ASTNode velocity(AST_TIMES);
+    velocity.addChild(nameNode(names.totalEnzyme).release());
+    auto fraction = std::make_unique<ASTNode>(AST_DIVIDE);
+    fraction->addChild(sumNode(law.numerator(), constants, species).release());
+    fraction->addChild(sumNode(law.denominator(), constants, species).release());
+    velocity.addChild(fraction.release());
+    reaction->createKineticLaw()->setMath(&velocity);
 
     SBMLWriter writer;
     return writer.writeSBMLToStdString(&document);

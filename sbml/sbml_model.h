@@ -46,6 +46,16 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values);
 
+class RateLaw;
+
+// The rate law as an SBML Level 3 Version 2 model of one net reaction, `v`: its kinetic law is
+// Etot * N / D, the derived velocity times the total enzyme. The ligands are boundary species
+// at their concentrations; the species whose velocity it is (StepSelection::species) is the
+// reaction's product, every other ligand a modifier. Each rate constant and Etot is a
+// parameter; ids and values as writeSbml gives them. `transitions` are the law's own.
+std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitions,
+                             const SbmlValues& values);
+
 // Whether `content` is an XML document: after an optional byte-order mark and white space it
 // begins with "<?xml" or "<sbml".
 bool looksLikeSbml(std::string_view content);

@@ -31,7 +31,8 @@ TEST(SbmlCli, OptionsThatDoNotApplyAreUsageErrors) {
         {{"--format", "python", "--values", "v.txt"}, "it goes with --format sbml only"},
         {{"--format", "sbml", "--split"}, "--split shapes a script"},
         {{"--format", "sbml", "--compact"}, "--compact shapes a script"},
-        {{"--format", "sbml", "--rate-law", "1:2"}, "it does not go with --rate-law"},
+        {{"--format", "sbml", "--rate-law", "1:2", "--verify"},
+         "it does not go with --format sbml"},
         {{"--format", "sbml", "--verify"}, "it does not go with --format sbml"},
         {{"--format", "sbml", "--directed"}, "--directed does not apply to it"},
         {{"--format", "sbml", "--show", "links"}, "they do not go with --show"},
@@ -49,11 +50,11 @@ TEST(SbmlCli, ValuesFileSetsTheParametersOrIsRefused) {
     ASSERT_TRUE(directory.isValid());
     const QString mechanism = exampleFile("rate_laws/ordered_bi_bi");
     const QString values = writeText(directory, "values.txt", "# chosen\nk1 = 10\nA = 0.5\n");
-    const CliRun run =
-        runCli({"--format", "sbml", "--values", values, mechanism});
+    const CliRun run = runCli({"--format", "sbml", "--values", values, mechanism});
     EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
     EXPECT_TRUE(run.out.contains(R"(<parameter id="k1" value="10")"));
-    EXPECT_TRUE(run.out.contains(R"(<species id="A" compartment="cell" initialConcentration="0.5")"));
+    EXPECT_TRUE(
+        run.out.contains(R"(<species id="A" compartment="cell" initialConcentration="0.5")"));
     EXPECT_TRUE(run.out.contains(R"(<parameter id="k2" value="1")"));
 
     const QString bad = writeText(directory, "bad.txt", "k1 = -1\n");
@@ -62,8 +63,8 @@ TEST(SbmlCli, ValuesFileSetsTheParametersOrIsRefused) {
     EXPECT_TRUE(refused.err.startsWith("Invalid Values File\n" + bad.toUtf8() + ": "))
         << refused.err.constData();
     EXPECT_EQ(refused.out, "");
-    const CliRun missing = runCli(
-        {"--format", "sbml", "--values", directory.filePath("none.txt"), mechanism});
+    const CliRun missing =
+        runCli({"--format", "sbml", "--values", directory.filePath("none.txt"), mechanism});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_TRUE(missing.err.contains("lorimel-cli: cannot open the values file"))
         << missing.err.constData();
@@ -87,6 +88,26 @@ TEST(SbmlCli, WrittenModelReadsBackToTheSameBytes) {
               runCli({"--show", "input", exampleFile("rate_laws/ordered_bi_bi")}).out);
     EXPECT_EQ(runCli({"--rate-law", "P", saved}).out,
               runCli({"--rate-law", "P", exampleFile("rate_laws/ordered_bi_bi")}).out);
+}
+
+TEST(SbmlCli, RateLawIsOneNetReaction) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString values = writeText(directory, "values.txt", "Etot = 2\nk-1 = 3\n");
+    const CliRun run = runCli({"--rate-law", "P", "--format", "sbml", "--values", values,
+                               exampleFile("rate_laws/ordered_uni_bi")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err.constData();
+    for (const char* expected :
+         {R"(<reaction id="v" reversible="false">)", R"(<speciesReference species="P")",
+          R"(<modifierSpeciesReference species="A"/>)", "<divide/>", "<ci> Etot </ci>",
+          R"(<parameter id="Etot" value="2")"})
+        EXPECT_TRUE(run.out.contains(expected)) << expected;
+    EXPECT_EQ(run.out.count("<reaction "), 1);
+    // A species that no line carries is the rate law's usage error, as in every form.
+    const CliRun unknown =
+        runCli({"--rate-law", "Z", "--format", "sbml", exampleFile("rate_laws/ordered_uni_bi")});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(unknown.out, "");
 }
 
 TEST(SbmlCli, RefusedModelIsAnInvalidInputFileWithItsLine) {

@@ -5,7 +5,9 @@ constants and concentrations writes a model that libSBML's consistency checks pa
 errors and whose parameters and species carry those values. The model's kinetic laws, evaluated
 by walking their MathML, give the rate matrix of the enzyme forms; its steady state, solved with
 NumPy, equals the F of lorimel-cli's Python form at the reactions' rates (relative 1e-9). Read back by lorimel-cli, the
-model is written again with the same species, reactions and parameters.
+model is written again with the same species, reactions and parameters. The rate law's model
+(--rate-law STEP --format sbml) is valid too, and its one kinetic law gives Etot times the v of
+the Python rate law.
 
 Usage: /usr/bin/python3 sbml_client_test.py LORIMEL_CLI EXAMPLES_DIR
 """
@@ -51,6 +53,10 @@ def evaluate(node, values):
         for i in range(node.getNumChildren()):
             product *= evaluate(node.getChild(i), values)
         return product
+    if kind == libsbml.AST_PLUS:
+        return sum(evaluate(node.getChild(i), values) for i in range(node.getNumChildren()))
+    if kind == libsbml.AST_DIVIDE:
+        return evaluate(node.getChild(0), values) / evaluate(node.getChild(1), values)
     if kind in (libsbml.AST_POWER, libsbml.AST_FUNCTION_POWER):
         return evaluate(node.getChild(0), values) ** evaluate(node.getChild(1), values)
     if kind == libsbml.AST_NAME:
@@ -153,10 +159,48 @@ def check(cli, mechanism, folder, rng):
     run([cli, "--format", "sbml", "--values", values_path, written, "-o", again])
     if structure(read_document(again)) != structure(model):
         raise AssertionError(f"{name}: the round trip changes the model")
+    check_rate_law(cli, mechanism, folder, values_path, chosen, model)
     return len(forms)
 
 
+def check_rate_law(cli, mechanism, folder, values_path, chosen, mechanism_model):
+    # The velocity of P where the file carries it, else of its first line's step.
+    with open(mechanism) as text:
+        lines = [line.split() for line in text.read().splitlines() if line.strip()]
+    fields = [field.split("*") for _, _, field in lines]
+    species = []
+    for field in fields:
+        species += [name for name in field[1:] if name not in species]
+    step = "P" if "P" in species else f"{lines[0][0]}:{lines[0][1]}"
+    name = os.path.splitext(os.path.basename(mechanism))[0]
+    written = os.path.join(folder, name + ".rate_law.xml")
+    run([cli, "--rate-law", step, "--format", "sbml", "--values", values_path, mechanism,
+         "-o", written])
+    model = read_document(written)
+    if model.getNumReactions() != 1:
+        raise AssertionError(f"{name}: the rate law has {model.getNumReactions()} reactions")
+    values = {p.getId(): p.getValue() for p in model.getListOfParameters()}
+    values.update({s.getId(): s.getInitialConcentration() for s in model.getListOfSpecies()})
+    if any(values[key] != value for key, value in chosen.items() if key in values):
+        raise AssertionError(f"{name}: the rate law's values are not the values file's")
+    got = evaluate(model.getReaction(0).getKineticLaw().getMath(), values)
+
+    script = os.path.join(folder, name + "_rate_law.py")
+    run([cli, "--rate-law", step, "--format", "python", mechanism, "-o", script])
+    # The file's names, spelt as ids where they are none.
+    ids = {element.getName() or element.getId(): element.getId()
+           for element in list(model.getListOfParameters()) + list(model.getListOfSpecies())}
+    K = [values[ids[field[0]]] for field in fields]
+    C = [values[ids[ligand]] for ligand in species]
+    total = mechanism_model.getParameter(0).getId()
+    want = load_module(script, name + "_rate_law").rate_law(K, C)[0] * values[total]
+    if abs(got - want) > TOLERANCE * max(abs(got), abs(want)):
+        raise AssertionError(f"{name}: the kinetic law of {step} is {got}, Etot * v is {want}")
+
+
 def main():
+    # libSBML may hand a long sum as nested binary sums: deep for the recursive evaluation.
+    sys.setrecursionlimit(100000)
     cli, examples = sys.argv[1], sys.argv[2]
     # The examples' mechanisms; rate_laws/ also holds a values file, which begins with '#'.
     mechanisms = [path for path in sorted(glob.glob(os.path.join(examples, "*.txt")) +
@@ -168,7 +212,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for mechanism in mechanisms:
             forms = check(cli, mechanism, folder, rng)
-            print(f"{os.path.relpath(mechanism, examples)}: {forms} forms, valid, F matches")
+            print(f"{os.path.relpath(mechanism, examples)}: {forms} forms, valid, F and v match")
     print(f"{len(mechanisms)} mechanisms")
 
 
