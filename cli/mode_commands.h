@@ -31,9 +31,8 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 
 // --rate-law STEP: the rate law as RateLaw(K, C) on `out` (or with -o in that file, the same
 // bytes), or with --verify its numerical check; with --format sbml the model of its net
-// reaction. A malformed rate field is "Invalid Input File"
-// with its line (exit 1); a STEP that does not fit the mechanism is a usage error (exit 2);
-// nothing is written then.
+// reaction. A malformed rate field is "Invalid Input File" with its line (exit 1); a STEP that
+// does not fit the mechanism is a usage error (exit 2); nothing is written then.
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err);
 // --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the
