@@ -27,6 +27,34 @@ bool isSbmlId(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
 }
 
+// Whether `text` is UTF-8 without control characters, which an XML attribute can hold.
+bool isXmlText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+        const std::size_t length = byte < 0x80                   ? 1
+                                   : byte >= 0xC2 && byte < 0xE0 ? 2
+                                   : byte >= 0xE0 && byte < 0xF0 ? 3
+                                   : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (std::size_t next = at + 1; next < at + length; ++next)
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
+}
+
+// Gives `element` the file's own spelling as its name where its id spells it otherwise and
+// XML can hold it.
+void keepName(SBase& element, const std::string& id, const std::string& name) {
+    if (id != name && isXmlText(name))
+        element.setName(name);
+}
+
 // The names of the file's rate constants and ligands, which the generated ids must avoid.
 std::set<std::string, std::less<>> fileNames(const RateVariables& variables) {
     std::set<std::string, std::less<>> names(variables.constants.begin(),
@@ -205,7 +233,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         throw SbmlWriteError("the mechanism has no enzyme form");
     for (const Transition& transition : transitions)
         for (const std::int32_t state : {transition.fromState, transition.toState})
-            if (state < 1 || static_cast<std::size_t>(state) > names.states.size())
+            if (state > 0 && static_cast<std::size_t>(state) > names.states.size())
                 throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
 
     SBMLDocument document(3, 2);
@@ -241,8 +269,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         const std::string& ligand = variables.species[index];
         Species* species = model->createSpecies();
         species->setId(ids.species[index]);
-        if (ids.species[index] != ligand)
-            species->setName(ligand);
+        keepName(*species, ids.species[index], ligand);
         species->setCompartment(names.compartment);
         species->setInitialConcentration(valueOf(values, ligand));
         species->setHasOnlySubstanceUnits(false);
@@ -253,14 +280,16 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         const std::string& constant = variables.constants[index];
         Parameter* parameter = model->createParameter();
         parameter->setId(ids.constants[index]);
-        if (ids.constants[index] != constant)
-            parameter->setName(constant);
+        keepName(*parameter, ids.constants[index], constant);
         parameter->setValue(valueOf(values, constant));
         parameter->setConstant(true);
     }
 
     for (std::size_t index = 0; index < transitions.size(); ++index) {
         const Transition& transition = transitions[index];
+        // A line of a state below 1 takes part in nothing: it has no reaction.
+        if (transition.fromState < 1 || transition.toState < 1)
+            continue;
         const RateVariables::Line& line = variables.lines[index];
         Reaction* reaction = model->createReaction();
         reaction->setId("R" + std::to_string(index + 1));
@@ -385,8 +414,7 @@ std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitio
     for (std::size_t index = 0; index < variables.species.size(); ++index) {
         Species* ligand = model->createSpecies();
         ligand->setId(ids.species[index]);
-        if (ids.species[index] != variables.species[index])
-            ligand->setName(variables.species[index]);
+        keepName(*ligand, ids.species[index], variables.species[index]);
         ligand->setCompartment(names.compartment);
         ligand->setInitialConcentration(valueOf(values, variables.species[index]));
         ligand->setHasOnlySubstanceUnits(false);
@@ -396,8 +424,7 @@ std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitio
     for (std::size_t index = 0; index < variables.constants.size(); ++index) {
         Parameter* parameter = model->createParameter();
         parameter->setId(ids.constants[index]);
-        if (ids.constants[index] != variables.constants[index])
-            parameter->setName(variables.constants[index]);
+        keepName(*parameter, ids.constants[index], variables.constants[index]);
         parameter->setValue(valueOf(values, variables.constants[index]));
         parameter->setConstant(true);
     }

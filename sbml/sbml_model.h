@@ -39,10 +39,11 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 // (an amount), state 1 starting at the total enzyme; each ligand of the rate fields a boundary
 // species at its concentration; each transition a reaction whose kinetic law is its rate
 // constant times its ligands' concentrations times its form's amount; each rate constant and
-// the total enzyme a parameter. A name that is no SBML identifier (`k-1`) is spelt as one
-// (`k_1`), with the name itself as the element's name. Values come from `values` by the file's
-// names, else 1. Raises SbmlWriteError for a mechanism without forms and InvalidRateField for a
-// malformed rate field.
+// the total enzyme a parameter; a line of a state below 1, which takes part in nothing, has
+// no reaction, and reaction Ri is line i. A name that is no SBML identifier (`k-1`) is spelt as
+// one (`k_1`), with the name itself as the element's name where it is UTF-8 text. Values come from
+// `values` by the file's names, else 1. Raises SbmlWriteError for a mechanism without forms and
+// InvalidRateField for a malformed rate field.
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values);
 

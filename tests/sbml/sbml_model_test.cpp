@@ -71,6 +71,13 @@ TEST(SbmlWriter, SpellsOtherNamesAsIdentifiers) {
     EXPECT_EQ(readSbml(document).lines,
               (std::vector<std::string>{"1 2 k_1_*A_x", "2 1 _1k", "2 1 k_1"}));
     EXPECT_THROW(writeSbml(transitions, 0, {}, {}), SbmlWriteError);
+    // A byte that XML cannot hold leaves the name out; a line of state 0 has no reaction.
+    const std::string bytes =
+        writeSbml(transitionsOf({"0 1 k0", "1 2 k\x01z", "2 1 k\xE9"}), 2, {}, {});
+    EXPECT_NE(bytes.find(R"(<parameter id="k_z" value="1")"), std::string::npos);
+    EXPECT_NE(bytes.find(R"(<reaction id="R2")"), std::string::npos);
+    EXPECT_EQ(bytes.find(R"(<reaction id="R1")"), std::string::npos);
+    EXPECT_EQ(readSbml(bytes).lines, (std::vector<std::string>{"1 2 k_z", "2 1 k_"}));
 }
 
 TEST(SbmlRoundTrip, KeepsLinesAndNames) {
