@@ -9,6 +9,7 @@
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/printers/term_matrix.h"
 #include "expressions/script_writer.h"
+#include "mode_commands.h"
 #include "plain_file_sink.h"
 #include "save_to_output_file.h"
 #include "script_name_warning.h"
@@ -166,6 +167,8 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
 
 int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                 std::FILE* err) {
+    if (options.form.sbml)
+        return sbmlCommand(options, mechanism, out, err);
     Workspace& workspace = mechanism.workspace;
     const OutputForm& form = options.form;
     // The compact MATLAB and Python scripts and the data scripts read the rate constants from

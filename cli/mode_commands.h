@@ -2,6 +2,7 @@
 
 #include "cli_options.h"
 #include "opened_mechanism.h"
+#include "sbml/sbml_model.h"
 
 #include <cstdio>
 
@@ -29,14 +30,24 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
                   std::FILE* err);
 
 // --rate-law STEP: the rate law as RateLaw(K, C) on `out` (or with -o in that file, the same
-// bytes), or with --verify its numerical check. A malformed rate field is "Invalid Input File"
-// with its line (exit 1); a STEP that does not fit the mechanism is a usage error (exit 2);
-// nothing is written then.
+// bytes), or with --verify its numerical check; with --format sbml the model of its net
+// reaction. A malformed rate field is "Invalid Input File" with its line (exit 1); a STEP that
+// does not fit the mechanism is a usage error (exit 2); nothing is written then.
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err);
 // --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the
 // format of its extension, replacing OUT only once the whole file is written.
 int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);
+
+// --format sbml: the mechanism as an SBML model on `out`, or with -o in that file, the values
+// from --values FILE. A values file that cannot be read or parsed, a malformed rate field or a
+// name that is no SBML identifier is reported (exit 1) and nothing is written.
+int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                std::FILE* err);
+
+// The values of --values FILE into `values` (none without it). A file that cannot be read or
+// parsed is reported on `err`; returns false then.
+bool readSbmlValues(const CliOptions& options, SbmlValues& values, std::FILE* err);
 
 // The script of the chosen route, handed to `sink` as it is made.
 void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);

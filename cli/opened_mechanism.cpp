@@ -44,11 +44,12 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
         return std::nullopt;
     }
     try {
-        const MechanismText text = readMechanismText(content);
+        MechanismText text = readMechanismText(content);
         content = std::string();
         const std::vector<std::string>& lines = text.lines;
         mechanism.texts = openMechanism(mechanism.workspace, lines);
         mechanism.misreadings = findMisreadings(lines, mechanism.workspace.transitionList);
+        mechanism.stateNames = std::move(text.stateNames);
     } catch (const LineFault& fault) {
         report(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) +
                         ": " + fault.reason() + "\n");

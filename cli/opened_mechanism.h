@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lorimel::cli {
 
@@ -21,6 +22,8 @@ struct OpenedMechanism {
     // Where the file reads otherwise than it is written: warned about, or refused by the
     // derivations whose result it would make wrong.
     Misreadings misreadings;
+    // The name of each state 1..n by state - 1, where the file names them (SBML); else empty.
+    std::vector<std::string> stateNames;
 };
 
 // Reads, parses and lays out the mechanism file, `path` being an argument of

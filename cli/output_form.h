@@ -2,6 +2,8 @@
 
 #include "expressions/printers/language_names.h"
 
+#include <QString>
+
 namespace lorimel::cli {
 
 // The language and shape of the script lorimel-cli writes. The default, MATLAB in the expanded
@@ -11,9 +13,11 @@ struct OutputForm {
     OutputLanguage language = OutputLanguage::Matlab;
     Shape shape = Shape::Expanded;
     bool wholeDocument = false; // LaTeX: a document of its own instead of a fragment
+    bool sbml = false;          // --format sbml: the mechanism as an SBML model, no script
+    QString valuesPath;         // --values FILE of the sbml form; empty without it
 
     bool isDefault() const {
-        return language == OutputLanguage::Matlab && shape == Shape::Expanded;
+        return !sbml && language == OutputLanguage::Matlab && shape == Shape::Expanded;
     }
 };
 

@@ -25,13 +25,47 @@ QString nameOf(OutputLanguage language) {
     return {};
 }
 
+// --format sbml: the model, not a script, so no shape applies; --values only goes with it.
+std::optional<QString> readSbmlForm(const QCommandLineParser& parser, const FormContext& context,
+                                    OutputForm& form) {
+    form.sbml = true;
+    if (parser.isSet(QStringLiteral("values")))
+        form.valuesPath = parser.value(QStringLiteral("values"));
+    for (const char* shape : {"split", "data", "compact", "document"})
+        if (parser.isSet(QString::fromLatin1(shape)))
+            return QStringLiteral("--%1 shapes a script; it does not apply to the sbml form")
+                .arg(QString::fromLatin1(shape));
+    if (context.diagram)
+        return QStringLiteral("--diagram draws the mechanism; --format and the shapes do not go "
+                              "with it");
+    if (context.verify)
+        return context.rateLaw ? QStringLiteral("--verify checks the matlab rate law; it does not "
+                                                "go with --format sbml")
+                               : QStringLiteral("--verify checks the default matlab script; it "
+                                                "does not go with --format sbml");
+    if (context.otherText)
+        return QStringLiteral("--format and the shapes choose the script's form; they do not "
+                              "go with --show other than script");
+    if (context.directed)
+        return QStringLiteral("--format sbml writes the mechanism's steps; --directed does not "
+                              "apply to it");
+    return std::nullopt;
+}
+
 } // namespace
 
 void addOutputFormOptions(QCommandLineParser& parser) {
-    parser.addOption({QStringLiteral("format"),
-                      QStringLiteral("Write the script in LANG: matlab (the default, the "
-                                     "window's script), python, sympy or latex."),
-                      QStringLiteral("LANG")});
+    parser.addOption(
+        {QStringLiteral("format"),
+         QStringLiteral("Write the script in LANG: matlab (the default, the "
+                        "window's script), python, sympy or latex; or sbml, the mechanism as an "
+                        "SBML model."),
+         QStringLiteral("LANG")});
+    parser.addOption({QStringLiteral("values"),
+                      QStringLiteral("SBML: the values of the rate constants, concentrations and "
+                                     "Etot from FILE (NAME = VALUE a line, the viewer's values "
+                                     "file); 1 for any not given."),
+                      QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("split"),
                       QStringLiteral("MATLAB: keep every statement within 1000 terms, which "
                                      "Octave runs at any size.")});
@@ -51,6 +85,8 @@ std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser,
                                              const FormContext& context, OutputForm& form) {
     if (parser.isSet(QStringLiteral("format"))) {
         const QString name = parser.value(QStringLiteral("format"));
+        if (name == QStringLiteral("sbml"))
+            return readSbmlForm(parser, context, form);
         auto known = std::find_if(languageNames.begin(), languageNames.end(),
                                   [&](const auto& entry) { return name == entry.first; });
         if (known == languageNames.end())
@@ -69,6 +105,9 @@ std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser,
                  : compact ? OutputForm::Shape::Compact
                            : OutputForm::Shape::Expanded;
     form.wholeDocument = parser.isSet(QStringLiteral("document"));
+    if (parser.isSet(QStringLiteral("values")))
+        return QStringLiteral("--values gives the values of the sbml form; it goes with --format "
+                              "sbml only");
 
     const QString language = nameOf(form.language);
     if (split && form.language != OutputLanguage::Matlab)

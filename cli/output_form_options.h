@@ -10,7 +10,7 @@ class QCommandLineParser;
 
 namespace lorimel::cli {
 
-// Adds --format, --split, --data, --compact and --document to the parser.
+// Adds --format, --split, --data, --compact, --document and --values to the parser.
 void addOutputFormOptions(QCommandLineParser& parser);
 
 // The other options that decide whether a form applies.

@@ -70,6 +70,19 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         return checked.outcome == RateLawVerificationOutcome::Verified ? exitSuccess : exitFailure;
     }
 
+    if (options.form.sbml) {
+        SbmlValues values;
+        if (!readSbmlValues(options, values, err))
+            return exitFailure;
+        try {
+            const std::string document = writeRateLawSbml(*law, transitions, values);
+            return writePrintedOutput(options, out, err,
+                                      [&](ByteSink& sink) { sink.write(document); });
+        } catch (const std::bad_alloc& error) {
+            return notEnoughMemory(mechanism, error, err);
+        }
+    }
+
     const OutputLanguage language = options.form.language;
     if (language == OutputLanguage::Latex && latexTermCount(*law) > mostLatexTerms) {
         report(err, "lorimel-cli: the LaTeX form holds at most " + std::to_string(mostLatexTerms) +

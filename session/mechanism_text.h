@@ -12,6 +12,9 @@ enum class MechanismFormat {
     // one step per line, `E + A <=> EA : k1 k2`, read by readReactions (model/reaction_reader.h);
     // recognised by isReactionFile, which no numbered file that reads meets
     Reactions,
+    // an SBML document of mass-action steps between enzyme forms, read by readSbml
+    // (sbml/sbml_model.h)
+    Sbml,
 };
 
 // A mechanism file's content as the numbered lines that Open reads, with what the file says

@@ -1,0 +1,56 @@
+// The SBML form of a 10,000-step mechanism written and read back (target: under 1 s the pair).
+#include "model/transition.h"
+#include "sbml/sbml_model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// A cycle of 5,000 forms, each step both ways, the forward one binding a ligand of ten: 10,000
+// reactions, 10,000 rate constants.
+lorimel::TransitionList tenThousandSteps() {
+    constexpr std::int32_t forms = 5000;
+    lorimel::TransitionList transitions;
+    for (std::int32_t state = 1; state <= forms; ++state) {
+        const std::int32_t next = state % forms + 1;
+        const std::string step = std::to_string(state);
+        transitions.push_back({state, next, "k" + step + "*L" + std::to_string(state % 10), 0});
+        transitions.push_back({next, state, "km" + step, 0});
+    }
+    return transitions;
+}
+
+void writeAndRead(benchmark::State& state) {
+    const lorimel::TransitionList transitions = tenThousandSteps();
+    for (auto _ : state) {
+        const std::string document = lorimel::writeSbml(transitions, 5000, {}, {});
+        const lorimel::SbmlMechanism read = lorimel::readSbml(document);
+        benchmark::DoNotOptimize(read.lines.data());
+    }
+}
+BENCHMARK(writeAndRead)->Unit(benchmark::kMillisecond);
+
+void write(benchmark::State& state) {
+    const lorimel::TransitionList transitions = tenThousandSteps();
+    for (auto _ : state) {
+        const std::string document = lorimel::writeSbml(transitions, 5000, {}, {});
+        benchmark::DoNotOptimize(document.data());
+    }
+}
+BENCHMARK(write)->Unit(benchmark::kMillisecond);
+
+void read(benchmark::State& state) {
+    const std::string document = lorimel::writeSbml(tenThousandSteps(), 5000, {}, {});
+    for (auto _ : state) {
+        const lorimel::SbmlMechanism mechanism = lorimel::readSbml(document);
+        benchmark::DoNotOptimize(mechanism.lines.data());
+    }
+}
+BENCHMARK(read)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

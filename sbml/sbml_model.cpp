@@ -1,0 +1,612 @@
+#include "sbml_model.h"
+
+#include "model/line_error.h"
+#include "model/rate_field.h"
+#include "rate_law/rate_law.h"
+
+#include <sbml/SBMLTypes.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+namespace lorimel {
+
+namespace {
+
+// An SBML SId: a letter or underscore, then letters, digits and underscores.
+bool isSbmlId(std::string_view name) {
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name.front()))
+        return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
+}
+
+// Whether `text` is UTF-8 without control characters, which an XML attribute can hold.
+bool isXmlText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+        const std::size_t length = byte < 0x80                   ? 1
+                                   : byte >= 0xC2 && byte < 0xE0 ? 2
+                                   : byte >= 0xE0 && byte < 0xF0 ? 3
+                                   : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (std::size_t next = at + 1; next < at + length; ++next)
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
+}
+
+// Gives `element` the file's own spelling as its name where its id spells it otherwise and
+// XML can hold it.
+void keepName(SBase& element, const std::string& id, const std::string& name) {
+    if (id != name && isXmlText(name))
+        element.setName(name);
+}
+
+// The names of the file's rate constants and ligands, which the generated ids must avoid.
+std::set<std::string, std::less<>> fileNames(const RateVariables& variables) {
+    std::set<std::string, std::less<>> names(variables.constants.begin(),
+                                             variables.constants.end());
+    names.insert(variables.species.begin(), variables.species.end());
+    return names;
+}
+
+std::string freeName(std::string name, const std::set<std::string, std::less<>>& taken) {
+    while (taken.contains(name))
+        name += '_';
+    return name;
+}
+
+// An SBML id for each of `names`: the name itself where it is one, else its bytes with every one
+// that an id cannot hold made '_' (and '_' before a leading digit), with underscores appended
+// until it is no other name's. Adds the ids to `taken`.
+std::vector<std::string> idsOf(const std::vector<std::string>& names,
+                               std::set<std::string, std::less<>>& taken) {
+    std::vector<std::string> ids;
+    for (const std::string& name : names) {
+        if (isSbmlId(name)) {
+            ids.push_back(name);
+            continue;
+        }
+        std::string id = name.empty() || (name.front() >= '0' && name.front() <= '9') ? "_" : "";
+        for (const char c : name)
+            id += isSbmlId(std::string_view(&c, 1)) || (c >= '0' && c <= '9') ? c : '_';
+        id = freeName(id, taken);
+        taken.insert(id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The ids of the rate constants and ligands, by their index in RateVariables.
+struct FileIds {
+    std::vector<std::string> constants;
+    std::vector<std::string> species;
+};
+
+SbmlNames namesFor(const RateVariables& variables, std::int32_t stateCount,
+                   const std::vector<std::string>& stateNames, FileIds* ids = nullptr) {
+    std::set<std::string, std::less<>> taken = fileNames(variables);
+    FileIds fileIds{idsOf(variables.constants, taken), idsOf(variables.species, taken)};
+    if (ids != nullptr)
+        *ids = std::move(fileIds);
+    SbmlNames names;
+    if (!stateNames.empty()) {
+        names.states = stateNames;
+    } else {
+        // One prefix for every form, so that E1..En stay a family.
+        std::string prefix = "E";
+        auto clashes = [&] {
+            for (std::int32_t state = 1; state <= stateCount; ++state)
+                if (taken.contains(prefix + std::to_string(state)))
+                    return true;
+            return false;
+        };
+        while (clashes())
+            prefix += '_';
+        for (std::int32_t state = 1; state <= stateCount; ++state)
+            names.states.push_back(prefix + std::to_string(state));
+    }
+    taken.insert(names.states.begin(), names.states.end());
+    names.totalEnzyme = freeName("Etot", taken);
+    taken.insert(names.totalEnzyme);
+    names.compartment = freeName("cell", taken);
+    return names;
+}
+
+double valueOf(const SbmlValues& values, const std::string& name) {
+    const auto found = values.find(name);
+    return found == values.end() ? 1.0 : found->second;
+}
+
+std::unique_ptr<ASTNode> nameNode(const std::string& name) {
+    auto node = std::make_unique<ASTNode>(AST_NAME);
+    node->setName(name.c_str());
+    return node;
+}
+
+// The line libSBML gives an element, or 1 where it gives none.
+std::size_t lineOf(const SBase& element) {
+    return element.getLine() == 0 ? 1 : element.getLine();
+}
+
+[[noreturn]] void refuse(const SBase& element, const std::string& reason) {
+    throw InvalidLine(lineOf(element), reason);
+}
+
+std::string quotedId(const std::string& id) {
+    return "\"" + id + "\"";
+}
+
+// A factor of a kinetic law: a name to a positive integer power.
+struct Factor {
+    std::string name;
+    std::uint32_t power = 1;
+};
+
+// Whether `node` is a whole number from 1 to 1000; its value in `power`.
+bool readPower(const ASTNode& node, std::uint32_t& power) {
+    double value = 0;
+    if (node.isInteger())
+        value = static_cast<double>(node.getInteger());
+    else if (node.isReal())
+        value = node.getReal();
+    else
+        return false;
+    if (!(value >= 1 && value <= 1000) || value != static_cast<double>(static_cast<int>(value)))
+        return false;
+    power = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// Flattens a product of names and powers of names into `factors`; false for anything else.
+bool readProduct(const ASTNode& node, std::vector<Factor>& factors) {
+    if (node.getType() == AST_TIMES) {
+        for (unsigned int child = 0; child < node.getNumChildren(); ++child)
+            if (!readProduct(*node.getChild(child), factors))
+                return false;
+        return true;
+    }
+    if (node.getType() == AST_NAME) {
+        factors.push_back({node.getName(), 1});
+        return true;
+    }
+    if ((node.getType() == AST_POWER || node.getType() == AST_FUNCTION_POWER) &&
+        node.getNumChildren() == 2 && node.getChild(0)->getType() == AST_NAME) {
+        Factor factor{node.getChild(0)->getName(), 1};
+        if (!readPower(*node.getChild(1), factor.power))
+            return false;
+        factors.push_back(std::move(factor));
+        return true;
+    }
+    return false;
+}
+
+// Raises InvalidLine for the first error or fatal error libSBML has logged for `document`.
+void refuseErrors(const SBMLDocument& document) {
+    for (unsigned int index = 0; index < document.getNumErrors(); ++index) {
+        const SBMLError* error = document.getError(index);
+        if (error->getSeverity() < LIBSBML_SEV_ERROR)
+            continue;
+        std::string message = error->getMessage();
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        // After the rule and its reference comes what this file does wrong: that part alone.
+        if (const std::size_t reference = message.find("Reference: ");
+            reference != std::string::npos) {
+            const std::size_t specific = message.find("  ", reference);
+            if (specific != std::string::npos && specific + 2 < message.size())
+                message = message.substr(specific + 2);
+        }
+        message.erase(0, message.find_first_not_of(' '));
+        throw InvalidLine(error->getLine() == 0 ? 1 : error->getLine(),
+                          "libSBML reports an error: " + message);
+    }
+}
+
+} // namespace
+
+SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
+                    const std::vector<std::string>& stateNames) {
+    return namesFor(readRateVariables(transitions), stateCount, stateNames);
+}
+
+std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
+                      const std::vector<std::string>& stateNames, const SbmlValues& values) {
+    const RateVariables variables = readRateVariables(transitions);
+    FileIds ids;
+    const SbmlNames names = namesFor(variables, stateCount, stateNames, &ids);
+    if (names.states.empty())
+        throw SbmlWriteError("the mechanism has no enzyme form");
+    for (const Transition& transition : transitions)
+        for (const std::int32_t state : {transition.fromState, transition.toState})
+            if (state > 0 && static_cast<std::size_t>(state) > names.states.size())
+                throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
+
+    SBMLDocument document(3, 2);
+    Model* model = document.createModel();
+    model->setId("mechanism");
+
+    Compartment* compartment = model->createCompartment();
+    compartment->setId(names.compartment);
+    compartment->setSize(1.0);
+    compartment->setSpatialDimensions(3.0);
+    compartment->setConstant(true);
+
+    Parameter* total = model->createParameter();
+    total->setId(names.totalEnzyme);
+    total->setValue(valueOf(values, names.totalEnzyme));
+    total->setConstant(true);
+
+    for (std::size_t state = 0; state < names.states.size(); ++state) {
+        Species* form = model->createSpecies();
+        form->setId(names.states[state]);
+        form->setCompartment(names.compartment);
+        form->setInitialAmount(state == 0 ? valueOf(values, names.totalEnzyme) : 0.0);
+        form->setHasOnlySubstanceUnits(true);
+        form->setBoundaryCondition(false);
+        form->setConstant(false);
+    }
+    // The free form holds the whole enzyme at the start, whatever value Etot is given.
+    InitialAssignment* start = model->createInitialAssignment();
+    start->setSymbol(names.states.front());
+    start->setMath(nameNode(names.totalEnzyme).get());
+
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        const std::string& ligand = variables.species[index];
+        Species* species = model->createSpecies();
+        species->setId(ids.species[index]);
+        keepName(*species, ids.species[index], ligand);
+        species->setCompartment(names.compartment);
+        species->setInitialConcentration(valueOf(values, ligand));
+        species->setHasOnlySubstanceUnits(false);
+        species->setBoundaryCondition(true);
+        species->setConstant(true);
+    }
+    for (std::size_t index = 0; index < variables.constants.size(); ++index) {
+        const std::string& constant = variables.constants[index];
+        Parameter* parameter = model->createParameter();
+        parameter->setId(ids.constants[index]);
+        keepName(*parameter, ids.constants[index], constant);
+        parameter->setValue(valueOf(values, constant));
+        parameter->setConstant(true);
+    }
+
+    for (std::size_t index = 0; index < transitions.size(); ++index) {
+        const Transition& transition = transitions[index];
+        // A line of a state below 1 takes part in nothing: it has no reaction.
+        if (transition.fromState < 1 || transition.toState < 1)
+            continue;
+        const RateVariables::Line& line = variables.lines[index];
+        Reaction* reaction = model->createReaction();
+        reaction->setId("R" + std::to_string(index + 1));
+        reaction->setReversible(false);
+        const std::string& from = names.states[static_cast<std::size_t>(transition.fromState - 1)];
+        const std::string& to = names.states[static_cast<std::size_t>(transition.toState - 1)];
+        SpeciesReference* reactant = reaction->createReactant();
+        reactant->setSpecies(from);
+        reactant->setStoichiometry(1.0);
+        reactant->setConstant(true);
+        for (const SpeciesPower& ligand : line.concentrations) {
+            SpeciesReference* consumed = reaction->createReactant();
+            consumed->setSpecies(ids.species[ligand.species]);
+            consumed->setStoichiometry(static_cast<double>(ligand.power));
+            consumed->setConstant(true);
+        }
+        SpeciesReference* product = reaction->createProduct();
+        product->setSpecies(to);
+        product->setStoichiometry(1.0);
+        product->setConstant(true);
+
+        ASTNode law(AST_TIMES);
+        law.addChild(nameNode(ids.constants[line.constant]).release());
+        for (const SpeciesPower& ligand : line.concentrations) {
+            std::unique_ptr<ASTNode> concentration = nameNode(ids.species[ligand.species]);
+            if (ligand.power == 1) {
+                law.addChild(concentration.release());
+                continue;
+            }
+            auto power = std::make_unique<ASTNode>(AST_POWER);
+            power->addChild(concentration.release());
+            auto exponent = std::make_unique<ASTNode>(AST_INTEGER);
+            exponent->setValue(static_cast<long>(ligand.power));
+            power->addChild(exponent.release());
+            law.addChild(power.release());
+        }
+        law.addChild(nameNode(from).release());
+        reaction->createKineticLaw()->setMath(&law);
+    }
+
+    SBMLWriter writer;
+    return writer.writeSBMLToStdString(&document);
+}
+
+namespace {
+
+// The sum of a rate law's coefficients times their monomials, as MathML: each term its integer
+// (where not 1) times its rate constants times the concentrations.
+std::unique_ptr<ASTNode> sumNode(const CoefficientSum& sum,
+                                 const std::vector<std::string>& constants,
+                                 const std::vector<std::string>& species) {
+    auto total = std::make_unique<ASTNode>(AST_PLUS);
+    std::vector<std::uint32_t> factors;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        for (std::size_t t = 0; t < sum.termCount(i); ++t) {
+            auto term = std::make_unique<ASTNode>(AST_TIMES);
+            if (const std::int64_t count = sum.termCoefficient(i, t); count != 1) {
+                auto number = std::make_unique<ASTNode>(AST_INTEGER);
+                number->setValue(static_cast<long>(count));
+                term->addChild(number.release());
+            }
+            sum.termFactors(i, t, factors);
+            for (const std::uint32_t factor : factors)
+                term->addChild(nameNode(constants[factor]).release());
+            for (const VariablePower& power : sum.monomial(i))
+                for (std::uint32_t times = 0; times < power.power; ++times)
+                    term->addChild(nameNode(species[power.variable]).release());
+            if (term->getNumChildren() == 0) {
+                auto one = std::make_unique<ASTNode>(AST_INTEGER);
+                one->setValue(1L);
+                total->addChild(one.release());
+            } else if (term->getNumChildren() == 1) {
+                total->addChild(term->getChild(0)->deepCopy());
+            } else {
+                total->addChild(term.release());
+            }
+        }
+    }
+    if (total->getNumChildren() == 0) {
+        auto zero = std::make_unique<ASTNode>(AST_INTEGER);
+        zero->setValue(0L);
+        return zero;
+    }
+    if (total->getNumChildren() == 1)
+        return std::unique_ptr<ASTNode>(total->getChild(0)->deepCopy());
+    return total;
+}
+
+} // namespace
+
+std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitions,
+                             const SbmlValues& values) {
+    const RateVariables variables = readRateVariables(transitions);
+    FileIds ids;
+    const SbmlNames names = namesFor(variables, 1, {}, &ids);
+    // The law's canonical numbers to the ids of the file's names.
+    std::unordered_map<std::string, std::string> constantIds;
+    for (std::size_t index = 0; index < variables.constants.size(); ++index)
+        constantIds.emplace(variables.constants[index], ids.constants[index]);
+    std::unordered_map<std::string, std::string> speciesIds;
+    for (std::size_t index = 0; index < variables.species.size(); ++index)
+        speciesIds.emplace(variables.species[index], ids.species[index]);
+    std::vector<std::string> constants;
+    for (const RateLawConstant& constant : law.constants())
+        constants.push_back(constantIds.at(constant.name));
+    std::vector<std::string> species;
+    for (const RateLawSpecies& ligand : law.species())
+        species.push_back(speciesIds.at(ligand.name));
+
+    SBMLDocument document(3, 2);
+    Model* model = document.createModel();
+    model->setId("rate_law");
+    Compartment* compartment = model->createCompartment();
+    compartment->setId(names.compartment);
+    compartment->setSize(1.0);
+    compartment->setSpatialDimensions(3.0);
+    compartment->setConstant(true);
+    Parameter* total = model->createParameter();
+    total->setId(names.totalEnzyme);
+    total->setValue(valueOf(values, names.totalEnzyme));
+    total->setConstant(true);
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        Species* ligand = model->createSpecies();
+        ligand->setId(ids.species[index]);
+        keepName(*ligand, ids.species[index], variables.species[index]);
+        ligand->setCompartment(names.compartment);
+        ligand->setInitialConcentration(valueOf(values, variables.species[index]));
+        ligand->setHasOnlySubstanceUnits(false);
+        ligand->setBoundaryCondition(true);
+        ligand->setConstant(true);
+    }
+    for (std::size_t index = 0; index < variables.constants.size(); ++index) {
+        Parameter* parameter = model->createParameter();
+        parameter->setId(ids.constants[index]);
+        keepName(*parameter, ids.constants[index], variables.constants[index]);
+        parameter->setValue(valueOf(values, variables.constants[index]));
+        parameter->setConstant(true);
+    }
+
+    Reaction* reaction = model->createReaction();
+    reaction->setId("v");
+    reaction->setReversible(false);
+    const std::string& formed = law.selection().species;
+    for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        if (variables.species[index] == formed) {
+            SpeciesReference* product = reaction->createProduct();
+            product->setSpecies(ids.species[index]);
+            product->setStoichiometry(1.0);
+            product->setConstant(true);
+        } else {
+            reaction->createModifier()->setSpecies(ids.species[index]);
+        }
+    }
+    ASTNode velocity(AST_TIMES);
+    velocity.addChild(nameNode(names.totalEnzyme).release());
+    auto fraction = std::make_unique<ASTNode>(AST_DIVIDE);
+    fraction->addChild(sumNode(law.numerator(), constants, species).release());
+    fraction->addChild(sumNode(law.denominator(), constants, species).release());
+    velocity.addChild(fraction.release());
+    reaction->createKineticLaw()->setMath(&velocity);
+
+    SBMLWriter writer;
+    return writer.writeSBMLToStdString(&document);
+}
+
+bool looksLikeSbml(std::string_view content) {
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+    const std::size_t start = content.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    content.remove_prefix(start);
+    return content.starts_with("<?xml") || content.starts_with("<sbml");
+}
+
+SbmlMechanism readSbml(std::string_view content) {
+    SBMLReader reader;
+    const std::unique_ptr<SBMLDocument> document(
+        reader.readSBMLFromString(std::string(content).c_str()));
+    refuseErrors(*document);
+    const Model* model = document->getModel();
+    if (model == nullptr)
+        throw InvalidLine(1, "the SBML document holds no model");
+
+    // The forms, numbered in the order listed; the boundary species are the ligands.
+    std::unordered_map<std::string, std::int32_t> stateOf;
+    std::set<std::string, std::less<>> ligands;
+    SbmlMechanism mechanism;
+    for (unsigned int index = 0; index < model->getNumSpecies(); ++index) {
+        const Species* species = model->getSpecies(index);
+        if (species->getBoundaryCondition()) {
+            ligands.insert(species->getId());
+        } else {
+            mechanism.stateNames.push_back(species->getId());
+            stateOf.emplace(species->getId(),
+                            static_cast<std::int32_t>(mechanism.stateNames.size()));
+        }
+    }
+    for (unsigned int index = 0; index < model->getNumSpecies(); ++index) {
+        const Species* species = model->getSpecies(index);
+        if (model->getCompartment(species->getCompartment()) == nullptr)
+            refuse(*species, "species " + quotedId(species->getId()) + ": its compartment " +
+                                 quotedId(species->getCompartment()) +
+                                 " is no compartment of the model");
+    }
+    std::set<std::string, std::less<>> parameters;
+    for (unsigned int index = 0; index < model->getNumParameters(); ++index)
+        parameters.insert(model->getParameter(index)->getId());
+
+    std::vector<bool> reached(mechanism.stateNames.size(), false);
+    for (unsigned int index = 0; index < model->getNumReactions(); ++index) {
+        const Reaction* reaction = model->getReaction(index);
+        const std::string label = "reaction " + quotedId(reaction->getId()) + ": ";
+        if (reaction->getReversible())
+            refuse(*reaction, label + "is reversible; write each direction as a reaction of its "
+                                      "own with its mass-action law");
+        // The one form on a side, with stoichiometry 1.
+        auto formOf = [&](const ListOfSpeciesReferences& side, const char* sideName) {
+            std::int32_t form = 0;
+            for (unsigned int entry = 0; entry < side.size(); ++entry) {
+                const auto* reference = static_cast<const SpeciesReference*>(side.get(entry));
+                const auto state = stateOf.find(reference->getSpecies());
+                if (state == stateOf.end()) {
+                    if (!ligands.contains(reference->getSpecies()))
+                        refuse(*reference, label + "refers to " +
+                                               quotedId(reference->getSpecies()) +
+                                               ", which is no species of the model");
+                    continue;
+                }
+                if (form != 0)
+                    refuse(*reaction, label + "has two enzyme forms among its " + sideName +
+                                          "; a step has one on each side");
+                if (reference->isSetStoichiometry() && reference->getStoichiometry() != 1.0)
+                    refuse(*reaction, label + "the enzyme form " +
+                                          quotedId(reference->getSpecies()) +
+                                          " has a stoichiometry other than 1");
+                form = state->second;
+            }
+            if (form == 0)
+                refuse(*reaction, label +
+                                      "has no enzyme form (a species that is not a boundary "
+                                      "species) among its " +
+                                      sideName);
+            return form;
+        };
+        const std::int32_t from = formOf(*reaction->getListOfReactants(), "reactants");
+        const std::int32_t to = formOf(*reaction->getListOfProducts(), "products");
+
+        const KineticLaw* kineticLaw = reaction->getKineticLaw();
+        if (kineticLaw == nullptr || !kineticLaw->isSetMath())
+            refuse(*reaction, label + "has no kinetic law");
+        if (kineticLaw->getNumLocalParameters() > 0)
+            refuse(*kineticLaw, label + "declares the local parameter " +
+                                    quotedId(kineticLaw->getLocalParameter(0)->getId()) +
+                                    "; Lorimel reads the model's parameters only");
+        std::vector<Factor> factors;
+        if (!readProduct(*kineticLaw->getMath(), factors))
+            refuse(*kineticLaw, label + "the kinetic law is not mass action (a rate constant "
+                                        "times ligand concentrations times the enzyme form)");
+        std::string constant;
+        std::string concentrations;
+        bool formSeen = false;
+        for (const Factor& factor : factors) {
+            if (parameters.contains(factor.name)) {
+                if (!constant.empty())
+                    refuse(*kineticLaw, label + "the kinetic law has two rate constants, " +
+                                            quotedId(constant) + " and " + quotedId(factor.name));
+                if (factor.power != 1)
+                    refuse(*kineticLaw, label + "the rate constant " + quotedId(factor.name) +
+                                            " is raised to a power");
+                constant = factor.name;
+            } else if (ligands.contains(factor.name)) {
+                for (std::uint32_t times = 0; times < factor.power; ++times)
+                    concentrations += "*" + factor.name;
+            } else if (const auto state = stateOf.find(factor.name); state != stateOf.end()) {
+                if (state->second != from || formSeen || factor.power != 1)
+                    refuse(*kineticLaw,
+                           label +
+                               "the kinetic law is not mass action: it must "
+                               "hold the reactant form " +
+                               quotedId(mechanism.stateNames[static_cast<std::size_t>(from - 1)]) +
+                               " once and no other form");
+                formSeen = true;
+            } else {
+                refuse(*kineticLaw, label + "the kinetic law names " + quotedId(factor.name) +
+                                        ", which is neither a parameter nor a species of the "
+                                        "model");
+            }
+        }
+        if (constant.empty())
+            refuse(*kineticLaw, label + "the kinetic law has no rate constant (a parameter)");
+        if (!formSeen)
+            refuse(*kineticLaw,
+                   label + "the kinetic law is not mass action: it lacks the reactant form " +
+                       quotedId(mechanism.stateNames[static_cast<std::size_t>(from - 1)]));
+        reached[static_cast<std::size_t>(from - 1)] = true;
+        reached[static_cast<std::size_t>(to - 1)] = true;
+        mechanism.lines.push_back(std::to_string(from) + " " + std::to_string(to) + " " + constant +
+                                  concentrations);
+    }
+    for (std::size_t state = 0; state < reached.size(); ++state)
+        if (!reached[state])
+            refuse(*model->getSpecies(mechanism.stateNames[state]),
+                   "species " + quotedId(mechanism.stateNames[state]) +
+                       ": the enzyme form takes part in no reaction");
+    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), after the steps' own,
+    // whose reasons say more. Its general and MathML checks take seconds on 10,000 reactions,
+    // longer than the whole conversion may: the steps' checks cover what the conversion reads
+    // (every species and name a law or a reference uses is declared). Units and modelling
+    // advice give warnings only.
+    for (const SBMLErrorCategory_t category :
+         {LIBSBML_CAT_UNITS_CONSISTENCY, LIBSBML_CAT_MODELING_PRACTICE,
+          LIBSBML_CAT_GENERAL_CONSISTENCY, LIBSBML_CAT_MATHML_CONSISTENCY})
+        document->setConsistencyChecks(category, false);
+    if (document->checkConsistency() > 0)
+        refuseErrors(*document);
+    return mechanism;
+}
+
+} // namespace lorimel
