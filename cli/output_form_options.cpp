@@ -90,8 +90,8 @@ std::optional<QString> readOutputFormOptions(const QCommandLineParser& parser,
         auto known = std::find_if(languageNames.begin(), languageNames.end(),
                                   [&](const auto& entry) { return name == entry.first; });
         if (known == languageNames.end())
-            return QStringLiteral("unknown language \"%1\" for --format: matlab, python, sympy "
-                                  "or latex")
+            return QStringLiteral("unknown language \"%1\" for --format: matlab, python, sympy, "
+                                  "latex or sbml")
                 .arg(name);
         form.language = known->second;
     }

@@ -40,7 +40,8 @@ TEST(CliForms, OptionsThatDoNotApplyAreUsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--format", "fortran"}, "unknown language \"fortran\" for --format"},
+        {{"--format", "fortran"},
+         "unknown language \"fortran\" for --format: matlab, python, sympy, latex or sbml"},
         {{"--format", "python", "--split"}, "--split shapes the matlab form"},
         {{"--format", "latex", "--data", "-o", "x.tex"}, "--data does not apply to the latex"},
         {{"--format", "sympy", "--data", "-o", "x.py"}, "--data does not apply to the sympy"},
