@@ -5,6 +5,7 @@
 #include "patterns/merge_patterns.h"
 #include "patterns/odd_draw_sets.h"
 #include "patterns/pattern_generator.h"
+#include "trees/tree_count.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,8 @@ TEST(GeneratorDifferential, SearchMatchesTheMergeAlgorithmBeyondOneWord) {
 }
 
 // A complete mechanism of 14 states has 14^12 trees, far more than any memory: the generator
-// gives up with the allocation failure, before it allocates them.
+// gives up with the allocation failure, before it allocates them. It is handed trees' estimate,
+// as every program hands it; without one its first search would count up to the budget.
 TEST(GeneratorBudget, RaisesBadAllocForTooManyPatterns) {
     TransitionList transitions;
     for (int a = 1; a <= 14; ++a) {
@@ -149,7 +151,7 @@ TEST(GeneratorBudget, RaisesBadAllocForTooManyPatterns) {
     numberLinks(transitions);
     const LinkMatrix matrix = buildMatrices(transitions).linkMatrix;
     PatternGenerator generator;
-    EXPECT_THROW(generator.generate(matrix), MemoryBudgetExceeded);
+    EXPECT_THROW(generator.generate(matrix, estimatePatterns(matrix)), MemoryBudgetExceeded);
     EXPECT_EQ(generator.patternCount(), 0);
 }
 
