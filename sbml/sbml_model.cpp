@@ -131,6 +131,23 @@ double valueOf(const SbmlValues& values, const std::string& name) {
     return found == values.end() ? 1.0 : found->second;
 }
 
+// Starts the model `id` of `document`: its one compartment and the total enzyme.
+Model& startModel(SBMLDocument& document, const std::string& id, const SbmlNames& names,
+                  const SbmlValues& values) {
+    Model* model = document.createModel();
+    model->setId(id);
+    Compartment* compartment = model->createCompartment();
+    compartment->setId(names.compartment);
+    compartment->setSize(1.0);
+    compartment->setSpatialDimensions(3.0);
+    compartment->setConstant(true);
+    Parameter* total = model->createParameter();
+    total->setId(names.totalEnzyme);
+    total->setValue(valueOf(values, names.totalEnzyme));
+    total->setConstant(true);
+    return *model;
+}
+
 std::unique_ptr<ASTNode> nameNode(const std::string& name) {
     auto node = std::make_unique<ASTNode>(AST_NAME);
     node->setName(name.c_str());
@@ -237,19 +254,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
                 throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
 
     SBMLDocument document(3, 2);
-    Model* model = document.createModel();
-    model->setId("mechanism");
-
-    Compartment* compartment = model->createCompartment();
-    compartment->setId(names.compartment);
-    compartment->setSize(1.0);
-    compartment->setSpatialDimensions(3.0);
-    compartment->setConstant(true);
-
-    Parameter* total = model->createParameter();
-    total->setId(names.totalEnzyme);
-    total->setValue(valueOf(values, names.totalEnzyme));
-    total->setConstant(true);
+    Model* model = &startModel(document, "mechanism", names, values);
 
     for (std::size_t state = 0; state < names.states.size(); ++state) {
         Species* form = model->createSpecies();
@@ -400,17 +405,7 @@ std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitio
         species.push_back(speciesIds.at(ligand.name));
 
     SBMLDocument document(3, 2);
-    Model* model = document.createModel();
-    model->setId("rate_law");
-    Compartment* compartment = model->createCompartment();
-    compartment->setId(names.compartment);
-    compartment->setSize(1.0);
-    compartment->setSpatialDimensions(3.0);
-    compartment->setConstant(true);
-    Parameter* total = model->createParameter();
-    total->setId(names.totalEnzyme);
-    total->setValue(valueOf(values, names.totalEnzyme));
-    total->setConstant(true);
+    Model* model = &startModel(document, "rate_law", names, values);
     for (std::size_t index = 0; index < variables.species.size(); ++index) {
         Species* ligand = model->createSpecies();
         ligand->setId(ids.species[index]);
