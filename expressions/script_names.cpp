@@ -1,7 +1,7 @@
 #include "script_names.h"
 
-#include "expressions/identifier_characters.h"
 #include "model/text_bytes.h"
+#include "support/identifier_characters.h"
 
 #include <algorithm>
 #include <array>

@@ -3,6 +3,7 @@
 #include "mechanism_reader.h"
 #include "memory_budget.h"
 #include "misreading.h"
+#include "support/identifier_characters.h"
 #include "transition_parser.h"
 
 #include <algorithm>
@@ -41,16 +42,6 @@ std::string_view content(std::string_view line, std::size_t index) {
     if (index == 0 && line.starts_with(byteOrderMark))
         line.remove_prefix(byteOrderMark.size());
     return trimmed(line.substr(0, line.find('#')));
-}
-
-bool isIdentifier(std::string_view text) {
-    auto letter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.empty() || !letter(text.front()))
-        return false;
-    return std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || digit(c); });
 }
 
 std::vector<std::string_view> words(std::string_view text) {
@@ -141,7 +132,7 @@ private:
         if (names.empty())
             throw InvalidReactionLine(line, "the `enzyme:` line names no enzyme form");
         for (std::string_view name : names) {
-            if (!isIdentifier(name))
+            if (!isPlainIdentifier(name))
                 throw InvalidReactionLine(line, "the enzyme form " + shownField(name) +
                                                     " is not a name (letters, digits and _, "
                                                     "not starting with a digit)");
@@ -178,7 +169,7 @@ private:
                 count = static_cast<std::uint32_t>(std::stoul(std::string(number)));
                 term = trimmed(term.substr(digits));
             }
-            if (!isIdentifier(term))
+            if (!isPlainIdentifier(term))
                 throw InvalidReactionLine(
                     line, "the species " + shownField(term) +
                               " is not a name (letters, digits and _, not starting with a "

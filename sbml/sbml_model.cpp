@@ -3,6 +3,7 @@
 #include "model/line_error.h"
 #include "model/rate_field.h"
 #include "rate_law/rate_law.h"
+#include "support/identifier_characters.h"
 
 #include <sbml/SBMLTypes.h>
 
@@ -15,17 +16,6 @@
 namespace lorimel {
 
 namespace {
-
-// An SBML SId: a letter or underscore, then letters, digits and underscores.
-bool isSbmlId(std::string_view name) {
-    auto letter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (name.empty() || !letter(name.front()))
-        return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
-}
 
 // Whether `text` is UTF-8 without control characters, which an XML attribute can hold.
 bool isXmlText(std::string_view text) {
@@ -76,13 +66,13 @@ std::vector<std::string> idsOf(const std::vector<std::string>& names,
                                std::set<std::string, std::less<>>& taken) {
     std::vector<std::string> ids;
     for (const std::string& name : names) {
-        if (isSbmlId(name)) {
+        if (isPlainIdentifier(name)) {
             ids.push_back(name);
             continue;
         }
         std::string id = name.empty() || (name.front() >= '0' && name.front() <= '9') ? "_" : "";
         for (const char c : name)
-            id += isSbmlId(std::string_view(&c, 1)) || (c >= '0' && c <= '9') ? c : '_';
+            id += isIdentifierCharacter(c) ? c : '_';
         id = freeName(id, taken);
         taken.insert(id);
         ids.push_back(id);

@@ -1,5 +1,6 @@
 // The small shared helpers of support/.
 #include "support/background_task.h"
+#include "support/identifier_characters.h"
 #include "support/magnitude.h"
 #include "support/ordered_work.h"
 #include "support/parallel_for.h"
@@ -34,6 +35,13 @@ TEST(Magnitude, IsDefinedForEveryValue) {
     EXPECT_EQ(magnitude(-7), 7u);
     EXPECT_EQ(magnitude(std::numeric_limits<std::int32_t>::max()), 2147483647u);
     EXPECT_EQ(magnitude(std::numeric_limits<std::int32_t>::min()), 2147483648u);
+}
+
+TEST(PlainIdentifier, IsALetterOrUnderscoreThenWordCharacters) {
+    for (const char* name : {"E", "k1", "_x", "EA_2"})
+        EXPECT_TRUE(isPlainIdentifier(name)) << name;
+    for (const char* name : {"", "1k", "k-1", "k 1", "k\xC3\xA9"})
+        EXPECT_FALSE(isPlainIdentifier(name)) << name;
 }
 
 TEST(Quoted, KeepsEveryByte) {

@@ -11,6 +11,10 @@ namespace lorimel {
 bool isAsciiLetter(char c);
 bool isIdentifierCharacter(char c);
 
+// Whether `name` is a letter or an underscore followed by letters, digits and underscores: the
+// names of a reaction file's species and of SBML's ids.
+bool isPlainIdentifier(std::string_view name);
+
 // Why `name` is no identifier because of a character it holds: "it holds '-'" for the first
 // character that is not a letter, digit or underscore (a byte outside printable ASCII is named
 // as such, not quoted); nothing when it holds only those.

@@ -12,6 +12,11 @@ bool isIdentifierCharacter(char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
+bool isPlainIdentifier(std::string_view name) {
+    return !name.empty() && (isAsciiLetter(name.front()) || name.front() == '_') &&
+           std::all_of(name.begin(), name.end(), isIdentifierCharacter);
+}
+
 std::optional<std::string> nonIdentifierCharacterReason(std::string_view name) {
     const auto bad = std::find_if_not(name.begin(), name.end(), isIdentifierCharacter);
     if (bad == name.end())
