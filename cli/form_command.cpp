@@ -11,20 +11,18 @@
 #include "expressions/script_writer.h"
 #include "mode_commands.h"
 #include "plain_file_sink.h"
+#include "printed_output.h"
 #include "save_to_output_file.h"
 #include "script_name_warning.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
-#include "stream_sink.h"
 #include "trees/tree_count.h"
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 
 namespace lorimel::cli {
 
@@ -95,18 +93,8 @@ std::string termsPathOf(const std::string& scriptPath) {
     return (hasExtension ? scriptPath.substr(0, dot) : scriptPath) + ".terms";
 }
 
-// Opens the file, writes it with `write` and replaces the target, or says why not: the old
-// file stays as it was on any failure.
-int writeFile(const std::string& path, std::FILE* err,
-              const std::function<void(PlainFileSink&)>& write) {
-    return saveToOutputFile(path, err, [&] {
-        PlainFileSink file(path);
-        write(file);
-        file.commit();
-        return exitSuccess;
-    });
-}
-
+// The data shape's two files, the term matrix and the script that reads it, each replaced only
+// once whole; on any failure the old files stay as they were.
 int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrinter& printer,
               std::FILE* err) {
     const std::string scriptPath = argumentBytes(*options.outputPath);
@@ -151,16 +139,7 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
         else
             writeTerms(options, workspace, sink, *printer);
     };
-    if (options.outputPath)
-        return writeFile(argumentBytes(*options.outputPath), err, writeTo);
-    StreamSink sink(out);
-    try {
-        writeTo(sink);
-        sink.finish();
-    } catch (const std::system_error& error) {
-        return reportUnwritableOutput(err, error.code().value());
-    }
-    return exitSuccess;
+    return writePrintedOutput(options, out, err, writeTo);
 }
 
 } // namespace
