@@ -56,10 +56,6 @@ std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool h
     return count->approximate;
 }
 
-namespace {
-
-// The patterns of the workspace's model, once the memory check has passed; the trees are
-// counted once, by the check, or else estimated for the search.
 PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript) {
     const std::optional<long double> count = checkRunFitsMemory(workspace, holdsScript);
     PatternGenerator generator;
@@ -67,8 +63,6 @@ PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript) 
                        count ? count : estimatePatterns(workspace.linkMatrix));
     return generator;
 }
-
-} // namespace
 
 RunTexts runMechanism(Workspace& workspace) {
     PatternGenerator generator = generatePatterns(workspace, true);

@@ -40,6 +40,10 @@ bool hasModel(const Workspace& workspace);
 // count them again.
 std::optional<long double> checkRunFitsMemory(const Workspace& workspace, bool holdsScript);
 
+// The patterns of the workspace's model, once checkRunFitsMemory has passed; the generator is
+// handed the count of that check, or else trees' estimate, so that it need not count them.
+PatternGenerator generatePatterns(const Workspace& workspace, bool holdsScript);
+
 // Enumerates the patterns of the workspace's model, stores them as the generator's results and
 // builds the three texts. Requires hasModel. On an error (memory) the workspace keeps the
 // results of the previous Run.

@@ -5,7 +5,6 @@
 #include "session/mechanism_session.h"
 #include "session/mechanism_text.h"
 #include "trees/in_tree_enumerator.h"
-#include "trees/tree_count.h"
 
 #include <QFile>
 #include <QString>
@@ -82,10 +81,7 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
         mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList);
 
     try {
-        const LinkMatrix& linkMatrix = viewed.workspace_.linkMatrix;
-        const std::optional<long double> count = checkRunFitsMemory(viewed.workspace_, false);
-        viewed.workspace_.patternGenerator.generate(linkMatrix,
-                                                    count ? count : estimatePatterns(linkMatrix));
+        viewed.workspace_.patternGenerator = generatePatterns(viewed.workspace_, false);
         const PatternList& patterns = viewed.workspace_.patternGenerator.patterns();
         viewed.patternCount_ = patterns.size();
         for (std::size_t i = 0; i < std::min(patterns.size(), maxListed); ++i)
