@@ -45,8 +45,7 @@ void DirectedExpressionBuilder::writeScript(ByteSink& sink, const ScriptPrinter&
         return;
     }
     case TreeRoute::SearchedInParts: {
-        SearchedTerms terms = searchedTerms(
-            graph_, chosen.inTrees ? *chosen.inTrees : countInTreesOfEveryState(graph_));
+        SearchedTerms terms = searchedTerms(graph_, inTreesOfEveryState(chosen, graph_));
         writeTermsScript(sink, transitions_, terms, printer, threadLimit_);
         return;
     }

@@ -503,13 +503,10 @@ void RateLawBuilder::build() {
     // states a determinant per state costs more than the check saves; the checks made while
     // the trees are gathered still hold there.
     // The route's count serves where it made one.
-    constexpr std::int32_t mostStatesCounted = 64;
     const StateTreeRoute route = chooseStateTreeRoute(graph_);
-    if (stateCount_ <= mostStatesCounted) {
-        long double trees = 0;
-        for (const long double count :
-             route.inTrees ? *route.inTrees : countInTreesOfEveryState(graph_))
-            trees += count;
+    if (stateCount_ <= StateTreeRoute::mostKeptStates) {
+        const std::vector<long double> counts = inTreesOfEveryState(route, graph_);
+        const long double trees = std::accumulate(counts.begin(), counts.end(), 0.0L);
         checkMemoryBudget(
             trees, 4.0L * static_cast<long double>(std::max(stateCount_ - 1, 0)) * bytesPerFactor_,
             "the rate law's terms");

@@ -10,6 +10,7 @@
 #include "trees/tree_route.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace lorimel {
@@ -123,11 +124,8 @@ void forEachStateTree(const MechanismGraph& graph, const TransitionList& transit
     // cost more).
     std::size_t terms = ~std::size_t{0};
     if (graph.stateCount() <= StateTreeRoute::mostKeptStates) {
-        const std::vector<long double> counted =
-            route.inTrees ? *route.inTrees : countInTreesOfEveryState(graph);
-        long double trees = 0;
-        for (const long double count : counted)
-            trees += count;
+        const std::vector<long double> counted = inTreesOfEveryState(route, graph);
+        const long double trees = std::accumulate(counted.begin(), counted.end(), 0.0L);
         terms = trees < 1e18L ? static_cast<std::size_t>(trees) : ~std::size_t{0};
     }
     parallelFor(

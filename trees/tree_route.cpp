@@ -3,17 +3,9 @@
 #include "tree_count.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace lorimel {
-
-std::optional<long double> StateTreeRoute::inTreesInAll() const {
-    if (!inTrees)
-        return std::nullopt;
-    long double all = 0;
-    for (const long double count : *inTrees)
-        all += count;
-    return all;
-}
 
 std::vector<long double> countInTreesOfEveryState(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
@@ -21,6 +13,11 @@ std::vector<long double> countInTreesOfEveryState(const MechanismGraph& graph) {
     for (std::int32_t target = 1; target <= n; ++target)
         counts[static_cast<std::size_t>(target - 1)] = countInTrees(graph, target);
     return counts;
+}
+
+std::vector<long double> inTreesOfEveryState(const StateTreeRoute& route,
+                                             const MechanismGraph& graph) {
+    return route.inTrees ? *route.inTrees : countInTreesOfEveryState(graph);
 }
 
 StateTreeRoute chooseStateTreeRoute(const MechanismGraph& graph) {
@@ -35,7 +32,8 @@ StateTreeRoute chooseStateTreeRoute(const MechanismGraph& graph) {
     const std::int32_t n = graph.stateCount();
     if (n <= StateTreeRoute::mostKeptStates) {
         chosen.inTrees = countInTreesOfEveryState(graph);
-        const long double inTrees = *chosen.inTreesInAll();
+        const long double inTrees =
+            std::accumulate(chosen.inTrees->begin(), chosen.inTrees->end(), 0.0L);
         chosen.route = countGraphSpanningTrees(graph) <= 2 * inTrees ? TreeRoute::KeptSpanningTrees
                                                                      : TreeRoute::SearchedInParts;
         return chosen;

@@ -27,9 +27,6 @@ struct StateTreeRoute {
     // count them: every link both ways, or more than mostKeptStates states.
     std::optional<std::vector<long double>> inTrees;
 
-    // The sum of inTrees in state order, or nothing where they were not counted.
-    std::optional<long double> inTreesInAll() const;
-
     // The spanning trees serve for up to this many states: the generator's search, and a word
     // of targets per tree.
     static constexpr std::int32_t mostKeptStates = 64;
@@ -48,5 +45,9 @@ StateTreeRoute chooseStateTreeRoute(const MechanismGraph& graph);
 
 // The in-trees into each state, by state - 1 (countInTrees).
 std::vector<long double> countInTreesOfEveryState(const MechanismGraph& graph);
+
+// The same counts: the route's where its choice made them, else counted now.
+std::vector<long double> inTreesOfEveryState(const StateTreeRoute& route,
+                                             const MechanismGraph& graph);
 
 } // namespace lorimel
