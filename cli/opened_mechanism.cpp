@@ -43,16 +43,18 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");
         return std::nullopt;
     }
+    MechanismText text;
     try {
-        MechanismText text = readMechanismText(content);
+        text = readMechanismText(content);
         content = std::string();
         const std::vector<std::string>& lines = text.lines;
         mechanism.texts = openMechanism(mechanism.workspace, lines);
         mechanism.misreadings = findMisreadings(lines, mechanism.workspace.transitionList);
         mechanism.stateNames = std::move(text.stateNames);
+        mechanism.steps = std::move(text.steps);
     } catch (const LineFault& fault) {
         report(err, "Invalid Input File\n" + name + ":" + std::to_string(fault.lineNumber()) +
-                        ": " + fault.reason() + "\n");
+                        ": " + lineFaultReason(fault, text) + "\n");
         return std::nullopt;
     } catch (const MemoryBudgetExceeded& error) {
         // The file asks for more than memory holds (a huge state number): its fault.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/misreading.h"
+#include "model/reaction_step.h"
 #include "session/mechanism_session.h"
 #include "session/workspace.h"
 
@@ -22,8 +23,11 @@ struct OpenedMechanism {
     // Where the file reads otherwise than it is written: warned about, or refused by the
     // derivations whose result it would make wrong.
     Misreadings misreadings;
-    // The name of each state 1..n by state - 1, where the file names them (SBML); else empty.
+    // The name of each state 1..n by state - 1, where the file names them (reactions, SBML);
+    // else empty.
     std::vector<std::string> stateNames;
+    // The file's steps over the numbered lines, where its format keeps them; else empty.
+    std::vector<ReactionStep> steps;
 };
 
 // Reads, parses and lays out the mechanism file, `path` being an argument of

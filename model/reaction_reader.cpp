@@ -20,7 +20,7 @@ constexpr std::string_view oneWay = "->";
 constexpr std::string_view enzymeLine = "enzyme:";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-constexpr const char* formatsExpected =
+constexpr std::string_view formatsText =
     "a reaction file has steps such as `E + A <=> EA : k1 k2` (both ways, forward and reverse "
     "constant) or `EA -> E + P : k3` (one way, one constant) and may name its enzyme forms in "
     "`enzyme: E EA`; a numbered file has FROM TO RATE on every line, such as `1 2 k1*A`";
@@ -193,7 +193,7 @@ private:
         if (arrows == 0)
             throw InvalidReactionLine(line, std::string("the line is neither a step nor an "
                                                         "`enzyme:` line: ") +
-                                                formatsExpected);
+                                                std::string(formatsText));
         if (arrows > 1)
             throw InvalidReactionLine(line, "the step has more than one arrow");
         Step step;
@@ -376,7 +376,9 @@ private:
         // memory budget takes of a file.
         const std::uint64_t byteLimit = mechanismFileByteLimit();
         std::uint64_t bytes = 0;
+        mechanism.steps.reserve(steps_.size());
         for (const Step& step : steps_) {
+            mechanism.steps.push_back(stepOf(step, mechanism.lines.size()));
             for (int direction = 0; direction < (step.reversible ? 2 : 1); ++direction) {
                 const std::vector<Term>& from = step.side[direction];
                 const std::string& constant = step.constant[direction];
@@ -425,6 +427,30 @@ private:
         return mechanism;
     }
 
+    // The step whose forward line is numbered line `forwardLine`, its reverse the next.
+    ReactionStep stepOf(const Step& step, std::size_t forwardLine) const {
+        ReactionStep kept;
+        kept.forwardLine = forwardLine;
+        if (step.reversible)
+            kept.reverseLine = forwardLine + 1;
+        for (int side = 0; side < 2; ++side)
+            for (const Term& term : step.side[side]) {
+                if (kind_[term.species] != Kind::Ligand)
+                    continue;
+                const auto change = static_cast<std::int32_t>(term.count);
+                auto listed = std::find_if(kept.ligands.begin(), kept.ligands.end(),
+                                           [&](const LigandChange& ligand) {
+                                               return ligand.name == names_[term.species];
+                                           });
+                if (listed == kept.ligands.end())
+                    kept.ligands.push_back({names_[term.species], side == 0 ? -change : change});
+                else
+                    listed->change += side == 0 ? -change : change;
+            }
+        std::erase_if(kept.ligands, [](const LigandChange& ligand) { return ligand.change == 0; });
+        return kept;
+    }
+
     static bool sameLigands(const std::vector<Term>& a, const std::vector<Term>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Term& x, const Term& y) {
             return x.species == y.species && x.count == y.count;
@@ -454,6 +480,18 @@ bool beginsWithTwoStates(std::string_view line) {
 }
 
 } // namespace
+
+std::string_view formatsExpected() {
+    return formatsText;
+}
+
+bool beginsAsNumberedLine(std::string_view line) {
+    if (line.starts_with(byteOrderMark))
+        line.remove_prefix(byteOrderMark.size());
+    std::int32_t value = 0;
+    bool outOfRange = false;
+    return readStateNumber(line.substr(0, line.find_first_of(" \t")), value, outOfRange);
+}
 
 bool isReactionFile(const std::vector<std::string>& lines) {
     for (std::size_t index = 0; index < lines.size(); ++index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_error.h"
+#include "reaction_step.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -31,6 +32,8 @@ struct ReactionMechanism {
     std::vector<std::string> lines;
     // The name of state s at formNames[s - 1].
     std::vector<std::string> formNames;
+    // The file's steps in file order, each with the lines it became.
+    std::vector<ReactionStep> steps;
 };
 
 // A line of a reaction file that is wrong; carries its line and the reason.
@@ -46,6 +49,13 @@ public:
 // space-separated fields do not both begin with a number. Every line of a numbered file that
 // reads begins with two numbers, so no numbered file that reads is taken for reactions.
 bool isReactionFile(const std::vector<std::string>& lines);
+
+// What each format expects of a line, for the message about a line that reads as neither.
+std::string_view formatsExpected();
+
+// Whether `line` begins as a numbered line does, with a state number, once a byte-order mark
+// (a misreading that a numbered file's message explains) is discounted.
+bool beginsAsNumberedLine(std::string_view line);
 
 // Reads the reaction file split into `lines` (line i + 1 of the file at index i). Raises
 // InvalidReactionLine for the first fault: a line that is neither a step nor an `enzyme:` line, a

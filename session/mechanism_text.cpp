@@ -23,8 +23,21 @@ MechanismText readMechanismText(std::string_view content) {
         text.format = MechanismFormat::Reactions;
         text.lines = std::move(reactions.lines);
         text.stateNames = std::move(reactions.formNames);
+        text.steps = std::move(reactions.steps);
     }
     return text;
+}
+
+std::string lineFaultReason(const LineFault& fault, const MechanismText& text) {
+    const std::size_t index = fault.lineNumber() - 1;
+    if (text.format != MechanismFormat::Numbered || index >= text.lines.size() ||
+        beginsAsNumberedLine(text.lines[index]))
+        return fault.reason();
+    if (isReactionFile({text.lines[index]}))
+        return fault.reason() + ": the line is a step of a reaction file, but the file's first "
+                                "line is a numbered one, and a file holds lines of one format";
+    return fault.reason() +
+           ", and the line is no step of a reaction file either: " + std::string(formatsExpected());
 }
 
 } // namespace lorimel

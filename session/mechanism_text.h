@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/line_error.h"
+#include "model/reaction_step.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,8 @@ struct MechanismText {
     std::vector<std::string> lines;
     // The name of each state 1..n by state - 1, where the format names them; else empty.
     std::vector<std::string> stateNames;
+    // The steps, where the format keeps them (reactions, SBML), over `lines`; else empty.
+    std::vector<ReactionStep> steps;
 };
 
 // Recognises the format of `content` and reads it into numbered lines. A file of no other
@@ -32,5 +37,11 @@ struct MechanismText {
 // file's own line) for a file of another format that it rejects: a reaction file's
 // InvalidReactionLine.
 MechanismText readMechanismText(std::string_view content);
+
+// The reason to give for `fault`, raised where `text`'s numbered lines were read. A numbered
+// line that is wrong keeps the fault's reason; a line that does not even begin as a numbered
+// line does is of neither format, and the reason adds what each format expects; a step among
+// numbered lines is told that a file holds one format.
+std::string lineFaultReason(const LineFault& fault, const MechanismText& text);
 
 } // namespace lorimel

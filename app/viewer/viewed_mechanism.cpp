@@ -61,13 +61,14 @@ ViewedMechanism ViewedMechanism::load(const QString& path) {
 
 ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
     ViewedMechanism viewed;
+    MechanismText read;
     try {
-        const std::vector<std::string> lines = readMechanismText(text).lines;
-        openMechanism(viewed.workspace_, lines);
-        viewed.misreadings_ = findMisreadings(lines, viewed.workspace_.transitionList);
+        read = readMechanismText(text);
+        openMechanism(viewed.workspace_, read.lines);
+        viewed.misreadings_ = findMisreadings(read.lines, viewed.workspace_.transitionList);
     } catch (const LineFault& fault) {
         throw MechanismNotShown("Invalid Input File\nline " + std::to_string(fault.lineNumber()) +
-                                ": " + fault.reason());
+                                ": " + lineFaultReason(fault, read));
     } catch (const std::exception& error) {
         throw MechanismNotShown(std::string("Invalid Input File\n") + error.what());
     }

@@ -90,6 +90,38 @@ TEST(CliReactions, AFaultyReactionFileIsAnInvalidInputFileWithItsLineAndWritesNo
     }
 }
 
+// A line of neither format says what each expects; a wrong numbered line keeps its own reason.
+TEST(CliReactions, ALineOfNeitherFormatSaysWhatEachFormatExpects) {
+    const std::string neither = ", and the line is no step of a reaction file either: a reaction "
+                                "file has steps such as `E + A <=> EA : k1 k2`";
+    struct Case {
+        const char* content;
+        std::string reason; // the start of what follows FILE:LINE:
+    };
+    const Case cases[] = {
+        {"E + A = EA : k1 k2\n", "1: the from-state \"E\" is not a number" + neither},
+        {"1 2 k1\nhello world\n", "2: the from-state \"hello\" is not a number" + neither},
+        {"1 2 k1\nE + A <=> EA : k1 k2\n",
+         "2: the from-state \"E\" is not a number: the line is a step of a reaction file, but "
+         "the file's first line is a numbered one, and a file holds lines of one format\n"},
+        {"1 2 k1\n2 x k2\n", "2: the to-state \"x\" is not a number\n"},
+        {"1\t2\tk1\n", "1: a tab separates the fields; use single spaces\n"},
+    };
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mechanism.txt"));
+    for (const Case& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        const CliRun run = runCli({path});
+        EXPECT_EQ(run.exitStatus, 1) << c.content;
+        EXPECT_TRUE(run.err.startsWith("Invalid Input File\n" + path.toLocal8Bit() + ":" +
+                                       QByteArray::fromStdString(c.reason)))
+            << run.err.constData();
+    }
+}
+
 TEST(CliReactions, ShowMechanismPrintsANumberedFileAsItsLinesEndedByLineFeeds) {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mechanism.txt"));

@@ -18,6 +18,24 @@ ReactionMechanism read(const std::string& text) {
     return readReactions(splitMechanismLines(text));
 }
 
+// Each step keeps its lines and what it forms and consumes: the two-state Michaelis-Menten
+// steps share their forms, a one-way step's product is on no line, an activator changes nothing.
+TEST(ReactionSteps, KeepTheirLinesAndTheirLigandChanges) {
+    const ReactionMechanism mechanism = read("E + S <=> ES : k1 k2\n"
+                                             "ES <=> E + P : k3 k4\n"
+                                             "ES + X -> E + 2 P + X : k5\n"
+                                             "E + 2 S -> ES + S : k6\n");
+    ASSERT_EQ(mechanism.steps.size(), 4U);
+    const std::vector<ReactionStep> expected = {
+        {0, 1, {{"S", -1}}},
+        {2, 3, {{"P", 1}}},
+        {4, std::nullopt, {{"P", 2}}},
+        {5, std::nullopt, {{"S", -1}}},
+    };
+    EXPECT_EQ(mechanism.steps, expected);
+    EXPECT_EQ(mechanism.lines[4], "2 1 k5*X");
+}
+
 struct ConversionCase {
     const char* name;
     std::string text;
