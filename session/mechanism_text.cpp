@@ -4,6 +4,7 @@
 #include "model/reaction_reader.h"
 #include "sbml/sbml_model.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lorimel {
@@ -30,12 +31,16 @@ MechanismText readMechanismText(std::string_view content) {
 
 std::string lineFaultReason(const LineFault& fault, const MechanismText& text) {
     const std::size_t index = fault.lineNumber() - 1;
-    if (text.format != MechanismFormat::Numbered || index >= text.lines.size() ||
-        beginsAsNumberedLine(text.lines[index]))
+    if (text.format != MechanismFormat::Numbered || index >= text.lines.size())
         return fault.reason();
     if (isReactionFile({text.lines[index]}))
         return fault.reason() + ": the line is a step of a reaction file, but the file's first "
                                 "line is a numbered one, and a file holds lines of one format";
+    // A file that begins as numbered lines is one with a wrong line, told as such.
+    const auto first = std::find_if(text.lines.begin(), text.lines.end(),
+                                    [](const std::string& line) { return !line.empty(); });
+    if (first != text.lines.end() && beginsAsNumberedLine(*first))
+        return fault.reason();
     return fault.reason() +
            ", and the line is no step of a reaction file either: " + std::string(formatsExpected());
 }

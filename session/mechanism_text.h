@@ -38,9 +38,9 @@ struct MechanismText {
 // InvalidReactionLine.
 MechanismText readMechanismText(std::string_view content);
 
-// The reason to give for `fault`, raised where `text`'s numbered lines were read. A numbered
-// line that is wrong keeps the fault's reason; a line that does not even begin as a numbered
-// line does is of neither format, and the reason adds what each format expects; a step among
+// The reason to give for `fault`, raised where `text`'s numbered lines were read. A file whose
+// first line begins as a numbered line (with a state number) keeps the fault's reason; one that
+// does not is of neither format, and the reason adds what each format expects. A step among
 // numbered lines is told that a file holds one format.
 std::string lineFaultReason(const LineFault& fault, const MechanismText& text);
 

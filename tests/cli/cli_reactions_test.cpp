@@ -90,7 +90,8 @@ TEST(CliReactions, AFaultyReactionFileIsAnInvalidInputFileWithItsLineAndWritesNo
     }
 }
 
-// A line of neither format says what each expects; a wrong numbered line keeps its own reason.
+// A file of neither format says what each expects; a wrong line of a numbered file keeps its
+// own reason.
 TEST(CliReactions, ALineOfNeitherFormatSaysWhatEachFormatExpects) {
     const std::string neither = ", and the line is no step of a reaction file either: a reaction "
                                 "file has steps such as `E + A <=> EA : k1 k2`";
@@ -100,7 +101,8 @@ TEST(CliReactions, ALineOfNeitherFormatSaysWhatEachFormatExpects) {
     };
     const Case cases[] = {
         {"E + A = EA : k1 k2\n", "1: the from-state \"E\" is not a number" + neither},
-        {"1 2 k1\nhello world\n", "2: the from-state \"hello\" is not a number" + neither},
+        {"# a comment\n1 2 k1\n", "1: the from-state \"#\" is not a number" + neither},
+        {"1 2 k1\nhello world\n", "2: the from-state \"hello\" is not a number\n"},
         {"1 2 k1\nE + A <=> EA : k1 k2\n",
          "2: the from-state \"E\" is not a number: the line is a step of a reaction file, but "
          "the file's first line is a numbered one, and a file holds lines of one format\n"},
