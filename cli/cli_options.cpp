@@ -75,7 +75,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption diagramOption(
         QStringLiteral("diagram"),
         QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
-                       "circles, each transition an arrow with its rate-constant name."),
+                       "circles, or as their forms' names with the number below where the file "
+                       "names them (reactions, SBML), each transition an arrow with its "
+                       "rate-constant name."),
         QStringLiteral("OUT"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
                        verifyOption, rateLawOption, diagramOption});

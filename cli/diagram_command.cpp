@@ -17,8 +17,8 @@ int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     std::string picture;
     try {
         const Workspace& workspace = mechanism.workspace;
-        const MechanismDiagram diagram =
-            mechanismDiagram(workspace.mechanismGraph, workspace.transitionList);
+        const MechanismDiagram diagram = mechanismDiagram(
+            workspace.mechanismGraph, workspace.transitionList, mechanism.stateNames);
         picture = renderDiagram(diagram, *diagramFormatOfPath(outPath.toStdString()));
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);

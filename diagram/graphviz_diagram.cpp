@@ -69,6 +69,49 @@ std::string labelText(std::string_view name) {
     return text;
 }
 
+// Text inside an HTML-like label, which Graphviz parses as XML: its markup characters are
+// written as entities.
+std::string htmlText(std::string_view name) {
+    std::string text;
+    text.reserve(name.size());
+    for (char c : name) {
+        if (c == '&')
+            text += "&amp;";
+        else if (c == '<')
+            text += "&lt;";
+        else if (c == '>')
+            text += "&gt;";
+        else if (c == '"')
+            text += "&quot;";
+        else
+            text += c;
+    }
+    return text;
+}
+
+// A named state's label: its form's name, and below it, small and grey, its number, the i of
+// the scripts' E(i) and of the trees' lists.
+std::string formLabel(const DiagramState& state) {
+    std::string label = htmlText(state.formName);
+    label.append("<BR/><FONT POINT-SIZE=\"9\" COLOR=\"#707070\">")
+        .append(std::to_string(state.number))
+        .append("</FONT>");
+    return label;
+}
+
+// Sets a named state's label. Graphviz reads a backslash in the text of an HTML-like label as
+// the start of an escape (\N, the node's name) with no way to write it plainly, so a name that
+// holds one takes a plain label instead, its number on a line below in the same font.
+void setFormLabel(Agraph_t* graph, Agnode_t* node, const DiagramState& state) {
+    if (state.formName.find('\\') != std::string::npos) {
+        set(node, "label", labelText(state.formName) + "\\n" + std::to_string(state.number));
+        return;
+    }
+    char* html = agstrdup_html(graph, const_cast<char*>(formLabel(state).c_str()));
+    agsafeset(node, const_cast<char*>("label"), html, const_cast<char*>(""));
+    agstrfree(graph, html);
+}
+
 bool isUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -112,13 +155,20 @@ Graph buildGraph(const MechanismDiagram& diagram, const DiagramHighlight& highli
         setDefault(g, AGRAPH, "sep", "+6");
         setDefault(g, AGRAPH, "forcelabels", "true");
     }
-    setDefault(g, AGNODE, "shape", "circle");
+    // A name is wider than a number: an ellipse holds it with less space around it than a
+    // circle would.
+    const bool formsNamed =
+        std::any_of(diagram.states.begin(), diagram.states.end(),
+                    [](const DiagramState& state) { return !state.formName.empty(); });
+    setDefault(g, AGNODE, "shape", formsNamed ? "ellipse" : "circle");
     setDefault(g, AGNODE, "fontname", "Helvetica");
     setDefault(g, AGEDGE, "fontname", "Helvetica");
     setDefault(g, AGEDGE, "fontsize", "11");
     bool utf8 = true;
     for (const DiagramArrow& arrow : diagram.arrows)
         utf8 = utf8 && isUtf8(arrow.label);
+    for (const DiagramState& state : diagram.states)
+        utf8 = utf8 && isUtf8(state.formName);
     if (!utf8)
         setDefault(g, AGRAPH, "charset", "latin1");
 
@@ -129,6 +179,8 @@ Graph buildGraph(const MechanismDiagram& diagram, const DiagramHighlight& highli
         std::string name = stateName(state.number);
         Agnode_t* node = agnode(g, name.data(), 1);
         set(node, "id", "state_" + name);
+        if (!state.formName.empty())
+            setFormLabel(g, node, state);
         std::string classes = state.named ? "" : "unnamed";
         if (!state.named) {
             set(node, "style", "dashed");

@@ -46,7 +46,8 @@ double pngResolution(double longerSidePoints);
 const char* layoutEngineFor(std::size_t states, std::size_t links);
 
 // The diagram laid out by Graphviz and rendered as `format`: states as numbered circles (those
-// that no line names dashed, with "no line" beside them), every arrow labelled (beside the
+// that no line names dashed, with "no line" beside them), or, where the diagram holds the forms'
+// names, as ellipses of the name with the number small below it; every arrow labelled (beside the
 // arrow past dot's size), self-transitions as dashed loops. Every state's group has the id
 // "state_N", every arrow's "arrow_F_T"; the highlighted ones carry the class "highlighted" (the
 // target state "target"). DOT holds the graph with its engine and no positions, so it is written

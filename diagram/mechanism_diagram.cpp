@@ -8,12 +8,16 @@
 
 namespace lorimel {
 
-MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions) {
+MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions,
+                                  const std::vector<std::string>& formNames) {
     MechanismDiagram diagram;
     diagram.linkCount = graph.links().size();
     diagram.states.reserve(static_cast<std::size_t>(std::max(graph.stateCount(), 0)));
-    for (std::int32_t state = 1; state <= graph.stateCount(); ++state)
-        diagram.states.push_back(DiagramState{state, graph.isNamed(state)});
+    for (std::int32_t state = 1; state <= graph.stateCount(); ++state) {
+        const auto index = static_cast<std::size_t>(state - 1);
+        diagram.states.push_back(DiagramState{state, graph.isNamed(state),
+                                              index < formNames.size() ? formNames[index] : ""});
+    }
 
     for (const GraphLink& link : graph.links())
         for (const GraphDirection& direction : link.directions)

@@ -13,7 +13,8 @@ namespace lorimel {
 // only; it is drawn apart so that a mistyped state number shows at a glance.
 struct DiagramState {
     std::int32_t number = 0;
-    bool named = false;
+    bool named = false;   // some line names the state
+    std::string formName; // the enzyme form the file calls it (EA), or empty in a numbered file
 };
 
 // One arrow: a direction of a link, labelled with the rate-constant name of its transition or
@@ -40,7 +41,9 @@ struct MechanismDiagram {
 class MechanismGraph;
 
 // The diagram of a mechanism's graph; `transitions` is the list it was built from (the names of
-// its self-transitions).
-MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions);
+// its self-transitions). `formNames`, where the file names its forms, holds state s's name at
+// s - 1; empty, the states are known by their numbers alone.
+MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions,
+                                  const std::vector<std::string>& formNames = {});
 
 } // namespace lorimel

@@ -190,8 +190,10 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                          : velocity->speciesNames().empty() ? std::string()
                                                             : velocity->speciesNames().front();
         const PlotData data = plotData(*velocity, request);
-        const QByteArray picture =
-            renderPlotPicture(data, QString::fromStdString(plotTitle(step, data)), svg);
+        const QByteArray picture = renderPlotPicture(
+            data,
+            QString::fromStdString(plotTitle(namedSteps(step, viewed.text().stateNames), data)),
+            svg);
         // OUT is replaced only once the whole picture is written; a FIFO or a device is
         // written into as it is, never replaced.
         try {

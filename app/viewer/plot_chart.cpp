@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace lorimel {
@@ -136,6 +137,36 @@ QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool sv
         image.save(&buffer, "PNG");
     }
     return buffer.data();
+}
+
+std::string namedSteps(std::string_view selection, const std::vector<std::string>& stateNames) {
+    if (stateNames.empty() || selection.find(':') == std::string_view::npos)
+        return std::string(selection);
+    // The name of a state field, or nothing where it is not a state the file names.
+    auto name = [&](std::string_view field) -> const std::string* {
+        std::size_t state = 0;
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), state);
+        if (field.empty() || error != std::errc() || end != field.data() + field.size() ||
+            state < 1 || state > stateNames.size())
+            return nullptr;
+        return &stateNames[state - 1];
+    };
+    std::string forms;
+    for (std::size_t start = 0; start <= selection.size();) {
+        const std::size_t comma = std::min(selection.find(',', start), selection.size());
+        const std::string_view step = selection.substr(start, comma - start);
+        const std::size_t colon = step.find(':');
+        const std::string* from =
+            colon == std::string_view::npos ? nullptr : name(step.substr(0, colon));
+        const std::string* to = from ? name(step.substr(colon + 1)) : nullptr;
+        if (!to)
+            return std::string(selection);
+        forms.append(forms.empty() ? "" : ", ").append(*from).append(" -> ").append(*to);
+        start = comma + 1;
+    }
+    std::string named(selection);
+    named.append(" (").append(forms).append(")");
+    return named;
 }
 
 } // namespace lorimel

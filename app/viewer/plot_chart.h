@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 class QChart;
 class QString;
 
@@ -18,5 +22,10 @@ QChart* makePlotChart(const PlotData& data, const QString& title);
 // The chart drawn at 800 x 560 as an SVG file (`svg`) or a PNG image, for the command line.
 // Needs a QApplication (Qt Charts draws with widgets); the offscreen platform does.
 QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool svg);
+
+// The plotted selection for a title: steps FROM:TO followed by the forms they join, where
+// `stateNames` names state s at s - 1 ("3:1 (EAB -> E)", "1:2,3:4 (E -> EA, F -> FB)"). A
+// species, a numbered file's steps and a text that is not a list of steps stay as written.
+std::string namedSteps(std::string_view selection, const std::vector<std::string>& stateNames);
 
 } // namespace lorimel

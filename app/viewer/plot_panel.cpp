@@ -226,7 +226,8 @@ void PlotPanel::replot() {
         const std::unique_ptr<VelocityFunction> velocity =
             plottedVelocity(graph_, transitions_, step_->text().toStdString());
         PlotData plotted = plotData(*velocity, request);
-        const QString title = text(plotTitle(step_->text().toStdString(), plotted));
+        const QString title =
+            text(plotTitle(namedSteps(step_->text().toStdString(), stateNames_), plotted));
         QChart* old = chartView_->chart();
         chartView_->setChart(makePlotChart(plotted, title));
         delete old;

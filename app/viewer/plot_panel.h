@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QChartView;
@@ -33,6 +34,10 @@ public:
     // (new names start at 1, its products at 0); an empty step starts on the formation of its
     // first product (plots/plot_defaults.h).
     void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
+
+    // The forms' names of the mechanism set next, state s's at s - 1, for the plot's title to
+    // name the steps it plots; empty for a numbered file.
+    void setStateNames(std::vector<std::string> names) { stateNames_ = std::move(names); }
 
     // Why the plots of the mechanism set next would be wrong (a file that reads otherwise than
     // it is written): they are refused with this text as the message. Empty: they are drawn.
@@ -76,6 +81,7 @@ private:
     MechanismGraph graph_;
     TransitionList transitions_;
     std::vector<std::string> species_;
+    std::vector<std::string> stateNames_;
     QComboBox* kind_;
     QLineEdit* step_;
     QComboBox* varied_;

@@ -29,10 +29,21 @@ std::string patternText(std::size_t index, const PatternView& links) {
     return text;
 }
 
-// A tree as its term: the product of its factors, "1" for the tree with no links.
-std::string treeText(std::int32_t state, std::size_t index, const InTree& tree) {
+// A state as the lists show it: its number, then its form's name where the file names it
+// ("State 3 (EAB)").
+std::string stateText(std::int32_t state, const std::vector<std::string>& names) {
     std::string text("State ");
-    text.append(std::to_string(state)).append(", tree ").append(std::to_string(index + 1));
+    text.append(std::to_string(state));
+    const auto index = static_cast<std::size_t>(state - 1);
+    if (index < names.size())
+        text.append(" (").append(names[index]).append(")");
+    return text;
+}
+
+// A tree as its term: the product of its factors, "1" for the tree with no links.
+std::string treeText(const std::string& state, std::size_t index, const InTree& tree) {
+    std::string text(state);
+    text.append(", tree ").append(std::to_string(index + 1));
     text.append(": ");
     if (tree.empty())
         text.append("1");
@@ -77,9 +88,13 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
                                     ? "No File Selected\nthe file holds no transitions"
                                     : "No File Selected\nno transition names a state numbered 1 "
                                       "or more");
+    // The workspace holds the lines; the rest of what the file says is kept beside it.
+    read.lines = std::vector<std::string>();
+    viewed.text_ = std::move(read);
     const auto states = static_cast<std::int32_t>(viewed.workspace_.kineticMatrix.size());
+    const std::vector<std::string>& names = viewed.text_.stateNames;
     viewed.diagram_ =
-        mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList);
+        mechanismDiagram(viewed.workspace_.mechanismGraph, viewed.workspace_.transitionList, names);
 
     try {
         viewed.workspace_.patternGenerator = generatePatterns(viewed.workspace_, false);
@@ -98,12 +113,13 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
     const MechanismGraph& graph = viewed.workspace_.mechanismGraph;
     try {
         for (std::int32_t state = 1; state <= states; ++state) {
+            const std::string shown = stateText(state, names);
             std::size_t index = 0;
             forEachInTree(graph, state, [&](const InTree& tree) {
                 if (viewed.trees_.size() == maxListed)
                     throw ListFull{};
                 viewed.trees_.push_back(
-                    HighlightedItem{treeText(state, index++, tree), treeHighlight(tree, state)});
+                    HighlightedItem{treeText(shown, index++, tree), treeHighlight(tree, state)});
             });
         }
     } catch (const ListFull&) {

@@ -3,6 +3,7 @@
 #include "diagram/diagram_highlight.h"
 #include "diagram/mechanism_diagram.h"
 #include "model/misreading.h"
+#include "session/mechanism_text.h"
 #include "session/workspace.h"
 
 #include <cstddef>
@@ -51,6 +52,9 @@ public:
     // Where the file reads otherwise than it is written: the diagram draws what was read, and
     // the plots, built on the rate law, refuse.
     const Misreadings& misreadings() const { return misreadings_; }
+    // The file as read, less its numbered lines (the workspace's): its format and, where it
+    // names its forms (reactions, SBML), the name of state s at stateNames[s - 1].
+    const MechanismText& text() const { return text_; }
 
 private:
     ViewedMechanism() = default;
@@ -63,6 +67,7 @@ private:
     std::string patternsNote_;
     bool treesCut_ = false;
     Misreadings misreadings_;
+    MechanismText text_;
 };
 
 // The misreadings, one line each: "line N: what was read", and "and N more" where they were cut.

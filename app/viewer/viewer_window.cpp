@@ -259,6 +259,7 @@ void ViewerWindow::reload() {
         plotPanel_->refusePlots(QString());
     }
     fillLists();
+    plotPanel_->setStateNames(viewed_->text().stateNames);
     plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
                              viewed_->workspace().transitionList);
 }

@@ -3,6 +3,7 @@
 #include "tests/common/cli_run.h"
 #include "tests/diagram/diagram_svg.h"
 
+#include "app/viewer/plot_chart.h"
 #include "app/viewer/plot_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
@@ -37,6 +38,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace lorimel {
 namespace {
@@ -169,6 +172,68 @@ TEST(Viewer, OpensAReactionFileAsItsNumberedTwin) {
                 .starts_with("Invalid Input File\nline 2: the steps leave open which species"))
             << error.what();
     }
+}
+
+// A file that names its forms shows them wherever the viewer shows a state: the diagram's
+// nodes, the trees' list and the title of a plot of steps.
+TEST(Viewer, ShowsTheFormsOfAFileThatNamesThem) {
+    const QString file =
+        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/reactions/ping_pong_bi_bi.txt");
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(file));
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).nodeTexts,
+              (std::map<std::int32_t, std::vector<std::string>>{
+                  {1, {"E", "1"}}, {2, {"EA", "2"}}, {3, {"F", "3"}}, {4, {"FB", "4"}}}));
+    // The names stay while an item is highlighted.
+    window.sideTabs()->setCurrentWidget(window.treeList());
+    window.treeList()->setCurrentRow(5);
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).nodeTexts.at(2),
+              (std::vector<std::string>{"EA", "2"}));
+
+    std::vector<QString> states;
+    for (int row = 0; row < window.treeList()->count(); ++row) {
+        const QString state = window.treeList()->item(row)->text().section(QLatin1Char(','), 0, 0);
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<QString>{
+                          QStringLiteral("State 1 (E)"), QStringLiteral("State 2 (EA)"),
+                          QStringLiteral("State 3 (F)"), QStringLiteral("State 4 (FB)")}));
+
+    PlotPanel* panel = window.plotPanel();
+    panel->stepEdit()->setText(QStringLiteral("4:1,2:3"));
+    EXPECT_EQ(panel->message(), QString());
+    EXPECT_EQ(panel->chartView()->chart()->title(),
+              QStringLiteral("Step 4:1,2:3 (FB -> E, EA -> F): v against [A]"));
+
+    // The numbered twin of the file knows its states by number alone.
+    ASSERT_TRUE(window.openFile(
+        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/rate_laws/ping_pong_bi_bi.txt")));
+    EXPECT_EQ(readSvg(window.shownSvg().toStdString()).nodeTexts.at(2),
+              (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(window.treeList()->item(0)->text().startsWith(QStringLiteral("State 1, tree 1")));
+    EXPECT_EQ(panel->chartView()->chart()->title(), QStringLiteral("Step 4:1,2:3: v against [A]"));
+}
+
+TEST(Viewer, NamesTheStepsOfAPlotByTheirForms) {
+    const std::vector<std::string> forms{"E", "EA", "F"};
+    const struct {
+        const char* selection;
+        const char* named;
+    } cases[] = {
+        {"1:2", "1:2 (E -> EA)"},
+        {"3:1,2:3", "3:1,2:3 (F -> E, EA -> F)"},
+        {"P", "P"},         // a species
+        {"1:4", "1:4"},     // no such state
+        {"0:1", "0:1"},     // nor this one
+        {"1:x", "1:x"},     // not a step
+        {"1:2,", "1:2,"},   // an empty step
+        {"1:2:3", "1:2:3"}, // nor a step
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namedSteps(c.selection, forms), c.named) << c.selection;
+    EXPECT_EQ(namedSteps("1:2", {}), "1:2");
 }
 
 TEST(Viewer, DrawsAMisreadFileWithAWarningAndRefusesItsPlots) {
@@ -628,6 +693,18 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
     const QByteArray picture = svg.readAll();
     EXPECT_TRUE(picture.contains("<svg"));
     EXPECT_TRUE(picture.contains("[B] = 0.5"));
+    EXPECT_TRUE(picture.contains("<title>Step 4:1: 1/v against 1/[A]</title>"));
+    // A reaction file's step is named by its forms.
+    const CliRun named = runView(
+        plot +
+        QStringList{QStringLiteral("--values"), values, QStringLiteral("-o"), path("n.svg"),
+                    QStringLiteral(LORIMEL_SOURCE_DIR "/examples/reactions/ordered_bi_bi.txt")});
+    EXPECT_EQ(named.exitStatus, 0) << named.err.toStdString();
+    QFile namedSvg(path("n.svg"));
+    ASSERT_TRUE(namedSvg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        namedSvg.readAll().contains("<title>Step 4:1 (EQ -> E): 1/v against 1/[A]</title>"));
+    ASSERT_TRUE(namedSvg.remove());
 
     struct Case {
         QStringList arguments;

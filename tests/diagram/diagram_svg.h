@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace lorimel {
 
@@ -20,9 +21,11 @@ using Arrow = std::pair<std::int32_t, std::int32_t>;
 
 // What the SVG shows, read back by its ids, classes and texts.
 struct SvgContent {
-    std::map<std::int32_t, std::string> nodeClasses; // state -> class attribute
-    std::map<Arrow, std::string> edgeLabels;         // (from, to) -> label text
-    std::map<Arrow, std::string> edgeClasses;        // (from, to) -> class attribute
+    std::map<std::int32_t, std::string> nodeClasses;            // state -> class attribute
+    std::map<std::int32_t, std::vector<std::string>> nodeTexts; // state -> its label's lines
+    std::map<std::int32_t, double> nodeWidths;                  // state -> its outline's width
+    std::map<Arrow, std::string> edgeLabels;                    // (from, to) -> label text
+    std::map<Arrow, std::string> edgeClasses;                   // (from, to) -> class attribute
     std::set<Arrow> highlighted;
 };
 
@@ -56,6 +59,16 @@ inline SvgContent readSvg(const std::string& svg) {
         } else if (reader.name() == QLatin1String("text") &&
                    group.startsWith(QLatin1String("arrow_"))) {
             content.edgeLabels[arrowOfId(group)] = reader.readElementText().toStdString();
+        } else if (reader.name() == QLatin1String("text") &&
+                   group.startsWith(QLatin1String("state_"))) {
+            content.nodeTexts[group.mid(6).toInt()].push_back(
+                reader.readElementText().toStdString());
+        } else if (reader.name() == QLatin1String("ellipse") &&
+                   group.startsWith(QLatin1String("state_"))) {
+            // The outermost outline: a circle or an ellipse, drawn first.
+            content.nodeWidths.try_emplace(
+                group.mid(6).toInt(),
+                2 * reader.attributes().value(QLatin1String("rx")).toDouble());
         }
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();

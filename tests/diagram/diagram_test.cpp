@@ -20,7 +20,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace lorimel {
 namespace {
@@ -116,6 +118,40 @@ TEST(Diagram, NamesThatAreNotUtf8AreDrawnAsLatin1) {
     const Workspace workspace = opened("1 2 k\xb5\n2 1 b\n");
     const SvgContent svg = readSvg(renderDiagram(diagramOf(workspace), DiagramFormat::Svg));
     EXPECT_EQ(svg.edgeLabels.at({1, 2}), "k\u00b5");
+}
+
+TEST(Diagram, NamedFormsShowTheirNameAboveTheirNumberAsWritten) {
+    // State 2's name varies: plain, with what XML escapes, with what a plain Graphviz label
+    // would read as an escape, not UTF-8, and long.
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"EA", "EA"},
+        {"<E&amp;A>\"'", "<E&amp;A>\"'"},
+        {"E\\N\\n", "E\\N\\n"},
+        {"E\xb5", "E\u00b5"},
+        {"EnzymeSubstrateInhibitorComplex", "EnzymeSubstrateInhibitorComplex"},
+    };
+    const Workspace workspace = opened("1 2 k1\n2 1 k2\n");
+    for (const auto& c : cases) {
+        const MechanismDiagram diagram =
+            mechanismDiagram(workspace.mechanismGraph, workspace.transitionList, {"E", c.name});
+        const SvgContent svg = readSvg(renderDiagram(diagram, DiagramFormat::Svg));
+        EXPECT_EQ(svg.nodeTexts, (std::map<std::int32_t, std::vector<std::string>>{
+                                     {1, {"E", "1"}}, {2, {c.shown, "2"}}}))
+            << c.name;
+        // The outline holds the name: at least half the font size (14) for each character.
+        EXPECT_GE(svg.nodeWidths.at(2), 7.0 * double(std::string_view(c.shown).size())) << c.name;
+        EXPECT_EQ(svg.edgeLabels.size(), 2u) << c.name;
+    }
+    // The DOT keeps the states' numbers as its node names and ids, the names in their labels.
+    const MechanismDiagram diagram =
+        mechanismDiagram(workspace.mechanismGraph, workspace.transitionList, {"E", "<E&A>"});
+    const std::string dot = renderDiagram(diagram, DiagramFormat::Dot);
+    EXPECT_NE(dot.find("1 -> 2\t[id=arrow_1_2"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("label=<&lt;E&amp;A&gt;<BR/>"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("shape=ellipse"), std::string::npos) << dot;
 }
 
 TEST(Diagram, HighlightedEdgesOfEveryPatternAreExactlyItsLinks) {
@@ -243,6 +279,46 @@ TEST_F(DiagramCli, WritesEachFormat) {
     QFile png(path("d.PNG"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_TRUE(png.readAll().startsWith("\x89PNG\r\n"));
+}
+
+// A file that names its forms, as reactions or as SBML, labels each state with its form; its
+// number stays the node's id and stands below the name.
+TEST_F(DiagramCli, FilesThatNameTheirFormsLabelTheStatesWithThem) {
+    const QString reactions = QStringLiteral(LORIMEL_SOURCE_DIR "/examples/reactions/");
+    const QString sbml = path("ping_pong.xml");
+    const CliRun written =
+        runCli({QStringLiteral("--format"), QStringLiteral("sbml"), QStringLiteral("-o"), sbml,
+                reactions + QStringLiteral("ping_pong_bi_bi.txt")});
+    ASSERT_EQ(written.exitStatus, 0) << written.err.toStdString();
+    const struct {
+        QString file;
+        std::vector<std::string> forms;
+    } cases[] = {
+        {reactions + QStringLiteral("ping_pong_bi_bi.txt"), {"E", "EA", "F", "FB"}},
+        {reactions + QStringLiteral("dead_end_inhibitor.txt"), {"E", "ES", "EP", "EI"}},
+        {sbml, {"E", "EA", "F", "FB"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"d.svg", "d.dot"}) {
+            const CliRun outcome = runCli({QStringLiteral("--diagram"), path(name), c.file});
+            ASSERT_EQ(outcome.exitStatus, 0) << outcome.err.toStdString();
+            EXPECT_EQ(outcome.err, QByteArray());
+        }
+        QFile svgFile(path("d.svg"));
+        QFile dotFile(path("d.dot"));
+        ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly) && dotFile.open(QIODevice::ReadOnly));
+        const SvgContent svg = readSvg(svgFile.readAll().toStdString());
+        const std::string dot = dotFile.readAll().toStdString();
+        std::map<std::int32_t, std::vector<std::string>> expected;
+        for (std::size_t state = 1; state <= c.forms.size(); ++state) {
+            expected[std::int32_t(state)] = {c.forms[state - 1], std::to_string(state)};
+            EXPECT_NE(dot.find(std::to_string(state) + "\t[id=state_" + std::to_string(state) +
+                               ",\n\t\tlabel=<" + c.forms[state - 1] + "<BR/>"),
+                      std::string::npos)
+                << dot;
+        }
+        EXPECT_EQ(svg.nodeTexts, expected) << c.file.toStdString();
+    }
 }
 
 TEST_F(DiagramCli, TooDenseToDrawIsSaidButItsGraphIsWritten) {
