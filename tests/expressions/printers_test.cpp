@@ -51,7 +51,9 @@ Key keyOf(const Variable& variable) {
 // Runs the statements in long double, as a client would; counts divisions by zero.
 class Evaluator {
 public:
-    explicit Evaluator(const std::vector<long double>& rates) : rates_(rates) {}
+    explicit Evaluator(const std::vector<long double>& rates,
+                       const std::vector<long double>& concentrations = {})
+        : rates_(rates), concentrations_(concentrations) {}
 
     // F = E / D divides by zero where no state has trees, as the expanded script does.
     void run(const Assignment& assignment) {
@@ -73,6 +75,8 @@ private:
             return static_cast<long double>(expression.integer);
         case Expr::Kind::RateInput:
             return rates_.at(static_cast<std::size_t>(expression.line - 1));
+        case Expr::Kind::Concentration:
+            return concentrations_.at(static_cast<std::size_t>(expression.line - 1));
         case Expr::Kind::Reference: {
             auto found = values_.find(keyOf(expression.variable));
             EXPECT_NE(found, values_.end()) << "read before it is written";
@@ -109,6 +113,7 @@ private:
     }
 
     const std::vector<long double>& rates_;
+    std::vector<long double> concentrations_;
     std::map<Key, long double> values_;
     int divisionsByZero_ = 0;
 };
