@@ -23,26 +23,28 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace lorimel::cli {
 
 namespace {
 
-std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form,
-                                          const TransitionList& transitions) {
+std::unique_ptr<ScriptPrinter> printerFor(const OutputForm& form, const TransitionList& transitions,
+                                          FormNames names) {
     switch (form.language) {
     case OutputLanguage::Matlab:
         return std::make_unique<MatlabPrinter>(form.shape == OutputForm::Shape::Split
                                                    ? MatlabPrinter::Shape::Split
-                                                   : MatlabPrinter::Shape::Expanded);
+                                                   : MatlabPrinter::Shape::Expanded,
+                                               std::move(names));
     case OutputLanguage::Python:
-        return std::make_unique<PythonPrinter>();
+        return std::make_unique<PythonPrinter>(std::move(names));
     case OutputLanguage::Sympy:
-        return std::make_unique<SympyPrinter>();
+        return std::make_unique<SympyPrinter>(std::move(names));
     case OutputLanguage::Latex:
         break;
     }
-    return std::make_unique<LatexPrinter>(transitions, form.wholeDocument);
+    return std::make_unique<LatexPrinter>(transitions, form.wholeDocument, std::move(names));
 }
 
 std::int32_t stateCountOf(const Workspace& workspace) {
@@ -121,7 +123,8 @@ int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrint
     });
 }
 
-int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, std::FILE* err) {
+int writeForm(const CliOptions& options, Workspace& workspace, FormNames names, std::FILE* out,
+              std::FILE* err) {
     const OutputForm& form = options.form;
     if (form.language == OutputLanguage::Latex) {
         if (auto refusal = latexRefusal(options, workspace)) {
@@ -129,7 +132,8 @@ int writeForm(const CliOptions& options, Workspace& workspace, std::FILE* out, s
             return exitFailure;
         }
     }
-    const std::unique_ptr<ScriptPrinter> printer = printerFor(form, workspace.transitionList);
+    const std::unique_ptr<ScriptPrinter> printer =
+        printerFor(form, workspace.transitionList, std::move(names));
     if (form.shape == OutputForm::Shape::Data)
         return writeData(options, workspace, *printer, err);
 
@@ -155,10 +159,12 @@ int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
     const bool spellsNames =
         form.shape == OutputForm::Shape::Expanded || form.shape == OutputForm::Shape::Split ||
         (form.shape == OutputForm::Shape::Compact && form.language == OutputLanguage::Sympy);
+    // The forms take concentrations where the rate fields carry them, and name the states.
+    FormNames names = formNames(workspace.transitionList, mechanism.stateNames);
     if (spellsNames)
-        warnAboutScriptNames(workspace.transitionList, form.language, err);
+        warnAboutFormNames(workspace.transitionList, names, form.language, err);
     try {
-        return writeForm(options, workspace, out, err);
+        return writeForm(options, workspace, std::move(names), out, err);
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     }

@@ -59,7 +59,9 @@ void addOutputFormOptions(QCommandLineParser& parser) {
         {QStringLiteral("format"),
          QStringLiteral("Write the script in LANG: matlab (the default, the "
                         "window's script), python, sympy or latex; or sbml, the mechanism as an "
-                        "SBML model."),
+                        "SBML model. The scripts other than the default read a rate field k1*A as "
+                        "the rate law does (the rate constant from K times the concentration "
+                        "from C) and name the states the file names."),
          QStringLiteral("LANG")});
     parser.addOption({QStringLiteral("values"),
                       QStringLiteral("SBML: the values of the rate constants, concentrations and "

@@ -37,6 +37,30 @@ std::string shownName(const std::string& text) {
     return shown;
 }
 
+// The warning's list of names, with its first line; empty without problems.
+std::string problemList(const std::vector<ScriptNameProblem>& problems, OutputLanguage language,
+                        std::string_view what) {
+    if (problems.empty())
+        return {};
+    std::string text = "lorimel-cli: warning: " + std::string(clientName(language)) +
+                       " cannot run this script because of these " + std::string(what) +
+                       " (the script spells them as the file does):\n";
+    const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
+    for (std::size_t k = 0; k < shown; ++k)
+        text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " + problems[k].reason +
+                "; try " + shownName(problems[k].suggestion) + "\n";
+    if (problems.size() > shown)
+        text += "  and " + std::to_string(problems.size() - shown) + " more\n";
+    return text;
+}
+
+void put(const std::string& text, std::FILE* err) {
+    if (text.empty())
+        return;
+    std::fputs(text.c_str(), err);
+    std::fflush(err);
+}
+
 } // namespace
 
 void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err) {
@@ -55,25 +79,22 @@ void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage lang
             concentrations = problem.name;
         return true;
     });
-    std::string text;
-    if (!problems.empty()) {
-        text = "lorimel-cli: warning: " + std::string(clientName(language)) +
-               " cannot run this script because of these rate-constant names (the script spells "
-               "them as the file does):\n";
-        const std::size_t shown = std::min(problems.size(), listedScriptNameProblems);
-        for (std::size_t k = 0; k < shown; ++k)
-            text += "  " + lorimel::quoted(shownName(problems[k].name)) + ": " +
-                    problems[k].reason + "; try " + shownName(problems[k].suggestion) + "\n";
-        if (problems.size() > shown)
-            text += "  and " + std::to_string(problems.size() - shown) + " more\n";
-    }
+    std::string text = problemList(problems, language, "rate-constant names");
     if (concentrations)
         text += "lorimel-cli: warning: " +
                 concentrationsNote(shownName(*concentrations), clientName(language)) + "\n";
-    if (text.empty())
+    put(text, err);
+}
+
+void warnAboutFormNames(const TransitionList& transitions, const FormNames& names,
+                        OutputLanguage language, std::FILE* err) {
+    if (!names.rates) {
+        warnAboutScriptNames(transitions, language, err);
         return;
-    std::fputs(text.c_str(), err);
-    std::fflush(err);
+    }
+    put(problemList(nameProblems(*names.rates, language), language,
+                    "rate-constant and species names"),
+        err);
 }
 
 } // namespace lorimel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/printers/form_names.h"
 #include "expressions/printers/language_names.h"
 #include "model/transition.h"
 
@@ -20,5 +21,10 @@ void warnAboutScriptNames(const TransitionList& transitions, std::FILE* err);
 // The same for the output of `language`, by its own rules.
 void warnAboutScriptNames(const TransitionList& transitions, OutputLanguage language,
                           std::FILE* err);
+// The same for the output forms, which take C beside K where the rate fields carry
+// concentrations: then the rate-constant and species names are checked, and the warning of
+// concentrations does not apply.
+void warnAboutFormNames(const TransitionList& transitions, const FormNames& names,
+                        OutputLanguage language, std::FILE* err);
 
 } // namespace lorimel::cli

@@ -153,7 +153,8 @@ struct Eliminated {
 } // namespace
 
 CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t stateCount,
-                              const std::function<void(const Assignment&)>& emit) {
+                              const std::function<void(const Assignment&)>& emit,
+                              const RateVariables* rates) {
     CompactCounts counts;
     auto say = [&](Variable target, Expr value) {
         emit(Assignment{target, std::move(value)});
@@ -190,7 +191,22 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
     std::vector<std::pair<std::int32_t, std::int32_t>> directions;
     std::vector<std::vector<Expr>> parallel;
     std::unordered_map<std::uint64_t, std::size_t> directionOf;
-    for (const Transition& transition : transitions) {
+    // The rate of line `position` (0-based): its K, or K times its concentrations.
+    auto rateOfLine = [&](std::size_t position) {
+        if (!rates)
+            return Expr::rateInput(lastLine[untilNul(transitions[position].rateName)]);
+        const RateVariables::Line& line = rates->lines[position];
+        std::vector<Expr> factors{
+            Expr::rateInput(static_cast<std::int32_t>(rates->firstLine[line.constant] + 1))};
+        for (const SpeciesPower& factor : line.concentrations)
+            for (std::uint32_t p = 0; p < factor.power; ++p)
+                factors.push_back(
+                    Expr::concentration(static_cast<std::int32_t>(factor.species + 1)));
+        return factors.size() == 1 ? std::move(factors.front())
+                                   : Expr::combine(Expr::Kind::Product, std::move(factors));
+    };
+    for (std::size_t position = 0; position < transitions.size(); ++position) {
+        const Transition& transition = transitions[position];
         const std::int32_t from = transition.fromState;
         const std::int32_t to = transition.toState;
         if (!isState(from) || !isState(to) || from == to)
@@ -204,7 +220,7 @@ CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t st
             directions.emplace_back(from, to);
             parallel.emplace_back();
         }
-        parallel[entry->second].push_back(Expr::rateInput(lastLine[untilNul(transition.rateName)]));
+        parallel[entry->second].push_back(rateOfLine(position));
     }
     for (std::size_t d = 0; d < directions.size(); ++d)
         sayChained({Variable::Kind::Rate, directions[d].first, directions[d].second},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expression_model.h"
+#include "model/rate_field.h"
 #include "model/transition.h"
 
 #include <cstddef>
@@ -36,8 +37,11 @@ struct CompactCounts {
 // a dense mechanism of n states takes at most about n^3/3 updates, a sparse one far fewer.
 //
 // The rate of a transition is the rate constant of the last line that names it, as the
-// expanded script's `name = K(i)` lines give it; parallel transitions add.
+// expanded script's `name = K(i)` lines give it; parallel transitions add. With `rates` (the
+// fields read as constants times concentrations) it is instead the constant's K, from its first
+// line, times the line's concentrations C(j).
 CompactCounts eliminateStates(const TransitionList& transitions, std::int32_t stateCount,
-                              const std::function<void(const Assignment&)>& emit);
+                              const std::function<void(const Assignment&)>& emit,
+                              const RateVariables* rates = nullptr);
 
 } // namespace lorimel

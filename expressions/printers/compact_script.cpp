@@ -3,6 +3,7 @@
 #include "expressions/script_writer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lorimel {
 
@@ -11,10 +12,11 @@ CompactCounts writeCompactScript(ByteSink& sink, const TransitionList& transitio
     ScriptWriter script(sink);
     const auto n = static_cast<std::size_t>(std::max(stateCount, 0));
     printer.writeStatementsHeader(script, transitions, n);
-    const CompactCounts counts =
-        eliminateStates(transitions, stateCount, [&](const Assignment& assignment) {
-            printer.writeAssignment(script, assignment);
-        });
+    const std::optional<RateVariables>& rates = printer.names().rates;
+    const CompactCounts counts = eliminateStates(
+        transitions, stateCount,
+        [&](const Assignment& assignment) { printer.writeAssignment(script, assignment); },
+        rates ? &*rates : nullptr);
     printer.writeStatementsFooter(script, n);
     script.flush();
     return counts;

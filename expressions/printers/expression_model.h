@@ -18,16 +18,18 @@ struct Variable {
     friend bool operator==(const Variable&, const Variable&) = default;
 };
 
-// A value built from the rate constants with additions, multiplications and divisions only.
+// A value built from the rate constants and concentrations with additions, multiplications and
+// divisions only.
 struct Expr {
     enum class Kind {
-        Integer,      // `integer`
-        RateInput,    // the rate constant of line `line` of the file (1-based): K(line)
-        Reference,    // `variable`
-        Sum,          // of `operands`, at least one
-        Product,      // of `operands`, at least one
-        Quotient,     // operands[0] / operands[1]
-        NumeratorSum, // the sum of every numerator E(i), however many states
+        Integer,       // `integer`
+        RateInput,     // the rate constant of line `line` of the file (1-based): K(line)
+        Concentration, // the concentration of species `line` (1-based): C(line)
+        Reference,     // `variable`
+        Sum,           // of `operands`, at least one
+        Product,       // of `operands`, at least one
+        Quotient,      // operands[0] / operands[1]
+        NumeratorSum,  // the sum of every numerator E(i), however many states
     };
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;
@@ -37,6 +39,9 @@ struct Expr {
 
     static Expr number(std::int64_t value) { return Expr{Kind::Integer, value, 0, {}, {}}; }
     static Expr rateInput(std::int32_t line) { return Expr{Kind::RateInput, 0, line, {}, {}}; }
+    static Expr concentration(std::int32_t species) {
+        return Expr{Kind::Concentration, 0, species, {}, {}};
+    }
     static Expr reference(Variable variable) { return Expr{Kind::Reference, 0, 0, variable, {}}; }
     static Expr combine(Kind kind, std::vector<Expr> operands) {
         return Expr{kind, 0, 0, {}, std::move(operands)};

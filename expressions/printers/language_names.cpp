@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,6 +59,46 @@ std::string pythonSpelling(std::string_view name, OutputLanguage language) {
     return spelled;
 }
 
+// Why `name` cannot be a variable of the output that takes C beside K; nothing when it can.
+std::optional<std::string> concentrationNameReason(const std::string& name, OutputLanguage language,
+                                                   bool bothKinds) {
+    if (bothKinds)
+        return "it is both a rate constant and a species";
+    if (language == OutputLanguage::Matlab) {
+        if (!isScriptIdentifier(name)) {
+            if (std::optional<std::string> reason = readsOtherwiseInMatlab(name))
+                return reason;
+            return nonIdentifierCharacterReason(name);
+        }
+        if (name == "K" || name == "C" || name == "E")
+            return "the script's own variables are K, C and E";
+        return std::nullopt;
+    }
+    if (!isPythonIdentifier(name))
+        return pythonReason(name, language);
+    if (name == "C" || isOwnName(name, language)) {
+        if (language == OutputLanguage::Sympy && (name == "sympy" || name.starts_with('_')))
+            return pythonReason(name, language);
+        return "the script's own variables are K, C, E, D and F";
+    }
+    return std::nullopt;
+}
+
+// A spelling of `name` that the output takes, before it is kept clear of the file's others.
+std::string concentrationSpelling(const std::string& name, OutputLanguage language) {
+    std::string spelled = spelledWithIdentifierCharacters(name);
+    const bool own =
+        spelled == "C" || (language == OutputLanguage::Matlab ? spelled == "K" || spelled == "E"
+                                                              : isOwnName(spelled, language));
+    const bool keyword = language == OutputLanguage::Matlab ? !isScriptIdentifier(spelled)
+                                                            : isPythonKeyword(spelled);
+    if (spelled.empty() || !isAsciiLetter(spelled.front()) || keyword || own)
+        spelled.insert(spelled.begin(), 'k');
+    if (language == OutputLanguage::Matlab && spelled.size() > 60)
+        spelled.resize(60);
+    return spelled;
+}
+
 } // namespace
 
 std::string_view clientName(OutputLanguage language) {
@@ -104,6 +145,37 @@ std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,
         taken.insert(suggestion);
         problems.push_back({std::string(name), pythonReason(name, language), suggestion});
     }
+    return problems;
+}
+
+std::vector<ScriptNameProblem> nameProblems(const RateVariables& rates, OutputLanguage language) {
+    std::vector<ScriptNameProblem> problems;
+    if (language == OutputLanguage::Latex)
+        return problems;
+    const std::set<std::string, std::less<>> constants(rates.constants.begin(),
+                                                       rates.constants.end());
+    const std::set<std::string, std::less<>> species(rates.species.begin(), rates.species.end());
+    std::set<std::string, std::less<>> taken = constants;
+    taken.insert(species.begin(), species.end());
+    std::set<std::string, std::less<>> reported;
+    auto check = [&](const std::string& name) {
+        const bool bothKinds = constants.contains(name) && species.contains(name);
+        const std::optional<std::string> reason =
+            concentrationNameReason(name, language, bothKinds);
+        if (!reason || !reported.insert(name).second)
+            return;
+        const std::string base = concentrationSpelling(name, language);
+        std::string suggestion = base;
+        // Keep clear of the file's other names and of earlier suggestions.
+        for (int copy = 2; taken.count(suggestion) != 0; ++copy)
+            suggestion = base + "_" + std::to_string(copy);
+        taken.insert(suggestion);
+        problems.push_back({name, *reason, suggestion});
+    };
+    for (const std::string& name : rates.constants)
+        check(name);
+    for (const std::string& name : rates.species)
+        check(name);
     return problems;
 }
 

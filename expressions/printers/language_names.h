@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expressions/script_names.h"
+#include "model/rate_field.h"
 #include "model/transition.h"
 
 #include <string_view>
@@ -25,5 +26,12 @@ bool isPythonIdentifier(std::string_view name);
 // underscore, the module's own. LaTeX typesets every name: none.
 std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,
                                             OutputLanguage language);
+
+// The same where the rate fields carry concentrations and the output takes C beside K: the
+// distinct rate-constant names, then the species names, with which the language's output
+// cannot run. A name is wrong when the language cannot take it as a variable, when it is the
+// output's own (MATLAB: K, C and E; Python: K, C, E, D and F; SymPy: those, sympy and the names
+// that begin with an underscore) or when it is both a rate constant and a species. LaTeX: none.
+std::vector<ScriptNameProblem> nameProblems(const RateVariables& rates, OutputLanguage language);
 
 } // namespace lorimel

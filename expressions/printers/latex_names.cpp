@@ -87,4 +87,9 @@ std::string latexName(std::string_view name) {
     return escapedText(name);
 }
 
+std::string latexSpecies(std::string_view name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), isAlphanumeric);
+    return "[" + (plain ? "\\mathrm{" + std::string(name) + "}" : latexName(name)) + "]";
+}
+
 } // namespace lorimel

@@ -12,4 +12,8 @@ namespace lorimel {
 //   \text{}, with LaTeX's special characters escaped and other bytes as \char codes.
 std::string latexName(std::string_view name);
 
+// The concentration of a species typeset in LaTeX math mode: [\mathrm{A}] for a name of letters
+// and digits, else the name by latexName in brackets.
+std::string latexSpecies(std::string_view name);
+
 } // namespace lorimel

@@ -5,20 +5,23 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lorimel {
 
 // The numerators, D and F typeset for amsmath's align* environment: names by latexName,
 // products by juxtaposition, parallel transitions as (k_{-1} + k_{2}), termsPerLine terms to a
 // line of a long sum. A fragment to \input into a document that loads amsmath, or with
-// `wholeDocument` a document of its own for pdflatex. Above mostTerms terms in all the front
+// `wholeDocument` a document of its own for pdflatex. Where the rate fields carry
+// concentrations a rate is typeset k_{1}[\mathrm{A}]; where the file names its states, E, F and
+// their subscripts take the names (E_{\mathrm{EA}}). Above mostTerms terms in all the front
 // end refuses it: no page holds such a sum.
 class LatexPrinter : public ScriptPrinter {
 public:
     static constexpr std::size_t termsPerLine = 4;
     static constexpr std::size_t mostTerms = 1000;
 
-    LatexPrinter(const TransitionList& transitions, bool wholeDocument);
+    LatexPrinter(const TransitionList& transitions, bool wholeDocument, FormNames names = {});
 
     void writeHeader(ScriptWriter& out, const TransitionList& transitions,
                      std::size_t stateCount) const override;
@@ -37,7 +40,11 @@ protected:
                         std::size_t index) const override;
 
 private:
+    // The subscript of a state: its name where the file names them, else its number.
+    std::string stateLabel(std::size_t state) const;
+
     bool wholeDocument_;
+    std::vector<std::string> stateLabels_; // by state - 1; empty without state names
     // The typeset text of every factor, by the factor text of the terms.
     std::unordered_map<std::string, std::string> typesetFactor_;
 };

@@ -15,13 +15,15 @@ ScriptPrinter::Spelling matlabSpelling(MatlabPrinter::Shape shape) {
     return spelling;
 }
 
-void writeFunctionLine(ScriptWriter& out, std::string_view lineEnd) {
-    out << "function [E F D] = Expression(K)" << lineEnd;
-}
-
 } // namespace
 
-MatlabPrinter::MatlabPrinter(Shape shape) : ScriptPrinter(matlabSpelling(shape)), shape_(shape) {}
+MatlabPrinter::MatlabPrinter(Shape shape, FormNames names)
+    : ScriptPrinter(matlabSpelling(shape), std::move(names)), shape_(shape) {}
+
+void MatlabPrinter::writeFunctionLine(ScriptWriter& out) const {
+    out << (takesConcentrations() ? "function [E F D] = Expression(K, C)\n"
+                                  : "function [E F D] = Expression(K)\n");
+}
 
 void MatlabPrinter::writeHeader(ScriptWriter& out, const TransitionList& transitions,
                                 std::size_t stateCount) const {
@@ -32,11 +34,18 @@ void MatlabPrinter::writeHeader(ScriptWriter& out, const TransitionList& transit
         out << "\r\n%% numerator \r\n ";
         return;
     }
-    writeFunctionLine(out, "\n");
+    writeFunctionLine(out);
     out << "% E(i): the sum of the tree products of state i, in statements of at most "
-        << termsPerStatement << " terms; K(i) is the rate constant of line i.\n";
-    for (std::size_t position = 0; position < transitions.size(); ++position)
-        out << untilNul(transitions[position].rateName) << " = K(" << position + 1 << ");\n";
+        << termsPerStatement << " terms"
+        << (takesConcentrations() ? ".\n" : "; K(i) is the rate constant of line i.\n");
+    writeInputsComment(out, "% ");
+    writeStateComments(out, "% ");
+    if (takesConcentrations()) {
+        writeInputAssignments(out);
+    } else {
+        for (std::size_t position = 0; position < transitions.size(); ++position)
+            out << untilNul(transitions[position].rateName) << " = K(" << position + 1 << ");\n";
+    }
     out << "E = zeros(1, " << stateCount << ");\n";
 }
 
@@ -93,27 +102,37 @@ void MatlabPrinter::writeDenominatorAndFractions(ScriptWriter& out, std::size_t 
 
 void MatlabPrinter::writeStatementsHeader(ScriptWriter& out, const TransitionList&,
                                           std::size_t stateCount) const {
-    writeFunctionLine(out, "\n");
+    writeFunctionLine(out);
     out << "% The steady state by eliminating states one at a time, with additions, "
            "multiplications and\n% divisions only: q<i>_<j> is the working rate from state i "
-           "to state j, s<k> the exit sum of\n% state k when it is eliminated. K(i) is the rate "
-           "constant of line i.\n"
-        << "E = zeros(1, " << stateCount << ");\nF = zeros(1, " << stateCount << ");\n";
+           "to state j, s<k> the exit sum of\n% state k when it is eliminated."
+        << (takesConcentrations() ? "\n" : " K(i) is the rate constant of line i.\n");
+    writeInputsComment(out, "% ");
+    writeStateComments(out, "% ");
+    out << "E = zeros(1, " << stateCount << ");\nF = zeros(1, " << stateCount << ");\n";
 }
 
 void MatlabPrinter::writeDataScript(ScriptWriter& out, const TermMatrixLayout& layout) const {
-    writeFunctionLine(out, "\n");
+    writeFunctionLine(out);
     out << "% E(i) = sum(prod(R(T{i}), 2)): row j of T{i} holds the positions in R of the "
            "factors of one\n% term of state i, read from the file of this name with the "
-           "extension .terms (32-bit\n% little-endian integers, state by state). K(i) is the "
-           "rate constant of line i.\n";
+           "extension .terms (32-bit\n% little-endian integers, state by state).";
+    if (takesConcentrations())
+        out << "\n% R(r) is the rate of a direction: the sum of its rate constants, each times "
+               "its concentrations.\n";
+    else
+        out << " K(i) is the rate constant of line i.\n";
+    writeInputsComment(out, "% ");
+    writeStateComments(out, "% ");
     out << "R = [";
     for (std::size_t k = 0; k < layout.rateLines.size(); ++k) {
         if (k > 0)
             out << "; ";
-        for (std::size_t l = 0; l < layout.rateLines[k].size(); ++l)
-            out << (l > 0 ? " + K(" : "K(") << static_cast<std::size_t>(layout.rateLines[k][l])
-                << ")";
+        for (std::size_t l = 0; l < layout.rateLines[k].size(); ++l) {
+            if (l > 0)
+                out << " + ";
+            out << rateOfLine(layout.rateLines[k][l]);
+        }
     }
     out << "];\ncounts = [";
     for (std::size_t state = 0; state < layout.termCounts.size(); ++state)

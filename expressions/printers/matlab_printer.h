@@ -4,7 +4,8 @@
 
 namespace lorimel {
 
-// The MATLAB and Octave function `[E F D] = Expression(K)`.
+// The MATLAB and Octave function `[E F D] = Expression(K)`, or `Expression(K, C)` in the split,
+// statement and data scripts of a mechanism whose rate fields carry concentrations.
 //
 // The expanded shape is today's script byte for byte: lines end with CR LF, a numerator is one
 // statement however long. The split shape ends lines with LF and keeps each statement within
@@ -15,7 +16,7 @@ public:
     enum class Shape { Expanded, Split };
     static constexpr std::size_t termsPerStatement = 1000;
 
-    explicit MatlabPrinter(Shape shape = Shape::Expanded);
+    explicit MatlabPrinter(Shape shape = Shape::Expanded, FormNames names = {});
 
     void writeHeader(ScriptWriter& out, const TransitionList& transitions,
                      std::size_t stateCount) const override;
@@ -37,6 +38,7 @@ protected:
 
 private:
     bool split() const { return shape_ == Shape::Split; }
+    void writeFunctionLine(ScriptWriter& out) const;
 
     Shape shape_;
 };

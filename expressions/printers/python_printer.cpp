@@ -17,23 +17,39 @@ ScriptPrinter::Spelling pythonSpelling() {
     return spelling;
 }
 
-void writeFunctionStart(ScriptWriter& out, std::string_view what) {
-    out << "\"\"\"Steady-state rate equations written by lorimel-cli" << what
-        << ".\"\"\"\n\n\n"
-           "def expression(K):\n"
-           "    \"\"\"Return E, F and D at the rate constants K; K[i] is the rate constant of "
-           "line i + 1.\"\"\"\n";
-}
-
 } // namespace
 
-PythonPrinter::PythonPrinter() : ScriptPrinter(pythonSpelling()) {}
+PythonPrinter::PythonPrinter(FormNames names) : ScriptPrinter(pythonSpelling(), std::move(names)) {}
+
+void PythonPrinter::writeFunctionDefinition(ScriptWriter& out) const {
+    if (!takesConcentrations()) {
+        out << "def expression(K):\n"
+               "    \"\"\"Return E, F and D at the rate constants K; K[i] is the rate constant of "
+               "line i + 1.\"\"\"\n";
+    } else {
+        out << "def expression(K, C):\n"
+               "    \"\"\"Return E, F and D at the rate constants K and the concentrations "
+               "C.\"\"\"\n";
+        writeInputsComment(out, "    # ");
+    }
+    writeStateComments(out, "    # ");
+}
+
+void PythonPrinter::writeFunctionStart(ScriptWriter& out, std::string_view what) const {
+    out << "\"\"\"Steady-state rate equations written by lorimel-cli" << what << ".\"\"\"\n\n\n";
+    writeFunctionDefinition(out);
+}
 
 void PythonPrinter::writeHeader(ScriptWriter& out, const TransitionList& transitions,
                                 std::size_t stateCount) const {
     writeFunctionStart(out, "");
-    for (std::size_t position = 0; position < transitions.size(); ++position)
-        out << "    " << untilNul(transitions[position].rateName) << " = K[" << position << "]\n";
+    if (takesConcentrations()) {
+        writeInputAssignments(out);
+    } else {
+        for (std::size_t position = 0; position < transitions.size(); ++position)
+            out << "    " << untilNul(transitions[position].rateName) << " = K[" << position
+                << "]\n";
+    }
     out << "    E = [0.0] * " << stateCount << "\n";
 }
 
@@ -78,18 +94,22 @@ void PythonPrinter::writeDataScript(ScriptWriter& out, const TermMatrixLayout& l
            "COUNTS = [";
     for (std::size_t state = 0; state < layout.termCounts.size(); ++state)
         out << (state > 0 ? ", " : "") << static_cast<std::size_t>(layout.termCounts[state]);
-    out << "]\n\n\n"
-           "def expression(K):\n"
-           "    \"\"\"Return E, F and D at the rate constants K; K[i] is the rate constant of "
-           "line i + 1.\"\"\"\n"
-           "    K = numpy.asarray(K, dtype=float)\n"
-           "    R = numpy.array([";
+    out << "]\n\n\n";
+    writeFunctionDefinition(out);
+    out << "    K = numpy.asarray(K, dtype=float)\n";
+    if (takesConcentrations())
+        out << "    C = numpy.asarray(C, dtype=float)\n"
+               "    # R[r]: the rate of a direction, the sum of its rate constants each times its "
+               "concentrations.\n";
+    out << "    R = numpy.array([";
     for (std::size_t k = 0; k < layout.rateLines.size(); ++k) {
         if (k > 0)
             out << ", ";
-        for (std::size_t l = 0; l < layout.rateLines[k].size(); ++l)
-            out << (l > 0 ? " + K[" : "K[") << static_cast<std::size_t>(layout.rateLines[k][l] - 1)
-                << "]";
+        for (std::size_t l = 0; l < layout.rateLines[k].size(); ++l) {
+            if (l > 0)
+                out << " + ";
+            out << rateOfLine(layout.rateLines[k][l]);
+        }
     }
     out << "])\n";
     if (layout.factorsPerTerm == 0) {

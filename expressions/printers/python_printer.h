@@ -5,15 +5,17 @@
 namespace lorimel {
 
 // A Python module with the function `expression(K)`, which returns the lists E and F and the
-// number D. It needs python3 alone; K may be a list, a tuple or a NumPy array (K[i] the rate
-// constant of line i + 1; an array of rows gives E, F and D for every column at once). Sums are
+// number D; `expression(K, C)` where the rate fields carry concentrations (C[j] the
+// concentration of species j + 1, in order of first appearance). It needs python3 alone; K and
+// C may be lists, tuples or NumPy arrays (K[i] the rate constant of line i + 1; arrays of rows
+// give E, F and D for every column at once). Sums are
 // written as statements of at most termsPerStatement terms (E[2] += ...), within what Python's
 // compiler takes. The data script needs NumPy.
 class PythonPrinter : public ScriptPrinter {
 public:
     static constexpr std::size_t termsPerStatement = 1000;
 
-    PythonPrinter();
+    explicit PythonPrinter(FormNames names = {});
 
     void writeHeader(ScriptWriter& out, const TransitionList& transitions,
                      std::size_t stateCount) const override;
@@ -31,6 +33,12 @@ public:
 
 protected:
     void appendBreak(std::string& text, std::size_t state) const override;
+
+private:
+    // The module's docstring, then the function's definition line and its own comments.
+    void writeFunctionStart(ScriptWriter& out, std::string_view what) const;
+    // `def expression(K):` or `(K, C)`, its docstring and its comments.
+    void writeFunctionDefinition(ScriptWriter& out) const;
 };
 
 } // namespace lorimel

@@ -150,13 +150,6 @@ bool isTopLevelSum(std::string_view text) {
     return false;
 }
 
-std::string latexSpecies(std::string_view name) {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-    return "[" + (plain ? "\\mathrm{" + std::string(name) + "}" : latexName(name)) + "]";
-}
-
 void writeLatex(const RateLaw& law, bool wholeDocument, ScriptWriter& out) {
     Spelled text{PolynomialText(latexPolynomials), {}, {}};
     for (const RateLawConstant& constant : law.constants())

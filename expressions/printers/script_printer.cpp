@@ -79,6 +79,91 @@ void ScriptPrinter::appendTermText(std::string& text, const Term& term, std::siz
     copyShort(out, close);
 }
 
+void ScriptPrinter::writeInputAssignments(ScriptWriter& out) const {
+    if (!names_.rates)
+        return;
+    const RateVariables& rates = *names_.rates;
+    std::string text;
+    auto assign = [&](std::string_view name, std::string_view array, std::size_t index) {
+        text += spelling_.indent;
+        text += name;
+        text += " = ";
+        appendIndexed(text, array, index);
+        text += spelling_.statementEnd;
+        text += spelling_.lineEnd;
+    };
+    for (std::size_t c = 0; c < rates.constants.size(); ++c)
+        assign(rates.constants[c], "K", rates.firstLine[c] + 1);
+    for (std::size_t s = 0; s < rates.species.size(); ++s)
+        assign(rates.species[s], "C", s + 1);
+    out << text;
+}
+
+void ScriptPrinter::writeInputsComment(ScriptWriter& out, std::string_view comment) const {
+    if (!names_.rates)
+        return;
+    const bool zeroBased = spelling_.indexBase == 0;
+    std::string text(comment);
+    text += "K";
+    text += spelling_.indexOpen;
+    text += "i";
+    text += spelling_.indexClose;
+    text += zeroBased ? " is the rate constant of line i + 1" : " is the rate constant of line i";
+    text += "; a name on several lines takes the value of its first line.";
+    text += spelling_.lineEnd;
+    text += comment;
+    text += "C";
+    text += spelling_.indexOpen;
+    text += "j";
+    text += spelling_.indexClose;
+    text += " is the concentration of a species, in order of first appearance:";
+    const std::vector<std::string>& species = names_.rates->species;
+    for (std::size_t s = 0; s < species.size(); ++s) {
+        text += s > 0 ? ", " : " ";
+        appendIndexed(text, "C", s + 1);
+        text += " = ";
+        text += species[s];
+    }
+    text += '.';
+    text += spelling_.lineEnd;
+    out << text;
+}
+
+std::string ScriptPrinter::rateOfLine(std::int32_t line) const {
+    std::string text;
+    if (!names_.rates) {
+        appendIndexed(text, "K", static_cast<std::size_t>(line));
+        return text;
+    }
+    const RateVariables& rates = *names_.rates;
+    const RateVariables::Line& read = rates.lines.at(static_cast<std::size_t>(line - 1));
+    appendIndexed(text, "K", rates.firstLine[read.constant] + 1);
+    for (const SpeciesPower& factor : read.concentrations) {
+        for (std::uint32_t p = 0; p < factor.power; ++p) {
+            text += '*';
+            appendIndexed(text, "C", std::size_t{factor.species} + 1);
+        }
+    }
+    return text;
+}
+
+void ScriptPrinter::writeStateComments(ScriptWriter& out, std::string_view comment) const {
+    std::string text;
+    for (std::size_t s = 0; s < names_.states.size(); ++s) {
+        text += comment;
+        appendIndexed(text, "E", s + 1);
+        text += ": ";
+        text += names_.states[s];
+        if (spelling_.indexBase == 0) {
+            text += " (state ";
+            appendNumber(text, s + 1);
+            text += ')';
+        }
+        text += spelling_.lineEnd;
+    }
+    out << text;
+}
+
 void ScriptPrinter::appendIndexed(std::string& text, std::string_view array,
                                   std::size_t index) const {
     text += array;
@@ -131,6 +216,9 @@ void ScriptPrinter::appendExpression(std::string& text, const Expr& expression, 
         return;
     case Expr::Kind::RateInput:
         appendRateInput(text, expression.line);
+        return;
+    case Expr::Kind::Concentration:
+        appendIndexed(text, "C", static_cast<std::size_t>(expression.line));
         return;
     case Expr::Kind::Reference:
         appendVariable(text, expression.variable);

@@ -3,12 +3,14 @@
 #include "expression_model.h"
 #include "expressions/expression_builder.h"
 #include "expressions/script_writer.h"
+#include "form_names.h"
 #include "model/transition.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lorimel {
 
@@ -77,13 +79,31 @@ public:
     virtual bool supportsData() const { return false; }
     virtual void writeDataScript(ScriptWriter& out, const TermMatrixLayout& layout) const;
 
+    // The names the printer was made with: the concentrations and the state names.
+    const FormNames& names() const { return names_; }
+
     // The text of one expression, as writeAssignment spells it.
     std::string expressionText(const Expr& expression) const;
 
 protected:
-    explicit ScriptPrinter(Spelling spelling) : spelling_(spelling) {}
+    explicit ScriptPrinter(Spelling spelling, FormNames names = {})
+        : spelling_(spelling), names_(std::move(names)) {}
 
     const Spelling& spelling() const { return spelling_; }
+    // Where the rate fields carry concentrations the scripts take C beside K.
+    bool takesConcentrations() const { return names_.rates.has_value(); }
+
+    // One statement per rate constant and per species, `k1 = K(1)` and `A = C(1)`, each
+    // constant from its first line. Only where the rate fields carry concentrations.
+    void writeInputAssignments(ScriptWriter& out) const;
+    // Comment lines, each after `comment`: what K(i) and C(j) are, with the species of every
+    // C(j). Only where the rate fields carry concentrations.
+    void writeInputsComment(ScriptWriter& out, std::string_view comment) const;
+    // The value line `line` (1-based) gives its transition: K(line), or where the rate fields
+    // carry concentrations the constant's K times the line's concentrations, K(1)*C(2).
+    std::string rateOfLine(std::int32_t line) const;
+    // A comment line per state, `% E(2): EA`, where the file names its states; else nothing.
+    void writeStateComments(ScriptWriter& out, std::string_view comment) const;
 
     // The text of one term, which appendTerm appends: the separator (or the break) before it,
     // then the product of its factors.
@@ -106,6 +126,7 @@ private:
     void appendExpression(std::string& text, const Expr& expression, int context) const;
 
     Spelling spelling_;
+    FormNames names_;
     static inline thread_local std::size_t termsAppendedHere_ = 0;
 };
 

@@ -21,20 +21,6 @@ ScriptPrinter::Spelling sympySpelling() {
     return spelling;
 }
 
-void writeSymbols(ScriptWriter& out, const TransitionList& transitions) {
-    out << "import sympy\n\n";
-    std::set<std::string_view> defined;
-    for (const Transition& transition : transitions) {
-        const std::string_view name = untilNul(transition.rateName);
-        if (defined.insert(name).second)
-            out << name << " = sympy.Symbol(" << pythonStringLiteral(name) << ")\n";
-    }
-    out << "K = [";
-    for (std::size_t position = 0; position < transitions.size(); ++position)
-        out << (position > 0 ? ", " : "") << untilNul(transitions[position].rateName);
-    out << "]\n";
-}
-
 } // namespace
 
 std::string pythonStringLiteral(std::string_view text) {
@@ -57,7 +43,37 @@ std::string pythonStringLiteral(std::string_view text) {
     return literal;
 }
 
-SympyPrinter::SympyPrinter() : ScriptPrinter(sympySpelling()) {}
+SympyPrinter::SympyPrinter(FormNames names) : ScriptPrinter(sympySpelling(), std::move(names)) {}
+
+void SympyPrinter::writeSymbols(ScriptWriter& out, const TransitionList& transitions) const {
+    out << "import sympy\n\n";
+    writeInputsComment(out, "# ");
+    writeStateComments(out, "# ");
+    if (const std::optional<RateVariables>& rates = names().rates) {
+        for (const std::string& name : rates->constants)
+            out << name << " = sympy.Symbol(" << pythonStringLiteral(name) << ")\n";
+        for (const std::string& name : rates->species)
+            out << name << " = sympy.Symbol(" << pythonStringLiteral(name) << ")\n";
+        out << "K = [";
+        for (std::size_t line = 0; line < rates->lines.size(); ++line)
+            out << (line > 0 ? ", " : "") << rates->constants[rates->lines[line].constant];
+        out << "]\nC = [";
+        for (std::size_t s = 0; s < rates->species.size(); ++s)
+            out << (s > 0 ? ", " : "") << rates->species[s];
+        out << "]\n";
+        return;
+    }
+    std::set<std::string_view> defined;
+    for (const Transition& transition : transitions) {
+        const std::string_view name = untilNul(transition.rateName);
+        if (defined.insert(name).second)
+            out << name << " = sympy.Symbol(" << pythonStringLiteral(name) << ")\n";
+    }
+    out << "K = [";
+    for (std::size_t position = 0; position < transitions.size(); ++position)
+        out << (position > 0 ? ", " : "") << untilNul(transitions[position].rateName);
+    out << "]\n";
+}
 
 void SympyPrinter::writeHeader(ScriptWriter& out, const TransitionList& transitions,
                                std::size_t) const {

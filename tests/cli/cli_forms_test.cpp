@@ -145,6 +145,67 @@ TEST(CliForms, EachLanguageWarnsOfTheNamesItCannotRun) {
     }
 }
 
+// Where the rate fields carry concentrations the forms take C beside K: the warning of
+// concentrations stays for the default script alone, and the forms check the constants and the
+// species as names of their own.
+TEST(CliForms, FormsWithConcentrationsCheckConstantsAndSpecies) {
+    const QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    auto write = [&](const char* name, const char* text) {
+        const QString path = directory.filePath(QString::fromUtf8(name));
+        std::ofstream(path.toStdString()) << text;
+        return path;
+    };
+    const QString plain = write("plain.txt", "1 2 k1*A\n2 1 k2\n2 3 k3*B*B\n3 1 k4\n");
+    // A species named E overwrites the numerators; B is a constant and a species.
+    const QString clashing = write("clashing.txt", "1 2 k1*E\n2 1 B\n2 3 k3*B\n3 1 k4\n");
+    const char* concentrationsNote = "this file carries concentrations";
+    struct Case {
+        QStringList options;
+        QString file;
+        const char* warning; // nothing: no warning at all
+    };
+    const Case cases[] = {
+        {{}, plain, concentrationsNote},
+        {{"--split"}, plain, nullptr},
+        {{"--compact"}, plain, nullptr},
+        {{"--format", "python"}, plain, nullptr},
+        {{"--format", "sympy"}, plain, nullptr},
+        {{"--format", "sympy", "--compact"}, plain, nullptr},
+        {{"--format", "latex"}, plain, nullptr},
+        {{"--split"},
+         clashing,
+         "lorimel-cli: warning: MATLAB and Octave cannot run this script because of these "
+         "rate-constant and species names (the script spells them as the file does):\n"
+         "  \"B\": it is both a rate constant and a species; try B_2\n"
+         "  \"E\": the script's own variables are K, C and E; try kE\n"},
+        {{"--format", "python"},
+         clashing,
+         "lorimel-cli: warning: Python cannot run this script because of these rate-constant "
+         "and species names (the script spells them as the file does):\n"
+         "  \"B\": it is both a rate constant and a species; try B_2\n"
+         "  \"E\": the script's own variables are K, C, E, D and F; try kE\n"},
+        // The compact MATLAB and Python scripts read K and C alone; LaTeX typesets any name.
+        {{"--compact"}, clashing, nullptr},
+        {{"--format", "latex"}, clashing, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(QStringList(c.options) << c.file);
+        const std::string label = (c.options.join(' ') + " " + c.file).toStdString();
+        EXPECT_EQ(run.exitStatus, 0) << label;
+        if (c.warning == nullptr)
+            EXPECT_EQ(run.err, "") << label;
+        else
+            EXPECT_TRUE(run.err.contains(c.warning)) << label << ": " << run.err.constData();
+    }
+    // The Python form takes C and spells a rate as the constant times its concentrations.
+    const CliRun python = runCli({QStringLiteral("--format"), QStringLiteral("python"), plain});
+    EXPECT_TRUE(python.out.contains("def expression(K, C):\n")) << python.out.constData();
+    EXPECT_TRUE(python.out.contains("    B = C[1]\n")) << python.out.constData();
+    const CliRun latex = runCli({QStringLiteral("--format"), QStringLiteral("latex"), plain});
+    EXPECT_TRUE(latex.out.contains("k_{3}[\\mathrm{B}]^{2}")) << latex.out.constData();
+}
+
 TEST(CliForms, PrintsTheRateLawInEveryLanguage) {
     const QString mechanism = exampleFile("rate_laws/ordered_bi_bi");
     struct Case {

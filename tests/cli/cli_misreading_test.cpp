@@ -178,11 +178,14 @@ const MisreadingCase cases[] = {
      nullptr,
      nullptr,
      "k1_A"},
+    // The Python form takes the concentrations: only the constant's own name is wrong.
     {"ConcentrationsInPython",
      "1 2 k1*A\n2 1 k-1\n",
      {"--format", "python"},
      0,
-     "which Python cannot run; lorimel-cli --rate-law and lorimel-view derive",
+     "lorimel-cli: warning: Python cannot run this script because of these rate-constant and "
+     "species names (the script spells them as the file does):\n  \"k-1\": it holds '-'; try "
+     "km1\n",
      nullptr,
      nullptr,
      "k1_A"},

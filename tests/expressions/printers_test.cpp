@@ -11,6 +11,7 @@
 #include "expressions/printers/python_printer.h"
 #include "expressions/printers/sympy_printer.h"
 #include "expressions/reference/literal_directed_terms.h"
+#include "model/rate_field.h"
 #include "model/text_bytes.h"
 #include "session/directed_session.h"
 #include "session/mechanism_session.h"
@@ -51,7 +52,9 @@ Key keyOf(const Variable& variable) {
 // Runs the statements in long double, as a client would; counts divisions by zero.
 class Evaluator {
 public:
-    explicit Evaluator(const std::vector<long double>& rates) : rates_(rates) {}
+    explicit Evaluator(const std::vector<long double>& rates,
+                       const std::vector<long double>& concentrations = {})
+        : rates_(rates), concentrations_(concentrations) {}
 
     // F = E / D divides by zero where no state has trees, as the expanded script does.
     void run(const Assignment& assignment) {
@@ -73,6 +76,8 @@ private:
             return static_cast<long double>(expression.integer);
         case Expr::Kind::RateInput:
             return rates_.at(static_cast<std::size_t>(expression.line - 1));
+        case Expr::Kind::Concentration:
+            return concentrations_.at(static_cast<std::size_t>(expression.line - 1));
         case Expr::Kind::Reference: {
             auto found = values_.find(keyOf(expression.variable));
             EXPECT_NE(found, values_.end()) << "read before it is written";
@@ -109,6 +114,7 @@ private:
     }
 
     const std::vector<long double>& rates_;
+    std::vector<long double> concentrations_;
     std::map<Key, long double> values_;
     int divisionsByZero_ = 0;
 };
@@ -208,6 +214,41 @@ TEST(CompactElimination, HandlesStatesWithoutAWayOutOrInFromTheStructure) {
     std::mt19937 random(7);
     for (const Case& c : cases)
         expectCompactMatchesTrees(c.lines, random, c.what);
+}
+
+TEST(CompactElimination, TakesEachRateAsItsConstantTimesItsConcentrations) {
+    const std::vector<std::vector<std::string>> mechanisms = {
+        {"1 2 k1*A", "2 1 k2", "2 3 k3*A*B", "3 1 k4", "1 3 k5*B*B"},
+        // Parallel lines, and k1 again on line 4, where it keeps the value of line 1.
+        {"1 2 k1*A", "1 2 k6", "2 1 k2", "2 3 k1*A", "3 2 k3", "3 1 k4*B*A*A"},
+    };
+    std::mt19937 random(21);
+    for (const std::vector<std::string>& lines : mechanisms) {
+        const Opened opened = open(lines);
+        const RateVariables variables = readRateVariables(opened.workspace.transitionList);
+        const std::vector<long double> constants = randomRates(random, lines.size());
+        const std::vector<long double> concentrations =
+            randomRates(random, variables.species.size());
+        // The rate of every line as the trees take it.
+        std::vector<long double> rates;
+        for (const RateVariables::Line& line : variables.lines) {
+            long double rate = constants[variables.firstLine[line.constant]];
+            for (const SpeciesPower& factor : line.concentrations)
+                rate *= std::pow(concentrations[factor.species], factor.power);
+            rates.push_back(rate);
+        }
+        Evaluator evaluator(constants, concentrations);
+        eliminateStates(
+            opened.workspace.transitionList, opened.states,
+            [&](const Assignment& assignment) { evaluator.run(assignment); }, &variables);
+        const std::vector<long double> expected = treeSums(opened, rates);
+        for (std::int32_t state = 1; state <= opened.states; ++state) {
+            const long double want = expected[static_cast<std::size_t>(state - 1)];
+            const long double got = evaluator.numerator(state);
+            EXPECT_LE(std::fabs(got - want), 1e-15L * std::max(std::fabs(want), std::fabs(got)))
+                << lines.front() << ": E(" << state << ")";
+        }
+    }
 }
 
 TEST(CompactElimination, TakesAtMostAThirdOfTheCubeOfTheStatesInUpdates) {
