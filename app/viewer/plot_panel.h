@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/mechanism_graph.h"
+#include "model/reaction_step.h"
 #include "model/transition.h"
 #include "plots/plot_series.h"
 #include "plots/plot_values.h"
@@ -31,8 +32,10 @@ public:
 
     // A newly loaded mechanism: the table lists its names, keeping the values of names it had
     // (new names start at 1, its products at 0); an empty step starts on the formation of its
-    // first product (plots/plot_defaults.h).
-    void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
+    // first product (plots/plot_defaults.h). A species' velocity follows the file's `steps`
+    // where it keeps them.
+    void setMechanism(const MechanismGraph& graph, const TransitionList& transitions,
+                      std::vector<ReactionStep> steps = {});
 
     // Why the plots of the mechanism set next would be wrong (a file that reads otherwise than
     // it is written): they are refused with this text as the message. Empty: they are drawn.
@@ -75,6 +78,7 @@ private:
     QString presetFamily_;
     MechanismGraph graph_;
     TransitionList transitions_;
+    std::vector<ReactionStep> steps_;
     std::vector<std::string> species_;
     QComboBox* kind_;
     QLineEdit* step_;

@@ -66,6 +66,7 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
         read = readMechanismText(text);
         openMechanism(viewed.workspace_, read.lines);
         viewed.misreadings_ = findMisreadings(read.lines, viewed.workspace_.transitionList);
+        viewed.steps_ = read.steps;
     } catch (const LineFault& fault) {
         throw MechanismNotShown("Invalid Input File\nline " + std::to_string(fault.lineNumber()) +
                                 ": " + lineFaultReason(fault, read));

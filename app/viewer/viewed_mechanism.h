@@ -3,6 +3,7 @@
 #include "diagram/diagram_highlight.h"
 #include "diagram/mechanism_diagram.h"
 #include "model/misreading.h"
+#include "model/reaction_step.h"
 #include "session/workspace.h"
 
 #include <cstddef>
@@ -51,6 +52,9 @@ public:
     // Where the file reads otherwise than it is written: the diagram draws what was read, and
     // the plots, built on the rate law, refuse.
     const Misreadings& misreadings() const { return misreadings_; }
+    // The file's steps, where its format keeps them (the plots' velocity of a species follows
+    // them); else empty.
+    const std::vector<ReactionStep>& steps() const { return steps_; }
 
 private:
     ViewedMechanism() = default;
@@ -63,6 +67,7 @@ private:
     std::string patternsNote_;
     bool treesCut_ = false;
     Misreadings misreadings_;
+    std::vector<ReactionStep> steps_;
 };
 
 // The misreadings, one line each: "line N: what was read", and "and N more" where they were cut.

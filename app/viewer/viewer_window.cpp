@@ -260,7 +260,7 @@ void ViewerWindow::reload() {
     }
     fillLists();
     plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
-                             viewed_->workspace().transitionList);
+                             viewed_->workspace().transitionList, viewed_->steps());
 }
 
 void ViewerWindow::fillLists() {
