@@ -68,7 +68,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Print the steady-state velocity as the MATLAB function [v N D] = "
                        "RateLaw(K, C) in coefficient form: the net flux of the step FROM:TO, "
                        "the sum of several (FROM:TO,FROM:TO), or the net rate of formation of "
-                       "a species (its name). A rate field k1*A*B is the rate constant k1 "
+                       "a species (its name); in a reaction file, the net rate of the steps "
+                       "that form and consume it. A rate field k1*A*B is the rate constant k1 "
                        "times the concentrations of A and B. With --verify, check it "
                        "numerically instead."),
         QStringLiteral("STEP"));

@@ -37,12 +37,13 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     StepSelection selection;
     try {
         selection = selectSteps(options.rateLawStep->toLocal8Bit().toStdString(),
-                                workspace.mechanismGraph, transitions, variables);
+                                workspace.mechanismGraph, transitions, variables, mechanism.steps);
     } catch (const StepSelectionError& error) {
         report(err, std::string("lorimel-cli: --rate-law: ") + error.what() + "\n");
         return exitUsage;
     }
 
+    const NamedMechanism named{mechanism.stateNames, mechanism.steps};
     std::optional<RateLaw> law;
     try {
         law.emplace(transitions, stateCount, variables, selection);
@@ -56,9 +57,9 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     if (options.verify) {
         RateLawVerificationReport checked;
         try {
-            checked =
-                verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(*law, transitions, sink); },
-                              transitions, stateCount, variables, selection);
+            checked = verifyRateLaw(
+                [&](ByteSink& sink) { writeMatlabRateLaw(*law, transitions, sink, named); },
+                transitions, stateCount, variables, selection);
         } catch (const std::bad_alloc& error) {
             return notEnoughMemory(mechanism, error, err);
         }
@@ -95,7 +96,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     try {
         return writePrintedOutput(options, out, err, [&](ByteSink& sink) {
             if (language == OutputLanguage::Matlab)
-                writeMatlabRateLaw(*law, transitions, sink);
+                writeMatlabRateLaw(*law, transitions, sink, named);
             else
                 writeRateLaw(*law, language, options.form.wholeDocument, sink);
         });

@@ -9,8 +9,31 @@
 
 namespace lorimel {
 
+namespace {
+
+std::vector<std::string> productsOfSteps(std::span<const ReactionStep> steps) {
+    std::vector<std::string> formed;
+    std::vector<std::string> consumed;
+    for (const ReactionStep& step : steps) {
+        for (const LigandChange& ligand : step.ligands) {
+            std::vector<std::string>& list = ligand.change > 0 ? formed : consumed;
+            if (std::find(list.begin(), list.end(), ligand.name) == list.end())
+                list.push_back(ligand.name);
+        }
+    }
+    std::erase_if(formed, [&](const std::string& name) {
+        return std::find(consumed.begin(), consumed.end(), name) != consumed.end();
+    });
+    return formed;
+}
+
+} // namespace
+
 std::vector<std::string> productSpecies(const TransitionList& transitions,
-                                        const RateVariables& variables) {
+                                        const RateVariables& variables,
+                                        std::span<const ReactionStep> steps) {
+    if (!steps.empty())
+        return productsOfSteps(steps);
     // The direction in which the file first lists each pair of states, as (from, to).
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> firstFrom;
     // Per species: whether some line carries it, and whether some forward line does.
@@ -37,10 +60,11 @@ std::vector<std::string> productSpecies(const TransitionList& transitions,
 }
 
 std::string defaultPlottedSelection(const MechanismGraph& graph, const TransitionList& transitions,
-                                    const RateVariables& variables) {
-    for (const std::string& product : productSpecies(transitions, variables)) {
+                                    const RateVariables& variables,
+                                    std::span<const ReactionStep> steps) {
+    for (const std::string& product : productSpecies(transitions, variables, steps)) {
         try {
-            selectSteps(product, graph, transitions, variables);
+            selectSteps(product, graph, transitions, variables, steps);
             return product;
         } catch (const StepSelectionError&) {
             // Carried on some of a step's parallel lines only: the next product, if any.

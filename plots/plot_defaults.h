@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/rate_field.h"
+#include "model/reaction_step.h"
 #include "model/transition.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,17 @@ class MechanismGraph;
 // substrate.
 
 // The products of the mechanism in order of first appearance (RateVariables::species order).
+// Where the file keeps its `steps`, a product is a species that some step forms and none
+// consumes, in order of first appearance in the steps; a one-way step's product counts too.
 std::vector<std::string> productSpecies(const TransitionList& transitions,
-                                        const RateVariables& variables);
+                                        const RateVariables& variables,
+                                        std::span<const ReactionStep> steps = {});
 
 // The selection a plot starts on: the first product whose formation the rate law can take (see
-// selectSteps), or, for a mechanism without one, the first line's step "FROM:TO".
+// selectSteps, which takes the same `steps`), or, for a mechanism without one, the first line's
+// step "FROM:TO".
 std::string defaultPlottedSelection(const MechanismGraph& graph, const TransitionList& transitions,
-                                    const RateVariables& variables);
+                                    const RateVariables& variables,
+                                    std::span<const ReactionStep> steps = {});
 
 } // namespace lorimel

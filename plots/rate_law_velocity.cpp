@@ -25,11 +25,12 @@ double RateLawVelocity::velocity(std::span<const double> constants,
 
 std::unique_ptr<VelocityFunction> plottedVelocity(const MechanismGraph& graph,
                                                   const TransitionList& transitions,
-                                                  std::string_view selection) {
+                                                  std::string_view selection,
+                                                  std::span<const ReactionStep> steps) {
     RateVariables variables = readRateVariables(transitions);
-    StepSelection steps = selectSteps(selection, graph, transitions, variables);
+    StepSelection selected = selectSteps(selection, graph, transitions, variables, steps);
     return std::make_unique<RateLawVelocity>(transitions, graph.stateCount(), std::move(variables),
-                                             std::move(steps));
+                                             std::move(selected));
 }
 
 } // namespace lorimel

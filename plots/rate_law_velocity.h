@@ -5,6 +5,7 @@
 #include "rate_law/rate_law.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace lorimel {
@@ -29,11 +30,13 @@ private:
 };
 
 // The velocity that the plots draw: of a step "FROM:TO", a sum of steps "5:1,6:1" or the
-// formation of a species "P", as --rate-law reads it. Raises InvalidRateField for a malformed
-// rate field and StepSelectionError for a selection that does not fit the mechanism (both
-// std::invalid_argument), std::bad_alloc when the rate law would not fit in memory.
+// formation of a species "P", as --rate-law reads it, by the file's `steps` where it keeps
+// them. Raises InvalidRateField for a malformed rate field and StepSelectionError for a
+// selection that does not fit the mechanism (both std::invalid_argument), std::bad_alloc when
+// the rate law would not fit in memory.
 std::unique_ptr<VelocityFunction> plottedVelocity(const MechanismGraph& graph,
                                                   const TransitionList& transitions,
-                                                  std::string_view selection);
+                                                  std::string_view selection,
+                                                  std::span<const ReactionStep> steps = {});
 
 } // namespace lorimel

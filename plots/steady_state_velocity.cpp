@@ -43,6 +43,17 @@ double SteadyStateVelocity::velocity(std::span<const double> constants,
         flux +=
             step.weight * (rates[f][t] * steady.fractions[f] - rates[t][f] * steady.fractions[t]);
     }
+    for (const SelectedLine& selected : selection_.lines) {
+        const auto [from, to] = steps_[selected.line];
+        if (!inRange(from) || !inRange(to))
+            continue;
+        const RateVariables::Line& line = variables_.lines[selected.line];
+        long double rate = constants[line.constant];
+        for (const SpeciesPower& factor : line.concentrations)
+            rate *= std::pow(static_cast<long double>(concentrations[factor.species]),
+                             static_cast<long double>(factor.power));
+        flux += selected.weight * rate * steady.fractions[static_cast<std::size_t>(from - 1)];
+    }
     return static_cast<double>(flux);
 }
 

@@ -14,7 +14,8 @@ class MechanismGraph;
 
 // The velocity from the numerical steady state of the rate matrix, computed apart from the
 // rate law: each line's rate is its rate constant times the concentrations its field names;
-// v is the weighted net flux k_FT p_F - k_TF p_T of the selected steps, parallel lines added.
+// v is the weighted net flux k_FT p_F - k_TF p_T of the selected steps, parallel lines added,
+// or the weighted rates k p_F of the selected lines.
 // Accurate to the steady state's long double, which has no subtractions; the check of the
 // plots' rate-law values.
 class SteadyStateVelocity : public VelocityFunction {

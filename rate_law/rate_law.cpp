@@ -112,10 +112,21 @@ private:
     std::uint32_t bytesPerFactor_ = 1;
 
     std::vector<std::vector<Atom>> atoms_; // by numbered direction
-    // For each state, the selected steps whose flux starts (or, reversed, ends) there: the
-    // numbered direction out of the state and the step's weight.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedFrom_;
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> selectedTo_;
+    // One line's rate as the numerator takes it: the line, how many times, and its sign (1 to
+    // add, 0 to subtract), so that link fluxes and line rates share one loop.
+    struct SelectedAtom {
+        Atom atom;
+        std::uint32_t weight = 1;
+        std::uint8_t sign = 1;
+    };
+    // A pair of states as one key.
+    static std::uint64_t pairKey(std::int32_t from, std::int32_t to) {
+        return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
+    }
+    void selectAtoms(const std::unordered_map<std::uint64_t, std::uint32_t>& positionOf);
+    Atom atomOf(std::size_t line) const;
+    // For each state, the selected lines out of it, whose rates times its trees N adds.
+    std::vector<std::vector<SelectedAtom>> selectedFrom_;
     std::atomic<std::uint64_t> termsSoFar_{0};
 
     // The merged terms, by global monomial id.
@@ -196,13 +207,20 @@ void RateLawBuilder::packSpecies() {
     keyWords_ = speciesCount == 0 ? 1 : word + 1;
 }
 
+RateLawBuilder::Atom RateLawBuilder::atomOf(std::size_t line) const {
+    Atom atom;
+    atom.rank = rankOfConstant_[variables_.lines[line].constant];
+    for (const SpeciesPower& p : variables_.lines[line].concentrations) {
+        const Field& field = fields_[rankOfSpecies_[p.species]];
+        atom.key[field.word] += std::uint64_t(p.power) << field.shift;
+    }
+    return atom;
+}
+
 void RateLawBuilder::gatherAtoms() {
     const std::vector<const GraphDirection*> numbered = numberedDirections(graph_);
     atoms_.assign(numbered.size(), {});
     std::unordered_map<std::uint64_t, std::uint32_t> positionOf;
-    auto pairKey = [](std::int32_t from, std::int32_t to) {
-        return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
-    };
     for (std::uint32_t d = 0; d < numbered.size(); ++d)
         positionOf.emplace(pairKey(numbered[d]->step.from, numbered[d]->step.to), d);
     for (std::size_t i = 0; i < transitions_.size(); ++i) {
@@ -210,26 +228,39 @@ void RateLawBuilder::gatherAtoms() {
         const auto found = positionOf.find(pairKey(t.fromState, t.toState));
         if (found == positionOf.end())
             continue; // a line that stays in its state or leaves the states 1..n
-        Atom atom;
-        atom.rank = rankOfConstant_[variables_.lines[i].constant];
-        for (const SpeciesPower& p : variables_.lines[i].concentrations) {
-            const Field& field = fields_[rankOfSpecies_[p.species]];
-            atom.key[field.word] += std::uint64_t(p.power) << field.shift;
-        }
-        atoms_[found->second].push_back(atom);
+        atoms_[found->second].push_back(atomOf(i));
     }
+    selectAtoms(positionOf);
+}
+
+void RateLawBuilder::selectAtoms(
+    const std::unordered_map<std::uint64_t, std::uint32_t>& positionOf) {
     selectedFrom_.assign(std::size_t(stateCount_) + 1, {});
-    selectedTo_.assign(std::size_t(stateCount_) + 1, {});
-    for (const SelectedStep& step : law_.selection_.steps) {
-        // The flux from a to b counts positively, that from b to a negatively; either direction
-        // may be missing (a one-way step).
-        const auto forward = positionOf.find(pairKey(step.from, step.to));
-        const auto reverse = positionOf.find(pairKey(step.to, step.from));
-        if (forward != positionOf.end())
-            selectedFrom_[std::size_t(step.from)].push_back({forward->second, step.weight});
-        if (reverse != positionOf.end())
-            selectedTo_[std::size_t(step.to)].push_back({reverse->second, step.weight});
+    const StepSelection& selection = law_.selection_;
+    for (const SelectedLine& selected : selection.lines) {
+        // A line's rate starts from its from-state; one that leaves the states 1..n has none.
+        const Transition& t = transitions_[selected.line];
+        if (selected.weight == 0 || t.fromState < 1 || t.fromState > stateCount_ || t.toState < 1 ||
+            t.toState > stateCount_)
+            continue;
+        const auto times = std::uint32_t(selected.weight < 0 ? -selected.weight : selected.weight);
+        selectedFrom_[std::size_t(t.fromState)].push_back(
+            {atomOf(selected.line), times, std::uint8_t(selected.weight > 0 ? 1 : 0)});
     }
+    // The flux from a to b counts positively, that from b to a negatively; either direction
+    // may be missing (a one-way step). The forward parts come first, as they always have.
+    auto addDirection = [&](std::int32_t from, std::int32_t to, std::uint32_t weight,
+                            std::uint8_t sign) {
+        const auto found = positionOf.find(pairKey(from, to));
+        if (found == positionOf.end())
+            return;
+        for (const Atom& atom : atoms_[found->second])
+            selectedFrom_[std::size_t(from)].push_back({atom, weight, sign});
+    };
+    for (const SelectedStep& step : selection.steps)
+        addDirection(step.from, step.to, step.weight, 1);
+    for (const SelectedStep& step : selection.steps)
+        addDirection(step.to, step.from, step.weight, 0);
 }
 
 std::uint32_t RateLawBuilder::Collector::id(const Key& key) {
@@ -256,39 +287,33 @@ void RateLawBuilder::addTerm(Collector& collector, std::int32_t target, const Ke
     for (std::size_t f = 0; f < factors; ++f)
         writeRank(denominator.data() + at + f * bytesPerFactor_, ranks[f], bytesPerFactor_);
 
-    // The net flux of a selected step: the trees into its from-state times its forward rate,
-    // less the trees into its to-state times its reverse rate.
-    auto addNumerator = [&](std::uint32_t direction, std::uint32_t weight, std::uint8_t sign) {
-        for (const Atom& atom : atoms_[direction]) {
-            Key with = key;
-            add(with, atom.key);
-            std::vector<std::uint8_t>& numerator = collector.numerator[collector.id(with)];
-            for (std::uint32_t w = 0; w < weight; ++w) {
-                const std::size_t start = numerator.size();
-                numerator.resize(start + (factors + 1) * bytesPerFactor_ + 1);
-                std::uint8_t* out = numerator.data() + start;
-                bool placed = false;
-                for (std::size_t f = 0; f < factors; ++f) {
-                    if (!placed && atom.rank <= ranks[f]) {
-                        writeRank(out, atom.rank, bytesPerFactor_);
-                        out += bytesPerFactor_;
-                        placed = true;
-                    }
-                    writeRank(out, ranks[f], bytesPerFactor_);
+    // The rate of each selected line out of the target: the tree times the line's rate.
+    for (const SelectedAtom& selected : selectedFrom_[std::size_t(target)]) {
+        Key with = key;
+        add(with, selected.atom.key);
+        const std::uint32_t rank = selected.atom.rank;
+        std::vector<std::uint8_t>& numerator = collector.numerator[collector.id(with)];
+        for (std::uint32_t w = 0; w < selected.weight; ++w) {
+            const std::size_t start = numerator.size();
+            numerator.resize(start + (factors + 1) * bytesPerFactor_ + 1);
+            std::uint8_t* out = numerator.data() + start;
+            bool placed = false;
+            for (std::size_t f = 0; f < factors; ++f) {
+                if (!placed && rank <= ranks[f]) {
+                    writeRank(out, rank, bytesPerFactor_);
                     out += bytesPerFactor_;
+                    placed = true;
                 }
-                if (!placed) {
-                    writeRank(out, atom.rank, bytesPerFactor_);
-                    out += bytesPerFactor_;
-                }
-                *out = sign;
+                writeRank(out, ranks[f], bytesPerFactor_);
+                out += bytesPerFactor_;
             }
+            if (!placed) {
+                writeRank(out, rank, bytesPerFactor_);
+                out += bytesPerFactor_;
+            }
+            *out = selected.sign;
         }
-    };
-    for (const auto& [direction, weight] : selectedFrom_[std::size_t(target)])
-        addNumerator(direction, weight, 1);
-    for (const auto& [direction, weight] : selectedTo_[std::size_t(target)])
-        addNumerator(direction, weight, 0);
+    }
 }
 
 void RateLawBuilder::addTree(Collector& collector, std::int32_t target,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 
 namespace lorimel {
 
@@ -101,17 +102,141 @@ std::vector<SelectedStep> speciesSteps(std::string_view name, const MechanismGra
     return steps;
 }
 
+// Each step that changes `name`, and the lines it becomes with their weights: the forward line
+// forms the species at the change, the reverse line takes it back.
+void selectStepLines(StepSelection& selection, std::string_view name,
+                     std::span<const ReactionStep> steps, const RateVariables& variables) {
+    bool named = std::find(variables.species.begin(), variables.species.end(), name) !=
+                 variables.species.end();
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        for (const LigandChange& ligand : steps[k].ligands) {
+            if (ligand.name != name)
+                continue;
+            named = true;
+            selection.formingSteps.push_back({k, ligand.change});
+            selection.lines.push_back({steps[k].forwardLine, ligand.change});
+            if (steps[k].reverseLine)
+                selection.lines.push_back({*steps[k].reverseLine, -ligand.change});
+        }
+    }
+    if (!named)
+        throw StepSelectionError("no step carries the species \"" + std::string(name) + "\"");
+    if (selection.lines.empty())
+        throw StepSelectionError("no step forms or consumes the species \"" + std::string(name) +
+                                 "\": each step that carries it gives it back as it was (an "
+                                 "activator), so it forms nothing");
+}
+
+// The net reaction of the species' formation, where the mechanism has one: every cycle of the
+// steps changes the ligands by the same amounts up to a factor. A bridge (a dead-end binding)
+// lies on no cycle, so its ligand is no reactant. Leaves `reactants` empty where the cycles
+// disagree or change the species nowhere.
+void findReactants(StepSelection& selection, std::int32_t stateCount,
+                   const TransitionList& transitions, std::span<const ReactionStep> steps) {
+    std::vector<std::string> names;
+    auto indexOf = [&](const std::string& name) {
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found != names.end())
+            return std::size_t(found - names.begin());
+        names.push_back(name);
+        return names.size() - 1;
+    };
+    const std::size_t formed = indexOf(selection.species);
+    for (const ReactionStep& step : steps)
+        for (const LigandChange& ligand : step.ligands)
+            indexOf(ligand.name);
+
+    using Amounts = std::vector<std::int64_t>;
+    auto changeOf = [&](const ReactionStep& step) {
+        Amounts change(names.size(), 0);
+        for (const LigandChange& ligand : step.ligands)
+            change[indexOf(ligand.name)] += ligand.change;
+        return change;
+    };
+    // Each state's amounts along a spanning forest of the steps, from its tree's first state.
+    const auto n = std::size_t(std::max(stateCount, 0));
+    std::vector<std::vector<std::pair<std::size_t, bool>>> touching(n + 1); // step, forward
+    std::vector<std::pair<std::int32_t, std::int32_t>> ends;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Transition& t = transitions[steps[k].forwardLine];
+        ends.emplace_back(t.fromState, t.toState);
+        if (t.fromState < 1 || t.toState < 1 || std::size_t(t.fromState) > n ||
+            std::size_t(t.toState) > n)
+            return;
+        touching[std::size_t(t.fromState)].push_back({k, true});
+        touching[std::size_t(t.toState)].push_back({k, false});
+    }
+    std::vector<Amounts> potential(n + 1);
+    std::vector<bool> inTree(steps.size(), false);
+    for (std::size_t root = 1; root <= n; ++root) {
+        if (!potential[root].empty())
+            continue;
+        potential[root].assign(names.size(), 0);
+        std::deque<std::size_t> queue{root};
+        while (!queue.empty()) {
+            const std::size_t state = queue.front();
+            queue.pop_front();
+            for (const auto& [k, forward] : touching[state]) {
+                const auto other = std::size_t(forward ? ends[k].second : ends[k].first);
+                if (!potential[other].empty())
+                    continue;
+                inTree[k] = true;
+                const Amounts change = changeOf(steps[k]);
+                potential[other] = potential[state];
+                for (std::size_t j = 0; j < names.size(); ++j)
+                    potential[other][j] += forward ? change[j] : -change[j];
+                queue.push_back(other);
+            }
+        }
+    }
+    // Each step off the forest closes one cycle; all must agree.
+    Amounts net;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (inTree[k])
+            continue;
+        Amounts cycle = changeOf(steps[k]);
+        for (std::size_t j = 0; j < names.size(); ++j)
+            cycle[j] += potential[std::size_t(ends[k].first)][j] -
+                        potential[std::size_t(ends[k].second)][j];
+        if (std::all_of(cycle.begin(), cycle.end(), [](std::int64_t a) { return a == 0; }))
+            continue;
+        if (cycle[formed] == 0)
+            return;
+        if (net.empty()) {
+            net = cycle;
+            continue;
+        }
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (cycle[j] * net[formed] != net[j] * cycle[formed])
+                return;
+    }
+    for (std::size_t j = 0; j < net.size(); ++j) {
+        const double amount = double(net[j]) / double(net[formed]);
+        if (amount < 0)
+            selection.reactants.push_back({names[j], -amount});
+    }
+}
+
 } // namespace
 
 StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
-                          const TransitionList& transitions, const RateVariables& variables) {
+                          const TransitionList& transitions, const RateVariables& variables,
+                          std::span<const ReactionStep> steps) {
     StepSelection selection;
     selection.text = std::string(text);
     if (!isStepList(text)) {
         if (text.empty())
             readState({}, text); // raises the malformed-step error
         selection.species = std::string(text);
-        selection.steps = speciesSteps(text, graph, transitions, variables);
+        if (steps.empty()) {
+            selection.steps = speciesSteps(text, graph, transitions, variables);
+        } else {
+            if (graph.stateCount() < 2)
+                throw StepSelectionError("the rate law of a species takes two enzyme forms or "
+                                         "more, and this mechanism has one");
+            selectStepLines(selection, text, steps, variables);
+            findReactants(selection, graph.stateCount(), transitions, steps);
+        }
         return selection;
     }
     std::size_t start = 0;

@@ -2,8 +2,11 @@
 
 #include "model/mechanism_graph.h"
 #include "model/rate_field.h"
+#include "model/reaction_step.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,12 +23,40 @@ struct SelectedStep {
     friend bool operator==(const SelectedStep&, const SelectedStep&) = default;
 };
 
+// A numbered line whose rate (its constant times its ligands times the trees into its
+// from-state) the rate law adds `weight` times; a negative weight subtracts it.
+struct SelectedLine {
+    std::size_t line = 0; // 0-based
+    std::int32_t weight = 0;
+
+    friend bool operator==(const SelectedLine&, const SelectedLine&) = default;
+};
+
+// A step of the file that changes the selected species, and by how much one forward turn does.
+struct FormingStep {
+    std::size_t step = 0; // 0-based, in the file's order
+    std::int32_t change = 0;
+
+    friend bool operator==(const FormingStep&, const FormingStep&) = default;
+};
+
+// A ligand of the net reaction that the selected species' formation consumes, and how much of
+// it per species formed.
+struct NetReactant {
+    std::string name;
+    double stoichiometry = 0;
+};
+
 // What the velocity is of: a step FROM:TO, a sum FROM:TO,FROM:TO,... or the formation of a
-// species, and the steps it comes to.
+// species. Either `steps` holds link fluxes (FROM:TO, and a species of a file without steps),
+// or `lines` holds line rates (a species of a file with steps), never both.
 struct StepSelection {
     std::string text;    // as the user gave it
     std::string species; // the species whose velocity it is; empty for steps
     std::vector<SelectedStep> steps;
+    std::vector<SelectedLine> lines;
+    std::vector<FormingStep> formingSteps; // the steps behind `lines`
+    std::vector<NetReactant> reactants;    // where the steps' cycles agree on one net reaction
 };
 
 // A selection that does not fit the mechanism: what() says why.
@@ -41,7 +72,15 @@ public:
 // flux from b to a. Raises StepSelectionError for a malformed STEP, an unknown state, a step the
 // file does not hold, a species no line carries, and a step that carries the species both ways
 // or on some of its parallel lines only.
+//
+// Where the file keeps its `steps`, a species comes to the steps that change it instead: each
+// forms it at change times its forward line's rate less its reverse line's, so that two steps
+// joining the same two forms stay apart and a product a one-way step releases has a velocity.
+// Raises StepSelectionError there for a species neither a line nor a step names, for one that
+// no step changes (an activator forms nothing), and for a mechanism of one form. FROM:TO selections
+// stay link fluxes.
 StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
-                          const TransitionList& transitions, const RateVariables& variables);
+                          const TransitionList& transitions, const RateVariables& variables,
+                          std::span<const ReactionStep> steps = {});
 
 } // namespace lorimel

@@ -377,7 +377,12 @@ std::unique_ptr<ASTNode> sumNode(const CoefficientSum& sum,
 
 std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitions,
                              const SbmlValues& values) {
-    const RateVariables variables = readRateVariables(transitions);
+    RateVariables variables = readRateVariables(transitions);
+    // A product that a one-way step releases is on no line, yet the reaction forms it.
+    const std::string& formed = law.selection().species;
+    if (!formed.empty() && std::find(variables.species.begin(), variables.species.end(), formed) ==
+                               variables.species.end())
+        variables.species.push_back(formed);
     FileIds ids;
     const SbmlNames names = namesFor(variables, 1, {}, &ids);
     // The law's canonical numbers to the ids of the file's names.
@@ -417,13 +422,21 @@ std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitio
     Reaction* reaction = model->createReaction();
     reaction->setId("v");
     reaction->setReversible(false);
-    const std::string& formed = law.selection().species;
+    const std::vector<NetReactant>& reactants = law.selection().reactants;
     for (std::size_t index = 0; index < variables.species.size(); ++index) {
+        const auto reactant =
+            std::find_if(reactants.begin(), reactants.end(),
+                         [&](const NetReactant& r) { return r.name == variables.species[index]; });
         if (variables.species[index] == formed) {
             SpeciesReference* product = reaction->createProduct();
             product->setSpecies(ids.species[index]);
             product->setStoichiometry(1.0);
             product->setConstant(true);
+        } else if (reactant != reactants.end()) {
+            SpeciesReference* consumed = reaction->createReactant();
+            consumed->setSpecies(ids.species[index]);
+            consumed->setStoichiometry(reactant->stoichiometry);
+            consumed->setConstant(true);
         } else {
             reaction->createModifier()->setSpecies(ids.species[index]);
         }

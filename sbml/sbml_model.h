@@ -52,8 +52,10 @@ class RateLaw;
 // The rate law as an SBML Level 3 Version 2 model of one net reaction, `v`: its kinetic law is
 // Etot * N / D, the derived velocity times the total enzyme. The ligands are boundary species
 // at their concentrations; the species whose velocity it is (StepSelection::species) is the
-// reaction's product, every other ligand a modifier. Each rate constant and Etot is a
-// parameter; ids and values as writeSbml gives them. `transitions` are the law's own.
+// reaction's product, the ligands its net reaction consumes (StepSelection::reactants, found
+// from a file's steps) its reactants with their stoichiometry, every other ligand a modifier. Each
+// rate constant and Etot is a parameter; ids and values as writeSbml gives them. `transitions` are
+// the law's own.
 std::string writeRateLawSbml(const RateLaw& law, const TransitionList& transitions,
                              const SbmlValues& values);
 

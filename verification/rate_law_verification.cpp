@@ -90,6 +90,17 @@ RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& wr
             net += static_cast<long double>(step.weight) * (forward - reverse);
             gross += static_cast<long double>(step.weight) * (forward + reverse);
         }
+        for (const SelectedLine& selected : selection.lines) {
+            // A line's rate from its from-state; one that leaves the states 1..n has none.
+            const Transition& t = transitions[selected.line];
+            const std::int32_t from = t.fromState;
+            if (from < 1 || from > stateCount || t.toState < 1 || t.toState > stateCount)
+                continue;
+            const long double rate =
+                rateOfLine[selected.line] * steady.fractions[std::size_t(from - 1)];
+            net += static_cast<long double>(selected.weight) * rate;
+            gross += std::fabs(static_cast<long double>(selected.weight)) * rate;
+        }
         RateLawComparison comparison{fromText[s], net, false};
         comparison.matches =
             std::isfinite(comparison.text) && std::fabs(comparison.text - net) <= tolerance * gross;

@@ -38,11 +38,11 @@ struct RateLawVerificationReport {
 
 // Runs the text of RateLaw(K, C) that `writeText` hands to a sink for 5 random sets of rate
 // constants (one per line, log-uniform between 0.1 and 10, from a fixed seed) and
-// concentrations (the same spread), and compares v with the net flux of the selected steps in
-// the steady state of the rate matrix, whose rates are each line's rate constant (its name's
-// first line) times its concentrations. v matches when it differs by at most 1e-9 of the gross
-// flux (the forward and reverse fluxes of the steps added), so that a v near 0 is judged by the
-// size of what cancels in it.
+// concentrations (the same spread), and compares v with the net flux of the selected steps (or
+// the weighted rates of the selected lines) in the steady state of the rate matrix, whose rates
+// are each line's rate constant (its name's first line) times its concentrations. v matches when
+// it differs by at most 1e-9 of the gross flux (the forward and reverse fluxes of the steps, or
+// the lines' rates, added), so that a v near 0 is judged by the size of what cancels in it.
 RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& writeText,
                                         const TransitionList& transitions, std::int32_t stateCount,
                                         const RateVariables& variables,

@@ -178,10 +178,12 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
             parser.isSet(options.step)
                 ? parser.value(options.step).toStdString()
                 : defaultPlottedSelection(workspace.mechanismGraph, workspace.transitionList,
-                                          readRateVariables(workspace.transitionList));
+                                          readRateVariables(workspace.transitionList),
+                                          viewed.steps());
         std::unique_ptr<VelocityFunction> velocity;
         try {
-            velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step);
+            velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step,
+                                       viewed.steps());
         } catch (const StepSelectionError& error) {
             return fail(exitUsage,
                         QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));

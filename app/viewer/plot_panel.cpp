@@ -95,9 +95,11 @@ std::optional<QByteArray> PlotPanel::plotPicture(bool svg) const {
     return renderPlotPicture(*plotted_, plottedTitle_, svg);
 }
 
-void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& transitions) {
+void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& transitions,
+                             std::vector<ReactionStep> steps) {
     graph_ = graph;
     transitions_ = transitions;
+    steps_ = std::move(steps);
     const PlotValues previous = tableValues();
     filling_ = true;
     std::vector<std::string> constants;
@@ -108,8 +110,8 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         const RateVariables variables = readRateVariables(transitions_);
         constants = variables.constants;
         species_ = variables.species;
-        products = productSpecies(transitions_, variables);
-        firstStep = defaultPlottedSelection(graph_, transitions_, variables);
+        products = productSpecies(transitions_, variables, steps_);
+        firstStep = defaultPlottedSelection(graph_, transitions_, variables, steps_);
     } catch (const std::invalid_argument& error) {
         message_->setText(text(error.what()));
     }
@@ -224,7 +226,7 @@ void PlotPanel::replot() {
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
         const std::unique_ptr<VelocityFunction> velocity =
-            plottedVelocity(graph_, transitions_, step_->text().toStdString());
+            plottedVelocity(graph_, transitions_, step_->text().toStdString(), steps_);
         PlotData plotted = plotData(*velocity, request);
         const QString title =
             text(plotTitle(namedSteps(step_->text().toStdString(), stateNames_), plotted));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/mechanism_graph.h"
+#include "model/reaction_step.h"
 #include "model/transition.h"
 #include "plots/plot_series.h"
 #include "plots/plot_values.h"
@@ -32,8 +33,10 @@ public:
 
     // A newly loaded mechanism: the table lists its names, keeping the values of names it had
     // (new names start at 1, its products at 0); an empty step starts on the formation of its
-    // first product (plots/plot_defaults.h).
-    void setMechanism(const MechanismGraph& graph, const TransitionList& transitions);
+    // first product (plots/plot_defaults.h). A species' velocity follows the file's `steps`
+    // where it keeps them.
+    void setMechanism(const MechanismGraph& graph, const TransitionList& transitions,
+                      std::vector<ReactionStep> steps = {});
 
     // The forms' names of the mechanism set next, state s's at s - 1, for the plot's title to
     // name the steps it plots; empty for a numbered file.
@@ -80,6 +83,7 @@ private:
     QString presetFamily_;
     MechanismGraph graph_;
     TransitionList transitions_;
+    std::vector<ReactionStep> steps_;
     std::vector<std::string> species_;
     std::vector<std::string> stateNames_;
     QComboBox* kind_;

@@ -55,6 +55,9 @@ public:
     // The file as read, less its numbered lines (the workspace's): its format and, where it
     // names its forms (reactions, SBML), the name of state s at stateNames[s - 1].
     const MechanismText& text() const { return text_; }
+    // The file's steps, where its format keeps them (the plots' velocity of a species follows
+    // them); else empty.
+    const std::vector<ReactionStep>& steps() const { return text_.steps; }
 
 private:
     ViewedMechanism() = default;

@@ -261,7 +261,7 @@ void ViewerWindow::reload() {
     fillLists();
     plotPanel_->setStateNames(viewed_->text().stateNames);
     plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
-                             viewed_->workspace().transitionList);
+                             viewed_->workspace().transitionList, viewed_->steps());
 }
 
 void ViewerWindow::fillLists() {

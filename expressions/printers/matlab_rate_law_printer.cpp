@@ -121,6 +121,11 @@ std::string describeSteps(const StepSelection& selection) {
 }
 
 std::string subject(const StepSelection& selection) {
+    if (!selection.formingSteps.empty())
+        return "the formation of species " + commentText(selection.species) + " (" +
+               formingStepsText(selection) +
+               (selection.formingSteps.size() == 1 ? ", its" : ", each its") +
+               " forward line's rate less its reverse line's)";
     if (!selection.species.empty())
         return "the formation of species " + commentText(selection.species) + " (the net flux " +
                describeSteps(selection) + ")";
@@ -177,14 +182,28 @@ std::string haldaneComment(const RateLaw& law, const std::vector<std::string>& c
            " = " + quotient(forward, reverse, reverseSimple || relation.reverse.size() > 1);
 }
 
+// For each line, the step it comes from as " (step 2 forward)", where the file keeps steps.
+std::vector<std::string> stepOfLine(std::size_t lines, std::span<const ReactionStep> steps) {
+    std::vector<std::string> text(steps.empty() ? 0 : lines);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const std::string step = " (step " + std::to_string(k + 1);
+        if (steps[k].forwardLine < text.size())
+            text[steps[k].forwardLine] = step + (steps[k].reverseLine ? " forward)" : ", one way)");
+        if (steps[k].reverseLine && *steps[k].reverseLine < text.size())
+            text[*steps[k].reverseLine] = step + " reverse)";
+    }
+    return text;
+}
+
 void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& transitions,
                  const RateLawNames& names, const std::vector<std::string>& constants,
-                 const std::vector<std::string>& species) {
+                 const std::vector<std::string>& species, const NamedMechanism& named) {
     writer.line("function [v N D] = RateLaw(K, C)");
     writer.comment("Steady-state velocity of " + subject(law.selection()) +
                    ", per unit of total enzyme: v = N/D.");
     writer.comment("K(i) is the rate constant of line i of the mechanism file; a name on several "
                    "lines takes the value of its first line.");
+    const std::vector<std::string> steps = stepOfLine(transitions.size(), named.steps);
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const std::uint32_t r = law.constantOfLine()[i];
         const RateLawConstant& constant = law.constants()[r];
@@ -195,7 +214,15 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
                            commentText(untilNul(t.rateName));
         if (constant.firstLine != i)
             text += " (its value is K(" + std::to_string(constant.firstLine + 1) + "))";
+        if (!steps.empty())
+            text += steps[i];
         writer.line(text);
+    }
+    if (!named.steps.empty() && !named.stateNames.empty()) {
+        writer.comment("The states are the forms the file names:");
+        for (std::size_t state = 0; state < named.stateNames.size(); ++state)
+            writer.line("%   state " + std::to_string(state + 1) + " = " +
+                        commentText(named.stateNames[state]));
     }
     if (law.species().empty()) {
         writer.comment("C holds no concentration: no line carries a species.");
@@ -313,7 +340,8 @@ void writeSum(BlockWriter& writer, const std::string& name, const CoefficientSum
 
 } // namespace
 
-void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink) {
+void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink,
+                        const NamedMechanism& named) {
     const RateLawNames names = rateLawNames(law);
     const Spelling spelling(law, names);
     std::vector<std::string> constants;
@@ -324,7 +352,7 @@ void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, B
         species.push_back(spelling.species(s));
 
     BlockWriter writer(sink);
-    writeHeader(writer, law, transitions, names, constants, species);
+    writeHeader(writer, law, transitions, names, constants, species, named);
     writeVariables(writer, law, names);
     writeCoefficients(writer, law, law.numerator(), names.numerator, constants);
     writeCoefficients(writer, law, law.denominator(), names.denominator, constants);

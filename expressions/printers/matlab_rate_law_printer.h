@@ -3,9 +3,12 @@
 #include "rate_law/rate_law.h"
 
 #include "expressions/byte_sink.h"
+#include "model/reaction_step.h"
 #include "model/transition.h"
 
 #include <cstddef>
+#include <span>
+#include <string>
 
 namespace lorimel {
 
@@ -20,6 +23,14 @@ inline constexpr std::size_t octaveFunctionTerms = 1000000;
 // Haldane relation or why there is none; one assignment per coefficient, named as
 // rateLawNames says, in canonical order; then N, D and v. The text goes to `sink` coefficient
 // by coefficient, never held whole.
-void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink);
+//
+// Where the file keeps its steps and names its forms (`named`), the comment also says which
+// step each line comes from and which state is which form; a numbered file has neither.
+struct NamedMechanism {
+    std::span<const std::string> stateNames; // by state - 1
+    std::span<const ReactionStep> steps;
+};
+void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink,
+                        const NamedMechanism& named = {});
 
 } // namespace lorimel

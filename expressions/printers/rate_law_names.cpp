@@ -86,4 +86,23 @@ RateLawNames rateLawNames(const RateLaw& law) {
     return names;
 }
 
+std::string formingStepsText(const StepSelection& selection) {
+    if (selection.formingSteps.empty())
+        return {};
+    std::string text =
+        selection.formingSteps.size() == 1 ? "the net rate of " : "the net rates of ";
+    for (std::size_t k = 0; k < selection.formingSteps.size(); ++k) {
+        const FormingStep& forming = selection.formingSteps[k];
+        const std::int32_t size = forming.change < 0 ? -forming.change : forming.change;
+        if (k > 0)
+            text += forming.change < 0 ? " - " : " + ";
+        else if (forming.change < 0)
+            text += "-";
+        if (size != 1)
+            text += std::to_string(size) + " x ";
+        text += "step " + std::to_string(forming.step + 1);
+    }
+    return text;
+}
+
 } // namespace lorimel

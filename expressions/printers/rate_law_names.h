@@ -28,4 +28,9 @@ struct RateLawNames {
 
 RateLawNames rateLawNames(const RateLaw& law);
 
+// The steps a species selection of a file with steps comes to, for the printed comments: "the
+// net rate of step 2" or "the net rates of step 1 - 2 x step 3", each step numbered in the
+// file's order and weighted by the species' change in it. Empty for a selection of link fluxes.
+std::string formingStepsText(const StepSelection& selection);
+
 } // namespace lorimel

@@ -43,6 +43,9 @@ std::vector<std::string> coefficientPieces(const RateLaw& law, const Coefficient
 }
 
 std::string subject(const StepSelection& selection) {
+    if (!selection.formingSteps.empty())
+        return "the formation of species " + pythonStringLiteral(selection.species) + " (" +
+               formingStepsText(selection) + ")";
     std::string steps;
     for (std::size_t k = 0; k < selection.steps.size(); ++k) {
         const SelectedStep& step = selection.steps[k];

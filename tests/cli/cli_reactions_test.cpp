@@ -136,5 +136,126 @@ TEST(CliReactions, ShowMechanismPrintsANumberedFileAsItsLinesEndedByLineFeeds) {
     EXPECT_EQ(run.out, "1 2 k1*A\n2 1 k2\n");
 }
 
+// A species of a file with steps: the net rate of the steps that change it. Each case is a file
+// (an example under examples/, or its text) and either the coefficients its rate law must hold,
+// or the refusal it must give, byte for byte.
+struct SpeciesCase {
+    const char* name;
+    const char* example; // under examples/, or nullptr for `text`
+    const char* text;
+    const char* species;
+    const char* coefficients; // the lines N_... to D = ..., where it has a rate law
+    const char* refusal;      // standard error, where it has none
+};
+
+class SpeciesOfSteps : public testing::TestWithParam<SpeciesCase> {};
+
+TEST_P(SpeciesOfSteps, IsTheNetRateOfTheStepsThatChangeIt) {
+    const SpeciesCase& c = GetParam();
+    const QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("mechanism.txt"));
+    if (c.example) {
+        path = exampleFile(QLatin1String(c.example));
+    } else {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+    }
+    const CliRun run = runCli({QStringLiteral("--rate-law"), QLatin1String(c.species), path});
+    if (c.refusal) {
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(run.err, QByteArray(c.refusal));
+        return;
+    }
+    EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+    const qsizetype start = run.out.indexOf("\nN_");
+    const qsizetype end = run.out.indexOf("\nv = N/D;");
+    ASSERT_TRUE(start >= 0 && end > start) << run.out.constData();
+    EXPECT_EQ(run.out.mid(start + 1, end - start), QByteArray(c.coefficients));
+
+    const CliRun verified = runCli(
+        {QStringLiteral("--rate-law"), QLatin1String(c.species), QStringLiteral("--verify"), path});
+    EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();
+    EXPECT_TRUE(verified.out.endsWith("\nverified\n")) << verified.out.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeciesOfSteps,
+    testing::Values(
+        // Both steps join E and ES; only the steps tell S's binding from P's release.
+        SpeciesCase{"TwoStateMichaelisMenten", "reactions/two_state_michaelis_menten", nullptr, "P",
+                    "N_P = -k2*k4;\nN_S = k1*k3;\nD_1 = k2 + k3;\nD_P = k4;\nD_S = k1;\n"
+                    "N = N_P*P + N_S*S;\nD = D_1 + D_P*P + D_S*S;\n",
+                    nullptr},
+        SpeciesCase{"FumaraseTwoState", "reactions/fumarase_two_state", nullptr, "M",
+                    "N_F = k1*k3;\nN_M = -k2*k4;\nD_1 = k2 + k3;\nD_F = k1;\nD_M = k4;\n"
+                    "N = N_F*F + N_M*M;\nD = D_1 + D_F*F + D_M*M;\n",
+                    nullptr},
+        // The substrate's velocity is the product's, negated.
+        SpeciesCase{"TwoStateSubstrate", "reactions/two_state_michaelis_menten", nullptr, "S",
+                    "N_P = k2*k4;\nN_S = -k1*k3;\nD_1 = k2 + k3;\nD_P = k4;\nD_S = k1;\n"
+                    "N = N_P*P + N_S*S;\nD = D_1 + D_P*P + D_S*S;\n",
+                    nullptr},
+        // Q leaves in a one-way step, so no line carries it.
+        SpeciesCase{"OneWayProduct", nullptr,
+                    "E + A <=> EA : k1 k2\nEA + B <=> EAB : k3 k4\nEAB -> E + P + Q : k5\n", "Q",
+                    "N_A_B = k1*k3*k5;\nD_1 = k2*(k4 + k5);\nD_A = k1*(k4 + k5);\n"
+                    "D_B = k3*k5;\nD_A_B = k1*k3;\nN = N_A_B*A*B;\n"
+                    "D = D_1 + D_A*A + D_B*B + D_A_B*A*B;\n",
+                    nullptr},
+        SpeciesCase{"AnActivatorFormsNothing", nullptr,
+                    "E + S <=> ES : k1 k2\nES + X -> E + X + P : k3\n", "X", nullptr,
+                    "lorimel-cli: --rate-law: no step forms or consumes the species \"X\": each "
+                    "step that carries it gives it back as it was (an activator), so it forms "
+                    "nothing\n"},
+        SpeciesCase{"UnknownSpecies", "reactions/two_state_michaelis_menten", nullptr, "Z", nullptr,
+                    "lorimel-cli: --rate-law: no step carries the species \"Z\"\n"},
+        // The numbered twins have no steps: their refusals stay.
+        SpeciesCase{"NumberedTwoStateTwin", nullptr, "1 2 k1*S\n2 1 k2\n2 1 k3\n1 2 k4*P\n", "P",
+                    nullptr,
+                    "lorimel-cli: --rate-law: the step between the states 1 and 2 carries the "
+                    "species \"P\" on some of its parallel lines only\n"},
+        SpeciesCase{"NumberedOneWayTwin", "rate_laws/ordered_bi_bi_irreversible", nullptr, "Q",
+                    nullptr, "lorimel-cli: --rate-law: no line carries the species \"Q\"\n"}),
+    [](const testing::TestParamInfo<SpeciesCase>& param) { return std::string(param.param.name); });
+
+TEST(CliReactions, TheRateLawOfASpeciesAsSbmlConsumesWhatItsStepsConsume) {
+    // Two-state Michaelis-Menten: S is consumed, P formed. The dead-end inhibitor's I binds on
+    // no cycle, so it stays a modifier; a one-way step's product is declared though no line
+    // carries it.
+    struct SbmlCase {
+        const char* example;
+        const char* species;
+        QByteArray reactants;
+        QByteArray modifiers;
+    };
+    const QByteArray none;
+    for (const SbmlCase& c :
+         {SbmlCase{"reactions/two_state_michaelis_menten", "P", "species=\"S\" stoichiometry=\"1\"",
+                   none},
+          SbmlCase{"reactions/dead_end_inhibitor", "P", "species=\"S\" stoichiometry=\"1\"",
+                   "<modifierSpeciesReference species=\"I\"/>"},
+          SbmlCase{"reactions/ordered_bi_bi_irreversible", "Q",
+                   "species=\"A\" stoichiometry=\"1\" constant=\"true\"/>\n"
+                   "          <speciesReference species=\"B\" stoichiometry=\"1\"",
+                   "<modifierSpeciesReference species=\"P\"/>"}}) {
+        const CliRun run = runCli({QStringLiteral("--rate-law"), QLatin1String(c.species),
+                                   QStringLiteral("--format"), QStringLiteral("sbml"),
+                                   exampleFile(QLatin1String(c.example))});
+        EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+        const qsizetype reactants = run.out.indexOf("<listOfReactants>");
+        const qsizetype products = run.out.indexOf("<listOfProducts>");
+        ASSERT_TRUE(reactants >= 0 && products > reactants) << c.example << run.out.constData();
+        EXPECT_TRUE(run.out.mid(reactants, products - reactants).contains(c.reactants))
+            << c.example;
+        EXPECT_TRUE(run.out.mid(products).contains(
+            "<speciesReference species=\"" + QByteArray(c.species) + "\" stoichiometry=\"1\""))
+            << c.example;
+        EXPECT_TRUE(run.out.contains("<species id=\"" + QByteArray(c.species) + "\"")) << c.example;
+        EXPECT_TRUE(run.out.contains(c.modifiers)) << c.example; // an empty one always is
+    }
+}
+
 } // namespace
 } // namespace lorimel

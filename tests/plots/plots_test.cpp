@@ -8,6 +8,7 @@
 #include "plots/rate_law_velocity.h"
 #include "plots/steady_state_velocity.h"
 #include "session/mechanism_session.h"
+#include "session/mechanism_text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,29 @@ constexpr const char* orderedBiBi =
 
 struct Mechanism {
     Workspace workspace;
+    std::vector<ReactionStep> steps; // a reaction file's
     explicit Mechanism(const std::string& text) {
         openMechanism(workspace, splitMechanismLines(text));
     }
+    // A reaction file, with its steps.
+    static Mechanism ofReactions(const std::string& text) {
+        MechanismText read = readMechanismText(text);
+        Mechanism mechanism("");
+        openMechanism(mechanism.workspace, read.lines);
+        mechanism.steps = std::move(read.steps);
+        return mechanism;
+    }
     // As the plots compute it, from the rate law.
     std::unique_ptr<VelocityFunction> velocity(const char* selection) const {
-        return plottedVelocity(workspace.mechanismGraph, workspace.transitionList, selection);
+        return plottedVelocity(workspace.mechanismGraph, workspace.transitionList, selection,
+                               steps);
     }
     // Apart from the rate law, from the numerical steady state.
     SteadyStateVelocity steadyVelocity(const char* selection) const {
         const RateVariables variables = readRateVariables(workspace.transitionList);
-        return SteadyStateVelocity(
-            workspace.mechanismGraph, workspace.transitionList, variables,
-            selectSteps(selection, workspace.mechanismGraph, workspace.transitionList, variables));
+        return SteadyStateVelocity(workspace.mechanismGraph, workspace.transitionList, variables,
+                                   selectSteps(selection, workspace.mechanismGraph,
+                                               workspace.transitionList, variables, steps));
     }
 };
 
@@ -203,6 +214,9 @@ TEST(Plots, RateLawAgreesWithTheSteadyStateOfTheRateMatrix) {
                                "3 4 k7*A\n4 3 k8\n4 5 k9\n5 4 k10*P\n5 1 k11\n1 5 k12*Q\n");
     const Mechanism pingPongBiBi(pingPong);
     const Mechanism orderedBiBiMechanism(orderedBiBi);
+    // Two forms, so only the steps tell A's binding from P's release.
+    const Mechanism twoState =
+        Mechanism::ofReactions("E + A <=> EA : k1 k2\nEA + B <=> E + P + Q : k3 k4\n");
     const struct {
         const Mechanism& mechanism;
         const char* selection;
@@ -210,7 +224,8 @@ TEST(Plots, RateLawAgreesWithTheSteadyStateOfTheRateMatrix) {
     } cases[] = {{pingPongBiBi, "6:1", 12},
                  {orderedBiBiMechanism, "3:4", 8},
                  {randomBiBi, "P", 12},
-                 {randomBiBi, "1:2,1:3", 12}};
+                 {randomBiBi, "1:2,1:3", 12},
+                 {twoState, "P", 4}};
     for (const auto& c : cases) {
         PlotRequest request = initialVelocityFamily(c.constants);
         request.values["P"] = 0.3;
@@ -293,6 +308,30 @@ TEST(Plots, StartsOnTheFormationOfTheFirstProduct) {
             << c.mechanism;
         EXPECT_EQ(defaultPlottedSelection(mechanism.workspace.mechanismGraph,
                                           mechanism.workspace.transitionList, variables),
+                  c.selection)
+            << c.mechanism;
+    }
+}
+
+TEST(Plots, AReactionFileStartsOnTheFirstProductOfItsSteps) {
+    const struct {
+        const char* mechanism;
+        std::vector<std::string> products;
+        const char* selection;
+    } cases[] = {
+        // Both steps join E and ES: the lines cannot tell P from S, the steps can.
+        {"E + S <=> ES : k1 k2\nES <=> E + P : k3 k4\n", {"P"}, "P"},
+        // Q leaves one way, on no line; X is an activator and no product.
+        {"E + A <=> EA : k1 k2\nEA + X <=> EAX : k3 k4\nEAX -> E + X + Q : k5\n", {"Q"}, "Q"},
+    };
+    for (const auto& c : cases) {
+        const Mechanism mechanism = Mechanism::ofReactions(c.mechanism);
+        const TransitionList& transitions = mechanism.workspace.transitionList;
+        const RateVariables variables = readRateVariables(transitions);
+        EXPECT_EQ(productSpecies(transitions, variables, mechanism.steps), c.products)
+            << c.mechanism;
+        EXPECT_EQ(defaultPlottedSelection(mechanism.workspace.mechanismGraph, transitions,
+                                          variables, mechanism.steps),
                   c.selection)
             << c.mechanism;
     }

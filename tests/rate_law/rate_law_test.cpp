@@ -428,5 +428,66 @@ TEST(RateLawPropertyTest, RandomMechanismsMatchTheSteadyStateWithAReducedNumerat
     EXPECT_GT(verified, 150);
 }
 
+TEST(RateLawPropertyTest, RandomWeightedLinesMatchTheSteadyState) {
+    // Line rates with signed weights, as a species of a file with steps selects them: each
+    // line's rate from its from-state, parallel lines and lines that stay in their state apart.
+    std::mt19937 random(77);
+    int verified = 0;
+    for (int round = 0; round < 200; ++round) {
+        testing::MechanismShape shape;
+        shape.maxStates = 5;
+        shape.bothWays = round % 2 == 0;
+        const Mechanism m =
+            mechanism(withConcentrations(testing::randomMechanism(random, shape), random));
+        if (m.states < 2)
+            continue; // one state has no tree with a factor: no selection takes it
+        StepSelection selection;
+        selection.text = "P";
+        selection.species = "P";
+        std::uniform_int_distribution<std::size_t> line(0, m.transitions.size() - 1);
+        std::uniform_int_distribution<std::int32_t> weight(-2, 2);
+        for (int k = 0; k < 3; ++k)
+            selection.lines.push_back({line(random), weight(random)});
+        const RateLaw law(m.transitions, m.states, m.variables, selection);
+        const RateLawVerificationReport report =
+            verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(law, m.transitions, sink); },
+                          m.transitions, m.states, m.variables, selection);
+        ASSERT_NE(report.outcome, RateLawVerificationOutcome::CannotEvaluate) << report.problem;
+        if (report.outcome == RateLawVerificationOutcome::NotUnique)
+            continue;
+        EXPECT_EQ(report.outcome, RateLawVerificationOutcome::Verified)
+            << rateLawVerificationText(report) << matlab(law, m);
+        ++verified;
+    }
+    EXPECT_GT(verified, 100);
+}
+
+TEST(RateLawTest, TheCheckOfWeightedLinesCatchesAWrongNumerator) {
+    // Two-state Michaelis-Menten: P forms on line 3 and goes back on line 4. A numerator that
+    // drops the reverse line, or takes the link's flux, is not the step's rate.
+    const Mechanism m = mechanism({"1 2 k1*S", "2 1 k2", "2 1 k3", "1 2 k4*P"});
+    StepSelection right;
+    right.species = "P";
+    right.lines = {{2, 1}, {3, -1}};
+    StepSelection forwardOnly = right;
+    forwardOnly.lines = {{2, 1}};
+    StepSelection link = right;
+    link.lines.clear();
+    link.steps = {{2, 1, 1}};
+    const RateLaw law(m.transitions, m.states, m.variables, right);
+    EXPECT_NE(matlab(law, m).find("N_P = -k2*k4;\nN_S = k1*k3;\nD_1 = k2 + k3;\nD_P = k4;\nD_S = "
+                                  "k1;\n"),
+              std::string::npos)
+        << matlab(law, m);
+    for (const StepSelection* wrong : {&forwardOnly, &link}) {
+        const RateLaw other(m.transitions, m.states, m.variables, *wrong);
+        const RateLawVerificationReport report =
+            verifyRateLaw([&](ByteSink& sink) { writeMatlabRateLaw(other, m.transitions, sink); },
+                          m.transitions, m.states, m.variables, right);
+        EXPECT_EQ(report.outcome, RateLawVerificationOutcome::Differs)
+            << rateLawVerificationText(report);
+    }
+}
+
 } // namespace
 } // namespace lorimel

@@ -3,7 +3,9 @@
 % Runs the function RateLaw(K, C) found on the path (what lorimel-cli --rate-law wrote for the
 % mechanism file) for `sets` random vectors of rate constants and concentrations and compares
 % its v with the net flux of the steps in the steady state that Octave computes from the file
-% alone, as the null space of the rate matrix. `steps` holds one row [from to weight] per step.
+% alone, as the null space of the rate matrix. `steps` holds one row [from to weight] per step,
+% or, for a species of a file with steps, one row [line weight] per line: v is then the sum of
+% weight times the line's rate from its from-state.
 % A rate field k1*A*B is the rate constant k1 (its name's first line gives its value) times
 % the concentrations of A and B. Raises an error, and so makes octave-cli exit 1, when v differs.
 function check_rate_law(mechanism, steps, sets)
@@ -33,20 +35,27 @@ function check_rate_law(mechanism, steps, sets)
     K = 10 .^ (2 * rand(1, numel(rates)) - 1);
     C = 10 .^ (2 * rand(1, numel(species)) - 1);
     Q = zeros(n);
+    lineRate = zeros(1, numel(rates));
     for i = 1:numel(rates)
-      if from(i) == to(i)
-        continue;
-      endif
       rate = K(constant(i));
       for j = 1:numel(carried{i})
         rate *= C(find(strcmp(species, carried{i}{j})));
       endfor
-      Q(from(i), to(i)) += rate;
+      lineRate(i) = rate;
+      if from(i) != to(i)
+        Q(from(i), to(i)) += rate;
+      endif
     endfor
     p = steady_state(Q, mechanism);
     flux = 0;
     gross = 0;
     for s = 1:rows(steps)
+      if columns(steps) == 2
+        line = steps(s, 1);
+        flux += steps(s, 2) * lineRate(line) * p(from(line));
+        gross += abs(steps(s, 2)) * lineRate(line) * p(from(line));
+        continue;
+      endif
       a = steps(s, 1);
       b = steps(s, 2);
       flux += steps(s, 3) * (Q(a, b) * p(a) - Q(b, a) * p(b));
