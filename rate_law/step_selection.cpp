@@ -99,6 +99,13 @@ std::vector<SelectedStep> speciesSteps(std::string_view name, const MechanismGra
         else
             steps.push_back({link.lowerState, link.upperState, power[1]});
     }
+    // Only lines from a state to itself carry it: no step between two states forms it, and a
+    // velocity of no step would read as a rate law of zero.
+    if (steps.empty())
+        throw StepSelectionError("only lines that join a state to itself carry the species \"" +
+                                 std::string(name) +
+                                 "\": they change no state, and its velocity takes a step "
+                                 "between two states");
     return steps;
 }
 
@@ -228,12 +235,13 @@ StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
         if (text.empty())
             readState({}, text); // raises the malformed-step error
         selection.species = std::string(text);
+        // One state has no step between two states for the species to form in.
+        if (graph.stateCount() < 2)
+            throw StepSelectionError("the rate law of a species takes two states (enzyme forms) "
+                                     "or more, and this mechanism has one");
         if (steps.empty()) {
             selection.steps = speciesSteps(text, graph, transitions, variables);
         } else {
-            if (graph.stateCount() < 2)
-                throw StepSelectionError("the rate law of a species takes two enzyme forms or "
-                                         "more, and this mechanism has one");
             selectStepLines(selection, text, steps, variables);
             findReactants(selection, graph.stateCount(), transitions, steps);
         }

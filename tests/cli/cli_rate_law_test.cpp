@@ -136,6 +136,31 @@ TEST_F(CliRateLawTest, AStepThatDoesNotFitIsAUsageError) {
     }
 }
 
+// A species only lines from a state to itself carry forms in no step: refused, not a rate law of
+// zero (two states) or a crash (one).
+TEST_F(CliRateLawTest, ASpeciesOnlySelfLoopsCarryIsAUsageError) {
+    const struct {
+        const char* file;
+        QByteArray reason;
+    } cases[] = {
+        {"1 1 k1*S\n", "the rate law of a species takes two states (enzyme forms) or more, and "
+                       "this mechanism has one"},
+        {"1 1 k1*S\n1 2 k2\n2 1 k3\n",
+         "only lines that join a state to itself carry the species \"S\": they change no "
+         "state, and its velocity takes a step between two states"},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.file);
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--verify")}}) {
+            const CliRun outcome =
+                runCli(QStringList{QStringLiteral("--rate-law"), QStringLiteral("S")} + extra +
+                       QStringList{path});
+            EXPECT_EQ(outcome.exitStatus, 2) << c.file;
+            EXPECT_EQ(outcome.err, "lorimel-cli: --rate-law: " + c.reason + "\n");
+        }
+    }
+}
+
 TEST_F(CliRateLawTest, OutputFileIsWrittenOnlyWhenTheRateLawIs) {
     const QString path = rateLawExample("ordered_bi_bi");
     const QString old = write("old content");
