@@ -6,10 +6,13 @@
 #include "support/identifier_characters.h"
 
 #include <sbml/SBMLTypes.h>
+#include <sbml/math/MathML.h>
+#include <sbml/xml/XMLOutputStream.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -144,6 +147,23 @@ std::unique_ptr<ASTNode> nameNode(const std::string& name) {
     return node;
 }
 
+// Writes the id of an element and, where the id spells it otherwise and XML can hold it, the
+// file's own spelling as its name.
+void writeIdAndName(XMLOutputStream& stream, const std::string& id, const std::string& name) {
+    stream.writeAttribute("id", id);
+    if (id != name && isXmlText(name))
+        stream.writeAttribute("name", name);
+}
+
+// Writes a speciesReference to `species` with its stoichiometry.
+void writeReference(XMLOutputStream& stream, const std::string& species, std::uint32_t count) {
+    stream.startElement("speciesReference");
+    stream.writeAttribute("species", species);
+    stream.writeAttribute("stoichiometry", static_cast<double>(count));
+    stream.writeAttribute("constant", true);
+    stream.endElement("speciesReference");
+}
+
 // The line libSBML gives an element, or 1 where it gives none.
 std::size_t lineOf(const SBase& element) {
     return element.getLine() == 0 ? 1 : element.getLine();
@@ -243,68 +263,99 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
             if (state > 0 && static_cast<std::size_t>(state) > names.states.size())
                 throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
 
-    SBMLDocument document(3, 2);
-    Model* model = &startModel(document, "mechanism", names, values);
+    // The elements go straight to libSBML's XML stream, as SBMLWriter would write the same
+    // document: building it as SBase objects first costs several times the writing itself.
+    std::ostringstream text;
+    XMLOutputStream stream(text, "UTF-8", true);
+    SBMLNamespaces namespaces(3, 2);
+    stream.startElement("sbml");
+    stream.writeAttribute("xmlns", namespaces.getURI());
+    stream.writeAttribute("level", 3U);
+    stream.writeAttribute("version", 2U);
+    stream.startElement("model");
+    stream.writeAttribute("id", std::string("mechanism"));
 
+    stream.startElement("listOfCompartments");
+    stream.startElement("compartment");
+    stream.writeAttribute("id", names.compartment);
+    stream.writeAttribute("spatialDimensions", 3.0);
+    stream.writeAttribute("size", 1.0);
+    stream.writeAttribute("constant", true);
+    stream.endElement("compartment");
+    stream.endElement("listOfCompartments");
+
+    stream.startElement("listOfSpecies");
     for (std::size_t state = 0; state < names.states.size(); ++state) {
-        Species* form = model->createSpecies();
-        form->setId(names.states[state]);
-        form->setCompartment(names.compartment);
-        form->setInitialAmount(state == 0 ? valueOf(values, names.totalEnzyme) : 0.0);
-        form->setHasOnlySubstanceUnits(true);
-        form->setBoundaryCondition(false);
-        form->setConstant(false);
+        stream.startElement("species");
+        stream.writeAttribute("id", names.states[state]);
+        stream.writeAttribute("compartment", names.compartment);
+        stream.writeAttribute("initialAmount",
+                              state == 0 ? valueOf(values, names.totalEnzyme) : 0.0);
+        stream.writeAttribute("hasOnlySubstanceUnits", true);
+        stream.writeAttribute("boundaryCondition", false);
+        stream.writeAttribute("constant", false);
+        stream.endElement("species");
     }
-    // The free form holds the whole enzyme at the start, whatever value Etot is given.
-    InitialAssignment* start = model->createInitialAssignment();
-    start->setSymbol(names.states.front());
-    start->setMath(nameNode(names.totalEnzyme).get());
-
     for (std::size_t index = 0; index < variables.species.size(); ++index) {
         const std::string& ligand = variables.species[index];
-        Species* species = model->createSpecies();
-        species->setId(ids.species[index]);
-        keepName(*species, ids.species[index], ligand);
-        species->setCompartment(names.compartment);
-        species->setInitialConcentration(valueOf(values, ligand));
-        species->setHasOnlySubstanceUnits(false);
-        species->setBoundaryCondition(true);
-        species->setConstant(true);
+        stream.startElement("species");
+        writeIdAndName(stream, ids.species[index], ligand);
+        stream.writeAttribute("compartment", names.compartment);
+        stream.writeAttribute("initialConcentration", valueOf(values, ligand));
+        stream.writeAttribute("hasOnlySubstanceUnits", false);
+        stream.writeAttribute("boundaryCondition", true);
+        stream.writeAttribute("constant", true);
+        stream.endElement("species");
     }
+    stream.endElement("listOfSpecies");
+
+    stream.startElement("listOfParameters");
+    stream.startElement("parameter");
+    stream.writeAttribute("id", names.totalEnzyme);
+    stream.writeAttribute("value", valueOf(values, names.totalEnzyme));
+    stream.writeAttribute("constant", true);
+    stream.endElement("parameter");
     for (std::size_t index = 0; index < variables.constants.size(); ++index) {
         const std::string& constant = variables.constants[index];
-        Parameter* parameter = model->createParameter();
-        parameter->setId(ids.constants[index]);
-        keepName(*parameter, ids.constants[index], constant);
-        parameter->setValue(valueOf(values, constant));
-        parameter->setConstant(true);
+        stream.startElement("parameter");
+        writeIdAndName(stream, ids.constants[index], constant);
+        stream.writeAttribute("value", valueOf(values, constant));
+        stream.writeAttribute("constant", true);
+        stream.endElement("parameter");
     }
+    stream.endElement("listOfParameters");
 
+    // The free form holds the whole enzyme at the start, whatever value Etot is given.
+    stream.startElement("listOfInitialAssignments");
+    stream.startElement("initialAssignment");
+    stream.writeAttribute("symbol", names.states.front());
+    writeMathML(nameNode(names.totalEnzyme).get(), stream, &namespaces);
+    stream.endElement("initialAssignment");
+    stream.endElement("listOfInitialAssignments");
+
+    bool anyReaction = false;
     for (std::size_t index = 0; index < transitions.size(); ++index) {
         const Transition& transition = transitions[index];
         // A line of a state below 1 takes part in nothing: it has no reaction.
         if (transition.fromState < 1 || transition.toState < 1)
             continue;
+        if (!anyReaction)
+            stream.startElement("listOfReactions");
+        anyReaction = true;
         const RateVariables::Line& line = variables.lines[index];
-        Reaction* reaction = model->createReaction();
-        reaction->setId("R" + std::to_string(index + 1));
-        reaction->setReversible(false);
+        stream.startElement("reaction");
+        stream.writeAttribute("id", "R" + std::to_string(index + 1));
+        stream.writeAttribute("reversible", false);
         const std::string& from = names.states[static_cast<std::size_t>(transition.fromState - 1)];
         const std::string& to = names.states[static_cast<std::size_t>(transition.toState - 1)];
-        SpeciesReference* reactant = reaction->createReactant();
-        reactant->setSpecies(from);
-        reactant->setStoichiometry(1.0);
-        reactant->setConstant(true);
-        for (const SpeciesPower& ligand : line.concentrations) {
-            SpeciesReference* consumed = reaction->createReactant();
-            consumed->setSpecies(ids.species[ligand.species]);
-            consumed->setStoichiometry(static_cast<double>(ligand.power));
-            consumed->setConstant(true);
-        }
-        SpeciesReference* product = reaction->createProduct();
-        product->setSpecies(to);
-        product->setStoichiometry(1.0);
-        product->setConstant(true);
+        stream.startElement("listOfReactants");
+        writeReference(stream, from, 1);
+        for (const SpeciesPower& ligand : line.concentrations)
+            writeReference(stream, ids.species[ligand.species], ligand.power);
+        stream.endElement("listOfReactants");
+        stream.startElement("listOfProducts");
+        writeReference(stream, to, 1);
+        stream.endElement("listOfProducts");
 
         ASTNode law(AST_TIMES);
         law.addChild(nameNode(ids.constants[line.constant]).release());
@@ -322,11 +373,17 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
             law.addChild(power.release());
         }
         law.addChild(nameNode(from).release());
-        reaction->createKineticLaw()->setMath(&law);
+        stream.startElement("kineticLaw");
+        writeMathML(&law, stream, &namespaces);
+        stream.endElement("kineticLaw");
+        stream.endElement("reaction");
     }
-
-    SBMLWriter writer;
-    return writer.writeSBMLToStdString(&document);
+    if (anyReaction)
+        stream.endElement("listOfReactions");
+    stream.endElement("model");
+    stream.endElement("sbml");
+    text << std::endl;
+    return std::move(text).str();
 }
 
 namespace {
@@ -452,8 +509,7 @@ bool looksLikeSbml(std::string_view content) {
 
 SbmlMechanism readSbml(std::string_view content) {
     SBMLReader reader;
-    const std::unique_ptr<SBMLDocument> document(
-        reader.readSBMLFromString(std::string(content).c_str()));
+    const std::unique_ptr<SBMLDocument> document(reader.readSBMLFromString(std::string(content)));
     refuseErrors(*document);
     const Model* model = document->getModel();
     if (model == nullptr)
