@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -177,6 +178,30 @@ std::string quotedId(const std::string& id) {
     return "\"" + id + "\"";
 }
 
+// Adds a ligand's stoichiometry in `reference` to `step`'s change of it, times `sign`. Raises
+// InvalidLine for a stoichiometry that is not a whole number from 0 to 1000; an unset one is 1.
+void addLigandChange(ReactionStep& step, const SpeciesReference& reference, std::int32_t sign,
+                     const std::string& label) {
+    const double stoichiometry = reference.isSetStoichiometry() ? reference.getStoichiometry() : 1;
+    if (!(stoichiometry >= 0 && stoichiometry <= 1000) ||
+        stoichiometry != static_cast<double>(static_cast<std::int32_t>(stoichiometry))) {
+        std::ostringstream shown;
+        shown << stoichiometry;
+        refuse(reference, label + "the ligand " + quotedId(reference.getSpecies()) +
+                              " has the stoichiometry " + shown.str() +
+                              "; a ligand's is a whole number from 0 to 1000");
+    }
+    const std::int32_t change = sign * static_cast<std::int32_t>(stoichiometry);
+    const std::string& name = reference.getSpecies();
+    const auto listed =
+        std::find_if(step.ligands.begin(), step.ligands.end(),
+                     [&](const LigandChange& ligand) { return ligand.name == name; });
+    if (listed == step.ligands.end())
+        step.ligands.push_back({name, change});
+    else
+        listed->change += change;
+}
+
 // A factor of a kinetic law: a name to a positive integer power.
 struct Factor {
     std::string name;
@@ -244,6 +269,71 @@ void refuseErrors(const SBMLDocument& document) {
     }
 }
 
+// The step a numbered line is a direction of: its ligand changes count forward (`sign` 1) or
+// reversed (-1). No step for a line of a file without steps.
+struct LineStep {
+    const ReactionStep* step = nullptr;
+    std::int32_t sign = 0;
+};
+
+// Each line's step, by line; every entry empty where `steps` is. Raises SbmlWriteError for a
+// step whose line is not below `lineCount`.
+std::vector<LineStep> lineStepsOf(const std::vector<ReactionStep>& steps, std::size_t lineCount) {
+    std::vector<LineStep> lineSteps(lineCount);
+    for (const ReactionStep& step : steps) {
+        for (const auto& [line, sign] :
+             {std::pair{std::optional(step.forwardLine), 1}, std::pair{step.reverseLine, -1}}) {
+            if (!line)
+                continue;
+            if (*line >= lineCount)
+                throw SbmlWriteError("a step's line " + std::to_string(*line + 1) +
+                                     " is no line of the mechanism");
+            lineSteps[*line] = {&step, sign};
+        }
+    }
+    return lineSteps;
+}
+
+// Appends to `variables.species` each ligand of `steps` that no rate field names, in order of
+// first appearance, so that a product alone is a species too. Returns every ligand's index by
+// name, empty where `steps` is.
+std::unordered_map<std::string, std::uint32_t>
+addFormedLigands(RateVariables& variables, const std::vector<ReactionStep>& steps) {
+    std::unordered_map<std::string, std::uint32_t> index;
+    if (steps.empty())
+        return index;
+    for (std::size_t species = 0; species < variables.species.size(); ++species)
+        index.emplace(variables.species[species], static_cast<std::uint32_t>(species));
+    for (const ReactionStep& step : steps)
+        for (const LigandChange& ligand : step.ligands)
+            if (index.emplace(ligand.name, static_cast<std::uint32_t>(variables.species.size()))
+                    .second)
+                variables.species.push_back(ligand.name);
+    return index;
+}
+
+// The ligands that `line`'s reaction forms into `formed`: those its rate field consumes, each
+// changed as its step changes it, then those the step alone forms. A count below 1 forms none.
+void formedLigands(const RateVariables::Line& line, const LineStep& lineStep,
+                   const std::unordered_map<std::string, std::uint32_t>& ligandIndex,
+                   std::vector<SpeciesPower>& formed) {
+    formed.assign(line.concentrations.begin(), line.concentrations.end());
+    for (const LigandChange& ligand : lineStep.step->ligands) {
+        const std::uint32_t species = ligandIndex.at(ligand.name);
+        const std::int64_t change = static_cast<std::int64_t>(lineStep.sign) * ligand.change;
+        const auto listed =
+            std::find_if(formed.begin(), formed.end(),
+                         [&](const SpeciesPower& power) { return power.species == species; });
+        if (listed == formed.end()) {
+            formed.push_back(
+                {species, static_cast<std::uint32_t>(std::max<std::int64_t>(change, 0))});
+        } else {
+            listed->power = static_cast<std::uint32_t>(
+                std::max<std::int64_t>(static_cast<std::int64_t>(listed->power) + change, 0));
+        }
+    }
+}
+
 } // namespace
 
 SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
@@ -252,8 +342,12 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 }
 
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
-                      const std::vector<std::string>& stateNames, const SbmlValues& values) {
-    const RateVariables variables = readRateVariables(transitions);
+                      const std::vector<std::string>& stateNames, const SbmlValues& values,
+                      const std::vector<ReactionStep>& steps) {
+    RateVariables variables = readRateVariables(transitions);
+    const std::vector<LineStep> lineSteps = lineStepsOf(steps, transitions.size());
+    const std::unordered_map<std::string, std::uint32_t> ligandIndex =
+        addFormedLigands(variables, steps);
     FileIds ids;
     const SbmlNames names = namesFor(variables, stateCount, stateNames, &ids);
     if (names.states.empty())
@@ -334,6 +428,7 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
     stream.endElement("listOfInitialAssignments");
 
     bool anyReaction = false;
+    std::vector<SpeciesPower> formed;
     for (std::size_t index = 0; index < transitions.size(); ++index) {
         const Transition& transition = transitions[index];
         // A line of a state below 1 takes part in nothing: it has no reaction.
@@ -355,6 +450,12 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
         stream.endElement("listOfReactants");
         stream.startElement("listOfProducts");
         writeReference(stream, to, 1);
+        if (lineSteps[index].step != nullptr) {
+            formedLigands(line, lineSteps[index], ligandIndex, formed);
+            for (const SpeciesPower& ligand : formed)
+                if (ligand.power > 0)
+                    writeReference(stream, ids.species[ligand.species], ligand.power);
+        }
         stream.endElement("listOfProducts");
 
         ASTNode law(AST_TIMES);
@@ -547,8 +648,12 @@ SbmlMechanism readSbml(std::string_view content) {
         if (reaction->getReversible())
             refuse(*reaction, label + "is reversible; write each direction as a reaction of its "
                                       "own with its mass-action law");
-        // The one form on a side, with stoichiometry 1.
-        auto formOf = [&](const ListOfSpeciesReferences& side, const char* sideName) {
+        ReactionStep step;
+        step.forwardLine = mechanism.lines.size();
+        // The one form on a side, with stoichiometry 1; each ligand's count goes into the step,
+        // less for a reactant (`sign` -1) and more for a product (+1).
+        auto formOf = [&](const ListOfSpeciesReferences& side, const char* sideName,
+                          std::int32_t sign) {
             std::int32_t form = 0;
             for (unsigned int entry = 0; entry < side.size(); ++entry) {
                 const auto* reference = static_cast<const SpeciesReference*>(side.get(entry));
@@ -558,6 +663,7 @@ SbmlMechanism readSbml(std::string_view content) {
                         refuse(*reference, label + "refers to " +
                                                quotedId(reference->getSpecies()) +
                                                ", which is no species of the model");
+                    addLigandChange(step, *reference, sign, label);
                     continue;
                 }
                 if (form != 0)
@@ -576,8 +682,9 @@ SbmlMechanism readSbml(std::string_view content) {
                                       sideName);
             return form;
         };
-        const std::int32_t from = formOf(*reaction->getListOfReactants(), "reactants");
-        const std::int32_t to = formOf(*reaction->getListOfProducts(), "products");
+        const std::int32_t from = formOf(*reaction->getListOfReactants(), "reactants", -1);
+        const std::int32_t to = formOf(*reaction->getListOfProducts(), "products", 1);
+        std::erase_if(step.ligands, [](const LigandChange& ligand) { return ligand.change == 0; });
 
         const KineticLaw* kineticLaw = reaction->getKineticLaw();
         if (kineticLaw == nullptr || !kineticLaw->isSetMath())
@@ -630,6 +737,7 @@ SbmlMechanism readSbml(std::string_view content) {
         reached[static_cast<std::size_t>(to - 1)] = true;
         mechanism.lines.push_back(std::to_string(from) + " " + std::to_string(to) + " " + constant +
                                   concentrations);
+        mechanism.steps.push_back(std::move(step));
     }
     for (std::size_t state = 0; state < reached.size(); ++state)
         if (!reached[state])
