@@ -6,15 +6,18 @@
 #include "support/identifier_characters.h"
 
 #include <sbml/SBMLTypes.h>
+#include <sbml/extension/SBasePlugin.h>
 #include <sbml/math/MathML.h>
 #include <sbml/xml/XMLOutputStream.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace lorimel {
@@ -332,6 +335,78 @@ void formedLigands(const RateVariables::Line& line, const LineStep& lineStep,
                 std::max<std::int64_t>(static_cast<std::int64_t>(listed->power) + change, 0));
         }
     }
+}
+
+// Whether the checks readSbml leaves on (ids, SBO terms, overdetermined models) can find nothing
+// in `document`: a Level 3 model of compartments, species, parameters, initial assignments and
+// reactions alone, whose elements, lists included, carry no metaid, SBO term or units and no id
+// twice, with no package but the extended math that Level 3 Version 2 loads. That covers each
+// rule of those checks: unique ids (on every element from Version 2 on) and metaids, units that
+// name a unit, rules and events that set a variable once, and algebraic rules. False leaves the
+// answer to libSBML.
+bool plainlyConsistent(const SBMLDocument& document) {
+    const Model* model = document.getModel();
+    if (document.getLevel() != 3 || model == nullptr || model->getNumPlugins() != 0)
+        return false;
+    for (unsigned int index = 0; index < document.getNumPlugins(); ++index)
+        if (document.getPlugin(index)->getPackageName() != "l3v2extendedmath")
+            return false;
+    if (model->getNumFunctionDefinitions() + model->getNumUnitDefinitions() + model->getNumRules() +
+            model->getNumConstraints() + model->getNumEvents() >
+        0)
+        return false;
+    if (model->isSetSubstanceUnits() || model->isSetTimeUnits() || model->isSetVolumeUnits() ||
+        model->isSetAreaUnits() || model->isSetLengthUnits() || model->isSetExtentUnits())
+        return false;
+    std::unordered_set<std::string> ids;
+    auto plain = [&ids](const SBase& element) {
+        return !element.isSetMetaId() && !element.isSetSBOTerm() &&
+               (!element.isSetIdAttribute() || ids.insert(element.getIdAttribute()).second);
+    };
+    if (!plain(document) || !plain(*model))
+        return false;
+    for (const ListOf* list : std::initializer_list<const ListOf*>{
+             model->getListOfFunctionDefinitions(), model->getListOfUnitDefinitions(),
+             model->getListOfCompartments(), model->getListOfSpecies(),
+             model->getListOfParameters(), model->getListOfInitialAssignments(),
+             model->getListOfRules(), model->getListOfConstraints(), model->getListOfReactions(),
+             model->getListOfEvents()})
+        if (!plain(*list))
+            return false;
+    for (unsigned int index = 0; index < model->getNumCompartments(); ++index)
+        if (!plain(*model->getCompartment(index)) || model->getCompartment(index)->isSetUnits())
+            return false;
+    for (unsigned int index = 0; index < model->getNumSpecies(); ++index) {
+        const Species& species = *model->getSpecies(index);
+        if (!plain(species) || species.isSetSubstanceUnits() || species.isSetSpatialSizeUnits())
+            return false;
+    }
+    for (unsigned int index = 0; index < model->getNumParameters(); ++index)
+        if (!plain(*model->getParameter(index)) || model->getParameter(index)->isSetUnits())
+            return false;
+    for (unsigned int index = 0; index < model->getNumInitialAssignments(); ++index)
+        if (!plain(*model->getInitialAssignment(index)))
+            return false;
+    for (unsigned int index = 0; index < model->getNumReactions(); ++index) {
+        const Reaction& reaction = *model->getReaction(index);
+        if (!plain(reaction))
+            return false;
+        for (const ListOf* side : std::initializer_list<const ListOf*>{
+                 reaction.getListOfReactants(), reaction.getListOfProducts(),
+                 reaction.getListOfModifiers()}) {
+            if (!plain(*side))
+                return false;
+            for (unsigned int entry = 0; entry < side->size(); ++entry)
+                if (!plain(*side->get(entry)))
+                    return false;
+        }
+        if (const KineticLaw* law = reaction.getKineticLaw(); law != nullptr)
+            if (!plain(*law) || law->isSetSubstanceUnits() || law->isSetTimeUnits() ||
+                law->getNumLocalParameters() + law->getNumParameters() > 0 ||
+                !plain(*law->getListOfLocalParameters()) || !plain(*law->getListOfParameters()))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -749,6 +824,10 @@ SbmlMechanism readSbml(std::string_view content) {
     // longer than the whole conversion may: the steps' checks cover what the conversion reads
     // (every species and name a law or a reference uses is declared). Units and modelling
     // advice give warnings only.
+    // A model that plainly passes them skips them: on 10,000 reactions they take a tenth of the
+    // read.
+    if (plainlyConsistent(*document))
+        return mechanism;
     for (const SBMLErrorCategory_t category :
          {LIBSBML_CAT_UNITS_CONSISTENCY, LIBSBML_CAT_MODELING_PRACTICE,
           LIBSBML_CAT_GENERAL_CONSISTENCY, LIBSBML_CAT_MATHML_CONSISTENCY})

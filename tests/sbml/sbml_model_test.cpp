@@ -368,6 +368,28 @@ TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
          modelWith(reaction("on", ref("E"), ref("EA") + ref("A", "-1"), times(ci("k1") + ci("E"))) +
                    back),
          19, R"(reaction "on": the ligand "A" has the stoichiometry -1)"},
+        // Each of the kinds of id fault that libSBML's own checks find, past the reader's.
+        {"metaid twice",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species metaid="m" id="B" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+      <species metaid="m" id="C" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         12, "libSBML reports an error: The <species> metaid 'm' conflicts"},
+        {"species reference id of a reaction",
+         modelWith(
+             reaction(
+                 "on",
+                 R"(<speciesReference id="on" species="E" stoichiometry="1" constant="true"/>)",
+                 ref("EA"), times(ci("k1") + ci("E"))) +
+             back),
+         18, "libSBML reports an error: The <speciesReference> id 'on' conflicts"},
+        {"units of no unit",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species id="B" compartment="c" initialConcentration="1" substanceUnits="nounit" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         11, "libSBML reports an error: The subtanceUnits 'nounit'"},
         {"no compartment",
          modelWith(
              reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
