@@ -819,13 +819,12 @@ SbmlMechanism readSbml(std::string_view content) {
             refuse(*model->getSpecies(mechanism.stateNames[state]),
                    "species " + quotedId(mechanism.stateNames[state]) +
                        ": the enzyme form takes part in no reaction");
-    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), after the steps' own,
-    // whose reasons say more. Its general and MathML checks take seconds on 10,000 reactions,
-    // longer than the whole conversion may: the steps' checks cover what the conversion reads
-    // (every species and name a law or a reference uses is declared). Units and modelling
-    // advice give warnings only.
-    // A model that plainly passes them skips them: on 10,000 reactions they take a tenth of the
-    // read.
+    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), SBO terms and
+    // overdetermined models, after the steps' own, whose reasons say more. Its general and MathML
+    // checks take seconds on 10,000 reactions, longer than the whole conversion may: the steps'
+    // checks cover what the conversion reads (every species and name a law or a reference uses
+    // is declared). Units and modelling advice give warnings only. A model that plainly passes
+    // the checks skips them, about 60 ms of the 0.9 s that 10,000 reactions take to read.
     if (plainlyConsistent(*document))
         return mechanism;
     for (const SBMLErrorCategory_t category :
