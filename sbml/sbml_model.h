@@ -43,12 +43,12 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 // the total enzyme a parameter; a line of a state below 1, which takes part in nothing, has
 // no reaction, and reaction Ri is line i. A name that is no SBML identifier (`k-1`) is spelt as
 // one (`k_1`), with the name itself as the element's name where it is UTF-8 text. Values come from
-// `values` by the file's names, else 1. `steps`, where the file keeps them, add the ligands a
-// line's step forms to its reaction's products (with the stoichiometry that balances its
-// reactants) and as boundary species those that no rate field names, after the others;
-// without steps a reaction's only product is its form. Raises SbmlWriteError for a mechanism
-// without forms or a step whose line is none of `transitions`, and InvalidRateField for a
-// malformed rate field.
+// `values` by the file's names, else 1. With `steps` (where the file keeps them), a reaction's
+// products also hold each ligand as often as its reactants do plus its step's change (forward
+// for the step's forward line, negated for its reverse) where that is above 0, and a ligand
+// that only products name is a boundary species after the others; without steps a reaction's
+// only product is its form. Raises SbmlWriteError for a mechanism without forms or a step
+// whose line is none of `transitions`, and InvalidRateField for a malformed rate field.
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values,
                       const std::vector<ReactionStep>& steps = {});
