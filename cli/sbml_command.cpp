@@ -46,7 +46,7 @@ int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
     try {
         document = writeSbml(workspace.transitionList,
                              static_cast<std::int32_t>(workspace.kineticMatrix.size()),
-                             mechanism.stateNames, values);
+                             mechanism.stateNames, values, mechanism.steps);
     } catch (const InvalidRateField& fault) {
         report(err, "Invalid Input File\n" + mechanism.name + ":" +
                         std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");

@@ -6,11 +6,18 @@
 #include "support/identifier_characters.h"
 
 #include <sbml/SBMLTypes.h>
+#include <sbml/extension/SBasePlugin.h>
+#include <sbml/math/MathML.h>
+#include <sbml/xml/XMLOutputStream.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace lorimel {
@@ -144,6 +151,23 @@ std::unique_ptr<ASTNode> nameNode(const std::string& name) {
     return node;
 }
 
+// Writes the id of an element and, where the id spells it otherwise and XML can hold it, the
+// file's own spelling as its name.
+void writeIdAndName(XMLOutputStream& stream, const std::string& id, const std::string& name) {
+    stream.writeAttribute("id", id);
+    if (id != name && isXmlText(name))
+        stream.writeAttribute("name", name);
+}
+
+// Writes a speciesReference to `species` with its stoichiometry.
+void writeReference(XMLOutputStream& stream, const std::string& species, std::uint32_t count) {
+    stream.startElement("speciesReference");
+    stream.writeAttribute("species", species);
+    stream.writeAttribute("stoichiometry", static_cast<double>(count));
+    stream.writeAttribute("constant", true);
+    stream.endElement("speciesReference");
+}
+
 // The line libSBML gives an element, or 1 where it gives none.
 std::size_t lineOf(const SBase& element) {
     return element.getLine() == 0 ? 1 : element.getLine();
@@ -155,6 +179,30 @@ std::size_t lineOf(const SBase& element) {
 
 std::string quotedId(const std::string& id) {
     return "\"" + id + "\"";
+}
+
+// Adds a ligand's stoichiometry in `reference` to `step`'s change of it, times `sign`. Raises
+// InvalidLine for a stoichiometry that is not a whole number from 0 to 1000; an unset one is 1.
+void addLigandChange(ReactionStep& step, const SpeciesReference& reference, std::int32_t sign,
+                     const std::string& label) {
+    const double stoichiometry = reference.isSetStoichiometry() ? reference.getStoichiometry() : 1;
+    if (!(stoichiometry >= 0 && stoichiometry <= 1000) ||
+        stoichiometry != static_cast<double>(static_cast<std::int32_t>(stoichiometry))) {
+        std::ostringstream shown;
+        shown << stoichiometry;
+        refuse(reference, label + "the ligand " + quotedId(reference.getSpecies()) +
+                              " has the stoichiometry " + shown.str() +
+                              "; a ligand's is a whole number from 0 to 1000");
+    }
+    const std::int32_t change = sign * static_cast<std::int32_t>(stoichiometry);
+    const std::string& name = reference.getSpecies();
+    const auto listed =
+        std::find_if(step.ligands.begin(), step.ligands.end(),
+                     [&](const LigandChange& ligand) { return ligand.name == name; });
+    if (listed == step.ligands.end())
+        step.ligands.push_back({name, change});
+    else
+        listed->change += change;
 }
 
 // A factor of a kinetic law: a name to a positive integer power.
@@ -224,6 +272,143 @@ void refuseErrors(const SBMLDocument& document) {
     }
 }
 
+// The step a numbered line is a direction of: its ligand changes count forward (`sign` 1) or
+// reversed (-1). No step for a line of a file without steps.
+struct LineStep {
+    const ReactionStep* step = nullptr;
+    std::int32_t sign = 0;
+};
+
+// Each line's step, by line; every entry empty where `steps` is. Raises SbmlWriteError for a
+// step whose line is not below `lineCount`.
+std::vector<LineStep> lineStepsOf(const std::vector<ReactionStep>& steps, std::size_t lineCount) {
+    std::vector<LineStep> lineSteps(lineCount);
+    for (const ReactionStep& step : steps) {
+        for (const auto& [line, sign] :
+             {std::pair{std::optional(step.forwardLine), 1}, std::pair{step.reverseLine, -1}}) {
+            if (!line)
+                continue;
+            if (*line >= lineCount)
+                throw SbmlWriteError("a step's line " + std::to_string(*line + 1) +
+                                     " is no line of the mechanism");
+            lineSteps[*line] = {&step, sign};
+        }
+    }
+    return lineSteps;
+}
+
+// Appends to `variables.species` each ligand of `steps` that no rate field names, in order of
+// first appearance, so that a product alone is a species too. Returns every ligand's index by
+// name, empty where `steps` is.
+std::unordered_map<std::string, std::uint32_t>
+addFormedLigands(RateVariables& variables, const std::vector<ReactionStep>& steps) {
+    std::unordered_map<std::string, std::uint32_t> index;
+    if (steps.empty())
+        return index;
+    for (std::size_t species = 0; species < variables.species.size(); ++species)
+        index.emplace(variables.species[species], static_cast<std::uint32_t>(species));
+    for (const ReactionStep& step : steps)
+        for (const LigandChange& ligand : step.ligands)
+            if (index.emplace(ligand.name, static_cast<std::uint32_t>(variables.species.size()))
+                    .second)
+                variables.species.push_back(ligand.name);
+    return index;
+}
+
+// The ligands that `line`'s reaction forms into `formed`: those its rate field consumes, each
+// changed as its step changes it, then those the step alone forms. A count below 1 forms none.
+void formedLigands(const RateVariables::Line& line, const LineStep& lineStep,
+                   const std::unordered_map<std::string, std::uint32_t>& ligandIndex,
+                   std::vector<SpeciesPower>& formed) {
+    formed.assign(line.concentrations.begin(), line.concentrations.end());
+    for (const LigandChange& ligand : lineStep.step->ligands) {
+        const std::uint32_t species = ligandIndex.at(ligand.name);
+        const std::int64_t change = static_cast<std::int64_t>(lineStep.sign) * ligand.change;
+        const auto listed =
+            std::find_if(formed.begin(), formed.end(),
+                         [&](const SpeciesPower& power) { return power.species == species; });
+        if (listed == formed.end()) {
+            formed.push_back(
+                {species, static_cast<std::uint32_t>(std::max<std::int64_t>(change, 0))});
+        } else {
+            listed->power = static_cast<std::uint32_t>(
+                std::max<std::int64_t>(static_cast<std::int64_t>(listed->power) + change, 0));
+        }
+    }
+}
+
+// Whether the checks readSbml leaves on (ids, SBO terms, overdetermined models) can find nothing
+// in `document`: a Level 3 model of compartments, species, parameters, initial assignments and
+// reactions alone, whose elements, lists included, carry no metaid, SBO term or units and no id
+// twice, with no package but the extended math that Level 3 Version 2 loads. That covers each
+// rule of those checks: unique ids (on every element from Version 2 on) and metaids, units that
+// name a unit, rules and events that set a variable once, and algebraic rules. False leaves the
+// answer to libSBML.
+bool plainlyConsistent(const SBMLDocument& document) {
+    const Model* model = document.getModel();
+    if (document.getLevel() != 3 || model == nullptr || model->getNumPlugins() != 0)
+        return false;
+    for (unsigned int index = 0; index < document.getNumPlugins(); ++index)
+        if (document.getPlugin(index)->getPackageName() != "l3v2extendedmath")
+            return false;
+    if (model->getNumFunctionDefinitions() + model->getNumUnitDefinitions() + model->getNumRules() +
+            model->getNumConstraints() + model->getNumEvents() >
+        0)
+        return false;
+    if (model->isSetSubstanceUnits() || model->isSetTimeUnits() || model->isSetVolumeUnits() ||
+        model->isSetAreaUnits() || model->isSetLengthUnits() || model->isSetExtentUnits())
+        return false;
+    std::unordered_set<std::string> ids;
+    auto plain = [&ids](const SBase& element) {
+        return !element.isSetMetaId() && !element.isSetSBOTerm() &&
+               (!element.isSetIdAttribute() || ids.insert(element.getIdAttribute()).second);
+    };
+    if (!plain(document) || !plain(*model))
+        return false;
+    for (const ListOf* list : std::initializer_list<const ListOf*>{
+             model->getListOfFunctionDefinitions(), model->getListOfUnitDefinitions(),
+             model->getListOfCompartments(), model->getListOfSpecies(),
+             model->getListOfParameters(), model->getListOfInitialAssignments(),
+             model->getListOfRules(), model->getListOfConstraints(), model->getListOfReactions(),
+             model->getListOfEvents()})
+        if (!plain(*list))
+            return false;
+    for (unsigned int index = 0; index < model->getNumCompartments(); ++index)
+        if (!plain(*model->getCompartment(index)) || model->getCompartment(index)->isSetUnits())
+            return false;
+    for (unsigned int index = 0; index < model->getNumSpecies(); ++index) {
+        const Species& species = *model->getSpecies(index);
+        if (!plain(species) || species.isSetSubstanceUnits() || species.isSetSpatialSizeUnits())
+            return false;
+    }
+    for (unsigned int index = 0; index < model->getNumParameters(); ++index)
+        if (!plain(*model->getParameter(index)) || model->getParameter(index)->isSetUnits())
+            return false;
+    for (unsigned int index = 0; index < model->getNumInitialAssignments(); ++index)
+        if (!plain(*model->getInitialAssignment(index)))
+            return false;
+    for (unsigned int index = 0; index < model->getNumReactions(); ++index) {
+        const Reaction& reaction = *model->getReaction(index);
+        if (!plain(reaction))
+            return false;
+        for (const ListOf* side : std::initializer_list<const ListOf*>{
+                 reaction.getListOfReactants(), reaction.getListOfProducts(),
+                 reaction.getListOfModifiers()}) {
+            if (!plain(*side))
+                return false;
+            for (unsigned int entry = 0; entry < side->size(); ++entry)
+                if (!plain(*side->get(entry)))
+                    return false;
+        }
+        if (const KineticLaw* law = reaction.getKineticLaw(); law != nullptr)
+            if (!plain(*law) || law->isSetSubstanceUnits() || law->isSetTimeUnits() ||
+                law->getNumLocalParameters() + law->getNumParameters() > 0 ||
+                !plain(*law->getListOfLocalParameters()) || !plain(*law->getListOfParameters()))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
@@ -232,8 +417,12 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 }
 
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
-                      const std::vector<std::string>& stateNames, const SbmlValues& values) {
-    const RateVariables variables = readRateVariables(transitions);
+                      const std::vector<std::string>& stateNames, const SbmlValues& values,
+                      const std::vector<ReactionStep>& steps) {
+    RateVariables variables = readRateVariables(transitions);
+    const std::vector<LineStep> lineSteps = lineStepsOf(steps, transitions.size());
+    const std::unordered_map<std::string, std::uint32_t> ligandIndex =
+        addFormedLigands(variables, steps);
     FileIds ids;
     const SbmlNames names = namesFor(variables, stateCount, stateNames, &ids);
     if (names.states.empty())
@@ -243,68 +432,106 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
             if (state > 0 && static_cast<std::size_t>(state) > names.states.size())
                 throw SbmlWriteError("the state " + std::to_string(state) + " is no enzyme form");
 
-    SBMLDocument document(3, 2);
-    Model* model = &startModel(document, "mechanism", names, values);
+    // The elements go straight to libSBML's XML stream, as SBMLWriter would write the same
+    // document: building it as SBase objects first costs several times the writing itself.
+    std::ostringstream text;
+    XMLOutputStream stream(text, "UTF-8", true);
+    SBMLNamespaces namespaces(3, 2);
+    stream.startElement("sbml");
+    stream.writeAttribute("xmlns", namespaces.getURI());
+    stream.writeAttribute("level", 3U);
+    stream.writeAttribute("version", 2U);
+    stream.startElement("model");
+    stream.writeAttribute("id", std::string("mechanism"));
 
+    stream.startElement("listOfCompartments");
+    stream.startElement("compartment");
+    stream.writeAttribute("id", names.compartment);
+    stream.writeAttribute("spatialDimensions", 3.0);
+    stream.writeAttribute("size", 1.0);
+    stream.writeAttribute("constant", true);
+    stream.endElement("compartment");
+    stream.endElement("listOfCompartments");
+
+    stream.startElement("listOfSpecies");
     for (std::size_t state = 0; state < names.states.size(); ++state) {
-        Species* form = model->createSpecies();
-        form->setId(names.states[state]);
-        form->setCompartment(names.compartment);
-        form->setInitialAmount(state == 0 ? valueOf(values, names.totalEnzyme) : 0.0);
-        form->setHasOnlySubstanceUnits(true);
-        form->setBoundaryCondition(false);
-        form->setConstant(false);
+        stream.startElement("species");
+        stream.writeAttribute("id", names.states[state]);
+        stream.writeAttribute("compartment", names.compartment);
+        stream.writeAttribute("initialAmount",
+                              state == 0 ? valueOf(values, names.totalEnzyme) : 0.0);
+        stream.writeAttribute("hasOnlySubstanceUnits", true);
+        stream.writeAttribute("boundaryCondition", false);
+        stream.writeAttribute("constant", false);
+        stream.endElement("species");
     }
-    // The free form holds the whole enzyme at the start, whatever value Etot is given.
-    InitialAssignment* start = model->createInitialAssignment();
-    start->setSymbol(names.states.front());
-    start->setMath(nameNode(names.totalEnzyme).get());
-
     for (std::size_t index = 0; index < variables.species.size(); ++index) {
         const std::string& ligand = variables.species[index];
-        Species* species = model->createSpecies();
-        species->setId(ids.species[index]);
-        keepName(*species, ids.species[index], ligand);
-        species->setCompartment(names.compartment);
-        species->setInitialConcentration(valueOf(values, ligand));
-        species->setHasOnlySubstanceUnits(false);
-        species->setBoundaryCondition(true);
-        species->setConstant(true);
+        stream.startElement("species");
+        writeIdAndName(stream, ids.species[index], ligand);
+        stream.writeAttribute("compartment", names.compartment);
+        stream.writeAttribute("initialConcentration", valueOf(values, ligand));
+        stream.writeAttribute("hasOnlySubstanceUnits", false);
+        stream.writeAttribute("boundaryCondition", true);
+        stream.writeAttribute("constant", true);
+        stream.endElement("species");
     }
+    stream.endElement("listOfSpecies");
+
+    stream.startElement("listOfParameters");
+    stream.startElement("parameter");
+    stream.writeAttribute("id", names.totalEnzyme);
+    stream.writeAttribute("value", valueOf(values, names.totalEnzyme));
+    stream.writeAttribute("constant", true);
+    stream.endElement("parameter");
     for (std::size_t index = 0; index < variables.constants.size(); ++index) {
         const std::string& constant = variables.constants[index];
-        Parameter* parameter = model->createParameter();
-        parameter->setId(ids.constants[index]);
-        keepName(*parameter, ids.constants[index], constant);
-        parameter->setValue(valueOf(values, constant));
-        parameter->setConstant(true);
+        stream.startElement("parameter");
+        writeIdAndName(stream, ids.constants[index], constant);
+        stream.writeAttribute("value", valueOf(values, constant));
+        stream.writeAttribute("constant", true);
+        stream.endElement("parameter");
     }
+    stream.endElement("listOfParameters");
 
+    // The free form holds the whole enzyme at the start, whatever value Etot is given.
+    stream.startElement("listOfInitialAssignments");
+    stream.startElement("initialAssignment");
+    stream.writeAttribute("symbol", names.states.front());
+    writeMathML(nameNode(names.totalEnzyme).get(), stream, &namespaces);
+    stream.endElement("initialAssignment");
+    stream.endElement("listOfInitialAssignments");
+
+    bool anyReaction = false;
+    std::vector<SpeciesPower> formed;
     for (std::size_t index = 0; index < transitions.size(); ++index) {
         const Transition& transition = transitions[index];
         // A line of a state below 1 takes part in nothing: it has no reaction.
         if (transition.fromState < 1 || transition.toState < 1)
             continue;
+        if (!anyReaction)
+            stream.startElement("listOfReactions");
+        anyReaction = true;
         const RateVariables::Line& line = variables.lines[index];
-        Reaction* reaction = model->createReaction();
-        reaction->setId("R" + std::to_string(index + 1));
-        reaction->setReversible(false);
+        stream.startElement("reaction");
+        stream.writeAttribute("id", "R" + std::to_string(index + 1));
+        stream.writeAttribute("reversible", false);
         const std::string& from = names.states[static_cast<std::size_t>(transition.fromState - 1)];
         const std::string& to = names.states[static_cast<std::size_t>(transition.toState - 1)];
-        SpeciesReference* reactant = reaction->createReactant();
-        reactant->setSpecies(from);
-        reactant->setStoichiometry(1.0);
-        reactant->setConstant(true);
-        for (const SpeciesPower& ligand : line.concentrations) {
-            SpeciesReference* consumed = reaction->createReactant();
-            consumed->setSpecies(ids.species[ligand.species]);
-            consumed->setStoichiometry(static_cast<double>(ligand.power));
-            consumed->setConstant(true);
+        stream.startElement("listOfReactants");
+        writeReference(stream, from, 1);
+        for (const SpeciesPower& ligand : line.concentrations)
+            writeReference(stream, ids.species[ligand.species], ligand.power);
+        stream.endElement("listOfReactants");
+        stream.startElement("listOfProducts");
+        writeReference(stream, to, 1);
+        if (lineSteps[index].step != nullptr) {
+            formedLigands(line, lineSteps[index], ligandIndex, formed);
+            for (const SpeciesPower& ligand : formed)
+                if (ligand.power > 0)
+                    writeReference(stream, ids.species[ligand.species], ligand.power);
         }
-        SpeciesReference* product = reaction->createProduct();
-        product->setSpecies(to);
-        product->setStoichiometry(1.0);
-        product->setConstant(true);
+        stream.endElement("listOfProducts");
 
         ASTNode law(AST_TIMES);
         law.addChild(nameNode(ids.constants[line.constant]).release());
@@ -322,11 +549,17 @@ std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount
             law.addChild(power.release());
         }
         law.addChild(nameNode(from).release());
-        reaction->createKineticLaw()->setMath(&law);
+        stream.startElement("kineticLaw");
+        writeMathML(&law, stream, &namespaces);
+        stream.endElement("kineticLaw");
+        stream.endElement("reaction");
     }
-
-    SBMLWriter writer;
-    return writer.writeSBMLToStdString(&document);
+    if (anyReaction)
+        stream.endElement("listOfReactions");
+    stream.endElement("model");
+    stream.endElement("sbml");
+    text << std::endl;
+    return std::move(text).str();
 }
 
 namespace {
@@ -465,8 +698,7 @@ bool looksLikeSbml(std::string_view content) {
 
 SbmlMechanism readSbml(std::string_view content) {
     SBMLReader reader;
-    const std::unique_ptr<SBMLDocument> document(
-        reader.readSBMLFromString(std::string(content).c_str()));
+    const std::unique_ptr<SBMLDocument> document(reader.readSBMLFromString(std::string(content)));
     refuseErrors(*document);
     const Model* model = document->getModel();
     if (model == nullptr)
@@ -504,8 +736,12 @@ SbmlMechanism readSbml(std::string_view content) {
         if (reaction->getReversible())
             refuse(*reaction, label + "is reversible; write each direction as a reaction of its "
                                       "own with its mass-action law");
-        // The one form on a side, with stoichiometry 1.
-        auto formOf = [&](const ListOfSpeciesReferences& side, const char* sideName) {
+        ReactionStep step;
+        step.forwardLine = mechanism.lines.size();
+        // The one form on a side, with stoichiometry 1; each ligand's count goes into the step,
+        // less for a reactant (`sign` -1) and more for a product (+1).
+        auto formOf = [&](const ListOfSpeciesReferences& side, const char* sideName,
+                          std::int32_t sign) {
             std::int32_t form = 0;
             for (unsigned int entry = 0; entry < side.size(); ++entry) {
                 const auto* reference = static_cast<const SpeciesReference*>(side.get(entry));
@@ -515,6 +751,7 @@ SbmlMechanism readSbml(std::string_view content) {
                         refuse(*reference, label + "refers to " +
                                                quotedId(reference->getSpecies()) +
                                                ", which is no species of the model");
+                    addLigandChange(step, *reference, sign, label);
                     continue;
                 }
                 if (form != 0)
@@ -533,8 +770,9 @@ SbmlMechanism readSbml(std::string_view content) {
                                       sideName);
             return form;
         };
-        const std::int32_t from = formOf(*reaction->getListOfReactants(), "reactants");
-        const std::int32_t to = formOf(*reaction->getListOfProducts(), "products");
+        const std::int32_t from = formOf(*reaction->getListOfReactants(), "reactants", -1);
+        const std::int32_t to = formOf(*reaction->getListOfProducts(), "products", 1);
+        std::erase_if(step.ligands, [](const LigandChange& ligand) { return ligand.change == 0; });
 
         const KineticLaw* kineticLaw = reaction->getKineticLaw();
         if (kineticLaw == nullptr || !kineticLaw->isSetMath())
@@ -587,17 +825,21 @@ SbmlMechanism readSbml(std::string_view content) {
         reached[static_cast<std::size_t>(to - 1)] = true;
         mechanism.lines.push_back(std::to_string(from) + " " + std::to_string(to) + " " + constant +
                                   concentrations);
+        mechanism.steps.push_back(std::move(step));
     }
     for (std::size_t state = 0; state < reached.size(); ++state)
         if (!reached[state])
             refuse(*model->getSpecies(mechanism.stateNames[state]),
                    "species " + quotedId(mechanism.stateNames[state]) +
                        ": the enzyme form takes part in no reaction");
-    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), after the steps' own,
-    // whose reasons say more. Its general and MathML checks take seconds on 10,000 reactions,
-    // longer than the whole conversion may: the steps' checks cover what the conversion reads
-    // (every species and name a law or a reference uses is declared). Units and modelling
-    // advice give warnings only.
+    // Then libSBML's checks of the ids (used twice, of the wrong kind, ...), SBO terms and
+    // overdetermined models, after the steps' own, whose reasons say more. Its general and MathML
+    // checks take seconds on 10,000 reactions, longer than the whole conversion may: the steps'
+    // checks cover what the conversion reads (every species and name a law or a reference uses
+    // is declared). Units and modelling advice give warnings only. A model that plainly passes
+    // the checks skips them, about 60 ms of the 0.9 s that 10,000 reactions take to read.
+    if (plainlyConsistent(*document))
+        return mechanism;
     for (const SBMLErrorCategory_t category :
          {LIBSBML_CAT_UNITS_CONSISTENCY, LIBSBML_CAT_MODELING_PRACTICE,
           LIBSBML_CAT_GENERAL_CONSISTENCY, LIBSBML_CAT_MATHML_CONSISTENCY})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/reaction_step.h"
 #include "model/transition.h"
 
 #include <cstdint>
@@ -42,10 +43,15 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 // the total enzyme a parameter; a line of a state below 1, which takes part in nothing, has
 // no reaction, and reaction Ri is line i. A name that is no SBML identifier (`k-1`) is spelt as
 // one (`k_1`), with the name itself as the element's name where it is UTF-8 text. Values come from
-// `values` by the file's names, else 1. Raises SbmlWriteError for a mechanism without forms and
-// InvalidRateField for a malformed rate field.
+// `values` by the file's names, else 1. With `steps` (where the file keeps them), a reaction's
+// products also hold each ligand as often as its reactants do plus its step's change (forward
+// for the step's forward line, negated for its reverse) where that is above 0, and a ligand
+// that only products name is a boundary species after the others; without steps a reaction's
+// only product is its form. Raises SbmlWriteError for a mechanism without forms or a step
+// whose line is none of `transitions`, and InvalidRateField for a malformed rate field.
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
-                      const std::vector<std::string>& stateNames, const SbmlValues& values);
+                      const std::vector<std::string>& stateNames, const SbmlValues& values,
+                      const std::vector<ReactionStep>& steps = {});
 
 class RateLaw;
 
@@ -67,14 +73,18 @@ bool looksLikeSbml(std::string_view content);
 struct SbmlMechanism {
     std::vector<std::string> lines;      // "FROM TO k1*A", one per reaction in file order
     std::vector<std::string> stateNames; // the forms' species ids, state 1 first
+    // One step a reaction, in file order: its line, no reverse line (an SBML reaction goes one
+    // way), and the ligands its boundary-species products less its reactants change.
+    std::vector<ReactionStep> steps;
 };
 
 // Reads an SBML document whose reactions are each mass action between two enzyme forms (the
 // species that are not boundary species; the first listed is state 1), ligands being boundary
 // species. Raises InvalidLine with the element's line (or 1) and its id and reason for an
 // error libSBML reports, a reaction with other than one form on each side, a kinetic law that
-// is not mass action, a name that is neither a parameter nor a species, and a form that takes
-// part in no reaction.
+// is not mass action, a name that is neither a parameter nor a species, a ligand's
+// stoichiometry that is not a whole number from 0 to 1000, and a form that takes part in no
+// reaction.
 SbmlMechanism readSbml(std::string_view content);
 
 } // namespace lorimel

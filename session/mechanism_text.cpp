@@ -16,6 +16,7 @@ MechanismText readMechanismText(std::string_view content) {
         text.format = MechanismFormat::Sbml;
         text.lines = std::move(mechanism.lines);
         text.stateNames = std::move(mechanism.stateNames);
+        text.steps = std::move(mechanism.steps);
         return text;
     }
     text.lines = splitMechanismLines(content);

@@ -70,24 +70,34 @@ TEST(SbmlCli, ValuesFileSetsTheParametersOrIsRefused) {
         << missing.err.constData();
 }
 
+// A numbered file and a reaction file, whose steps go through the SBML form both ways.
 TEST(SbmlCli, WrittenModelReadsBackToTheSameBytes) {
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    const QString saved = directory.filePath("ordered.xml");
-    const CliRun printed = runCli({"--format", "sbml", exampleFile("rate_laws/ordered_bi_bi")});
-    const CliRun written =
-        runCli({"--format", "sbml", "-o", saved, exampleFile("rate_laws/ordered_bi_bi")});
-    ASSERT_EQ(printed.exitStatus, 0) << printed.err.constData();
-    ASSERT_EQ(written.exitStatus, 0) << written.err.constData();
-    EXPECT_EQ(readFile(saved), printed.out);
-    const CliRun again = runCli({"--format", "sbml", saved});
-    EXPECT_EQ(again.exitStatus, 0) << again.err.constData();
-    EXPECT_EQ(again.out, printed.out);
-    // Every mode reads it as its numbered twin.
-    EXPECT_EQ(runCli({"--show", "input", saved}).out,
-              runCli({"--show", "input", exampleFile("rate_laws/ordered_bi_bi")}).out);
-    EXPECT_EQ(runCli({"--rate-law", "P", saved}).out,
-              runCli({"--rate-law", "P", exampleFile("rate_laws/ordered_bi_bi")}).out);
+    for (const char* example : {"rate_laws/ordered_bi_bi", "reactions/ordered_bi_bi"}) {
+        SCOPED_TRACE(example);
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        const QString saved = directory.filePath("ordered.xml");
+        const CliRun printed = runCli({"--format", "sbml", exampleFile(example)});
+        const CliRun written = runCli({"--format", "sbml", "-o", saved, exampleFile(example)});
+        ASSERT_EQ(printed.exitStatus, 0) << printed.err.constData();
+        ASSERT_EQ(written.exitStatus, 0) << written.err.constData();
+        EXPECT_EQ(readFile(saved), printed.out);
+        const CliRun again = runCli({"--format", "sbml", saved});
+        EXPECT_EQ(again.exitStatus, 0) << again.err.constData();
+        EXPECT_EQ(again.out, printed.out);
+        // Every mode reads it as its numbered twin.
+        EXPECT_EQ(runCli({"--show", "input", saved}).out,
+                  runCli({"--show", "input", exampleFile(example)}).out);
+        EXPECT_EQ(runCli({"--rate-law", "P", saved}).out,
+                  runCli({"--rate-law", "P", exampleFile(example)}).out);
+    }
+    // The reaction file's product P leaves with EQ: a product of the step's forward reaction.
+    const QByteArray reactions =
+        runCli({"--format", "sbml", exampleFile("reactions/ordered_bi_bi")}).out;
+    const qsizetype forward = reactions.indexOf(R"(<reaction id="R5")");
+    const qsizetype products = reactions.indexOf("<listOfProducts>", forward);
+    EXPECT_LT(reactions.indexOf(R"(<speciesReference species="P")", products),
+              reactions.indexOf("</listOfProducts>", products));
 }
 
 TEST(SbmlCli, RateLawIsOneNetReaction) {

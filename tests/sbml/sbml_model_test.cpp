@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,101 @@ TEST(SbmlRoundTrip, KeepsLinesAndNames) {
     EXPECT_EQ(writeSbml(transitionsOf(again.lines), 4, again.stateNames, {}), namedDocument);
 }
 
+// The steps of a reaction file as SBML reads them back: one a line, each direction on its own
+// with the ligands it changes sorted by name (the reverse lists them in its own order).
+std::vector<ReactionStep> oneStepALine(const std::vector<ReactionStep>& steps,
+                                       std::size_t lineCount) {
+    std::vector<ReactionStep> directions(lineCount);
+    for (const ReactionStep& step : steps) {
+        directions[step.forwardLine] = {step.forwardLine, std::nullopt, step.ligands};
+        if (step.reverseLine) {
+            std::vector<LigandChange> reversed = step.ligands;
+            for (LigandChange& ligand : reversed)
+                ligand.change = -ligand.change;
+            directions[*step.reverseLine] = {*step.reverseLine, std::nullopt, reversed};
+        }
+    }
+    return directions;
+}
+
+std::vector<ReactionStep> byName(std::vector<ReactionStep> steps) {
+    for (ReactionStep& step : steps)
+        std::sort(step.ligands.begin(), step.ligands.end(),
+                  [](const LigandChange& a, const LigandChange& b) { return a.name < b.name; });
+    return steps;
+}
+
+// A reaction file written as SBML and read back gives the same lines and forms, and its steps
+// one direction a reaction: the example files, and steps with an activator (X), a product
+// formed twice and a ligand on both sides in different numbers (S).
+TEST(SbmlRoundTrip, ReactionFilesKeepTheirLinesAndSteps) {
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Case> cases{{"activator and stoichiometry", "E + S <=> ES : k1 k2\n"
+                                                            "ES <=> E + P : k3 k4\n"
+                                                            "ES + X -> E + 2 P + X : k5\n"
+                                                            "E + 2 S -> ES + S : k6\n"}};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LORIMEL_SOURCE_DIR "/examples/reactions")) {
+        if (entry.path().extension() != ".txt")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        cases.push_back({entry.path().filename().string(),
+                         std::string(std::istreambuf_iterator<char>(file), {})});
+    }
+    ASSERT_GE(cases.size(), 8U);
+    for (const Case& c : cases) {
+        const MechanismText text = readMechanismText(c.text);
+        ASSERT_EQ(text.format, MechanismFormat::Reactions) << c.name;
+        const std::string document =
+            writeSbml(transitionsOf(text.lines), static_cast<std::int32_t>(text.stateNames.size()),
+                      text.stateNames, {}, text.steps);
+        const MechanismText back = readMechanismText(document);
+        EXPECT_EQ(back.format, MechanismFormat::Sbml) << c.name;
+        EXPECT_EQ(back.lines, text.lines) << c.name;
+        EXPECT_EQ(back.stateNames, text.stateNames) << c.name;
+        EXPECT_EQ(byName(back.steps), byName(oneStepALine(text.steps, text.lines.size())))
+            << c.name;
+        // Read back, the steps write the same document again.
+        EXPECT_EQ(writeSbml(transitionsOf(back.lines),
+                            static_cast<std::int32_t>(back.stateNames.size()), back.stateNames, {},
+                            back.steps),
+                  document)
+            << c.name;
+    }
+}
+
+// The products a step adds: a ligand formed (P) or given back (S, the activator X), with the
+// count that balances the reactants; a ligand that only a product names is a species after the
+// others.
+TEST(SbmlWriter, StepsAddTheLigandsTheyForm) {
+    const TransitionList transitions = transitionsOf({"1 2 k1*S*S", "2 1 k2", "2 1 k3*X"});
+    const std::vector<ReactionStep> steps{{0, 1, {{"S", -1}}}, {2, std::nullopt, {{"P", 2}}}};
+    const std::string document = writeSbml(transitions, 2, {"E", "ES"}, {{"P", 0.5}}, steps);
+    // Each reaction's products, in order.
+    std::vector<std::string> products;
+    for (std::size_t at = document.find("<listOfProducts>"); at != std::string::npos;
+         at = document.find("<listOfProducts>", at + 1)) {
+        const std::size_t end = document.find("</listOfProducts>", at);
+        std::string names;
+        for (std::size_t ref = document.find("species=\"", at); ref < end;
+             ref = document.find("species=\"", ref + 1)) {
+            const std::size_t quote = document.find('"', ref + 9);
+            const std::size_t count = document.find("stoichiometry=\"", ref) + 15;
+            names += document.substr(ref + 9, quote - ref - 9) + ":" +
+                     document.substr(count, document.find('"', count) - count) + " ";
+        }
+        products.push_back(names);
+    }
+    EXPECT_EQ(products, (std::vector<std::string>{"ES:1 S:1 ", "E:1 S:1 ", "E:1 X:1 P:2 "}));
+    EXPECT_NE(document.find(R"(<species id="P" compartment="cell" initialConcentration="0.5")"),
+              std::string::npos);
+    EXPECT_LT(document.find(R"(<species id="X")"), document.find(R"(<species id="P")"));
+    EXPECT_THROW(writeSbml(transitions, 2, {}, {}, {{2, 3, {}}}), SbmlWriteError);
+}
+
 // A model of two forms E and EA and the ligand A, with `reactions` in its list of reactions.
 std::string modelWith(const std::string& reactions, const std::string& extraSpecies = "") {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -122,7 +221,8 @@ std::string modelWith(const std::string& reactions, const std::string& extraSpec
 }
 
 // A reaction with the given species references and MathML kinetic law; the first reaction of
-// modelWith begins on line 17 and its kinetic law on line 20.
+// modelWith begins on line 17, its reactants on line 18, its products on 19 and its kinetic law
+// on 20.
 std::string reaction(const std::string& id, const std::string& reactants,
                      const std::string& products, const std::string& law,
                      const std::string& reversible = "false") {
@@ -169,6 +269,30 @@ TEST(SbmlReader, ReadsMassActionSteps) {
                                           ci("E"))) +
                            back));
     EXPECT_EQ(squared.lines.front(), "1 2 k1*A*A");
+}
+
+// Each reaction is a step of its own: its products less its reactants among the ligands, in order
+// of first appearance, an unset stoichiometry counting 1 and a ligand that comes back as often
+// as it goes left out.
+TEST(SbmlReader, ReadsTheLigandsEachReactionChanges) {
+    const std::string unset = R"(<speciesReference species="X" constant="true"/>)";
+    const SbmlMechanism read = readSbml(modelWith(
+        reaction("on", ref("E") + ref("A", "2") + ref("X"), ref("EA") + ref("P") + unset,
+                 times(ci("k1") + ci("A") + ci("A") + ci("X") + ci("E"))) +
+            reaction("off", ref("EA") + ref("A", "0"), ref("E") + ref("A"),
+                     times(ci("k2") + ci("EA"))),
+        R"(      <species id="P" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+      <species id="X" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"));
+    EXPECT_EQ(read.lines, (std::vector<std::string>{"1 2 k1*A*A*X", "2 1 k2"}));
+    const std::vector<ReactionStep> expected{{0, std::nullopt, {{"A", -2}, {"P", 1}}},
+                                             {1, std::nullopt, {{"A", 1}}}};
+    EXPECT_EQ(read.steps, expected);
+    EXPECT_EQ(readMechanismText(modelWith(reaction("on", ref("E") + ref("A"), ref("EA"),
+                                                   times(ci("k1") + ci("A") + ci("E"))) +
+                                          back))
+                  .steps,
+              (std::vector<ReactionStep>{{0, std::nullopt, {{"A", -1}}}, {1, std::nullopt, {}}}));
 }
 
 TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
@@ -235,6 +359,37 @@ TEST(SbmlReader, RefusesWithTheElementItsLineAndTheReason) {
              R"(      <species id="k1" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
 )"),
          14, "libSBML reports an error: The <parameter> id 'k1' conflicts"},
+        {"ligand stoichiometry not whole",
+         modelWith(reaction("on", ref("E") + ref("A", "1.5"), ref("EA"),
+                            times(ci("k1") + ci("A") + ci("E"))) +
+                   back),
+         18, R"(reaction "on": the ligand "A" has the stoichiometry 1.5; a ligand's is a whole)"},
+        {"ligand stoichiometry negative",
+         modelWith(reaction("on", ref("E"), ref("EA") + ref("A", "-1"), times(ci("k1") + ci("E"))) +
+                   back),
+         19, R"(reaction "on": the ligand "A" has the stoichiometry -1)"},
+        // Each of the kinds of id fault that libSBML's own checks find, past the reader's.
+        {"metaid twice",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species metaid="m" id="B" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+      <species metaid="m" id="C" compartment="c" initialConcentration="1" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         12, "libSBML reports an error: The <species> metaid 'm' conflicts"},
+        {"species reference id of a reaction",
+         modelWith(
+             reaction(
+                 "on",
+                 R"(<speciesReference id="on" species="E" stoichiometry="1" constant="true"/>)",
+                 ref("EA"), times(ci("k1") + ci("E"))) +
+             back),
+         18, "libSBML reports an error: The <speciesReference> id 'on' conflicts"},
+        {"units of no unit",
+         modelWith(
+             reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,
+             R"(      <species id="B" compartment="c" initialConcentration="1" substanceUnits="nounit" hasOnlySubstanceUnits="false" boundaryCondition="true" constant="true"/>
+)"),
+         11, "libSBML reports an error: The subtanceUnits 'nounit'"},
         {"no compartment",
          modelWith(
              reaction("on", ref("E"), ref("EA"), times(ci("k1") + ci("E"))) + back,

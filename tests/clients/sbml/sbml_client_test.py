@@ -7,7 +7,8 @@ by walking their MathML, give the rate matrix of the enzyme forms; its steady st
 NumPy, equals the F of lorimel-cli's Python form at the reactions' rates (relative 1e-9). Read back by lorimel-cli, the
 model is written again with the same species, reactions and parameters. The rate law's model
 (--rate-law STEP --format sbml) is valid too, and its one kinetic law gives Etot times the v of
-the Python rate law.
+the Python rate law. Each reaction file of examples/reactions gives a valid model whose reactions
+change the ligands its steps change (products included), and which reads back to the same model.
 
 Usage: /usr/bin/python3 sbml_client_test.py LORIMEL_CLI EXAMPLES_DIR
 """
@@ -198,6 +199,57 @@ def check_rate_law(cli, mechanism, folder, values_path, chosen, mechanism_model)
         raise AssertionError(f"{name}: the kinetic law of {step} is {got}, Etot * v is {want}")
 
 
+def file_steps(path):
+    """Each direction of each step of a reaction file: the ligands it changes, by name."""
+    directions = []
+    for line in open(path).read().splitlines():
+        line = line.split("#")[0].strip()
+        if not line or line.startswith("enzyme:"):
+            continue
+        arrow = "<=>" if "<=>" in line else "->"
+        left, right = line.split(":")[0].split(arrow)
+        change = {}
+        for side, sign in ((left, -1), (right, 1)):
+            for term in side.split("+"):
+                fields = term.split()
+                count, name = (int(fields[0]), fields[1]) if len(fields) == 2 else (1, fields[0])
+                change[name] = change.get(name, 0) + sign * count
+        directions.append(change)
+        if arrow == "<=>":
+            directions.append({name: -count for name, count in change.items()})
+    return directions
+
+
+def check_reactions(cli, mechanism, folder):
+    """A reaction file's model: valid, each reaction changing the ligands its step changes."""
+    name = os.path.splitext(os.path.basename(mechanism))[0]
+    written = os.path.join(folder, name + ".reactions.xml")
+    run([cli, "--format", "sbml", mechanism, "-o", written])
+    model = read_document(written)
+    ligands = {s.getId() for s in model.getListOfSpecies() if s.getBoundaryCondition()}
+    changes = []
+    for reaction in model.getListOfReactions():
+        change = {}
+        for side, sign in ((reaction.getListOfReactants(), -1), (reaction.getListOfProducts(), 1)):
+            for reference in side:
+                if reference.getSpecies() in ligands:
+                    change[reference.getSpecies()] = (change.get(reference.getSpecies(), 0) +
+                                                      sign * reference.getStoichiometry())
+        changes.append({ligand: count for ligand, count in change.items() if count != 0})
+    expected = [{ligand: count for ligand, count in direction.items()
+                 if ligand in ligands and count != 0} for direction in file_steps(mechanism)]
+    if changes != expected:
+        raise AssertionError(f"{name}: the reactions change {changes}, the steps {expected}")
+    if not any(count > 0 for change in changes for count in change.values()):
+        raise AssertionError(f"{name}: no reaction forms a ligand")
+    # Read back, the model is written again with the same products.
+    again = os.path.join(folder, name + ".reactions.again.xml")
+    run([cli, "--format", "sbml", written, "-o", again])
+    if structure(read_document(again)) != structure(model):
+        raise AssertionError(f"{name}: the round trip changes the model")
+    return len(changes)
+
+
 def main():
     # libSBML may hand a long sum as nested binary sums: deep for the recursive evaluation.
     sys.setrecursionlimit(100000)
@@ -213,7 +265,14 @@ def main():
         for mechanism in mechanisms:
             forms = check(cli, mechanism, folder, rng)
             print(f"{os.path.relpath(mechanism, examples)}: {forms} forms, valid, F and v match")
-    print(f"{len(mechanisms)} mechanisms")
+        # Reaction files keep their steps: their products are the model's too.
+        reactions = sorted(glob.glob(os.path.join(examples, "reactions", "*.txt")))
+        if not reactions:
+            raise AssertionError(f"no reaction files in {examples}/reactions")
+        for mechanism in reactions:
+            count = check_reactions(cli, mechanism, folder)
+            print(f"{os.path.relpath(mechanism, examples)}: {count} reactions, valid, steps kept")
+    print(f"{len(mechanisms)} mechanisms, {len(reactions)} reaction files")
 
 
 if __name__ == "__main__":
