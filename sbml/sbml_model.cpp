@@ -1,5 +1,7 @@
 #include "sbml_model.h"
 
+#include "model/implied_steps.h"
+
 #include "model/line_error.h"
 #include "model/rate_field.h"
 #include "rate_law/rate_law.h"
@@ -418,8 +420,12 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values,
-                      const std::vector<ReactionStep>& steps) {
+                      const std::vector<ReactionStep>& fileSteps) {
     RateVariables variables = readRateVariables(transitions);
+    // A numbered file's products follow from its lines back, so that its model reads back with
+    // the same velocity of every species.
+    const std::vector<ReactionStep> steps =
+        fileSteps.empty() ? impliedSteps(transitions, variables) : fileSteps;
     const std::vector<LineStep> lineSteps = lineStepsOf(steps, transitions.size());
     const std::unordered_map<std::string, std::uint32_t> ligandIndex =
         addFormedLigands(variables, steps);

@@ -46,9 +46,10 @@ SbmlNames sbmlNames(const TransitionList& transitions, std::int32_t stateCount,
 // `values` by the file's names, else 1. With `steps` (where the file keeps them), a reaction's
 // products also hold each ligand as often as its reactants do plus its step's change (forward
 // for the step's forward line, negated for its reverse) where that is above 0, and a ligand
-// that only products name is a boundary species after the others; without steps a reaction's
-// only product is its form. Raises SbmlWriteError for a mechanism without forms or a step
-// whose line is none of `transitions`, and InvalidRateField for a malformed rate field.
+// that only products name is a boundary species after the others; without steps (a numbered
+// file) they are the steps its lines imply (model/implied_steps.h). Raises SbmlWriteError for a
+// mechanism without forms or a step whose line is none of `transitions`, and InvalidRateField for a
+// malformed rate field.
 std::string writeSbml(const TransitionList& transitions, std::int32_t stateCount,
                       const std::vector<std::string>& stateNames, const SbmlValues& values,
                       const std::vector<ReactionStep>& steps = {});

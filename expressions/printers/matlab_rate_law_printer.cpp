@@ -124,8 +124,8 @@ std::string subject(const StepSelection& selection) {
     if (!selection.formingSteps.empty())
         return "the formation of species " + commentText(selection.species) + " (" +
                formingStepsText(selection) +
-               (selection.formingSteps.size() == 1 ? ", its" : ", each its") +
-               " forward line's rate less its reverse line's)";
+               "; a step's net rate is its forward line's rate, less its reverse line's where it "
+               "has one)";
     if (!selection.species.empty())
         return "the formation of species " + commentText(selection.species) + " (the net flux " +
                describeSteps(selection) + ")";

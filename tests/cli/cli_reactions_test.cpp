@@ -3,6 +3,7 @@
 #include "tests/common/cli_run.h"
 #include "tests/common/example_file.h"
 #include "tests/common/read_file.h"
+#include "tests/common/without_comments.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,15 +12,6 @@
 
 namespace lorimel {
 namespace {
-
-// The lines of a rate law that are not comments: its coefficients, whatever the comments name.
-QByteArray withoutComments(const QByteArray& text) {
-    QByteArray kept;
-    for (const QByteArray& line : text.split('\n'))
-        if (!line.trimmed().startsWith('%'))
-            kept += line + '\n';
-    return kept;
-}
 
 struct TwinCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include "tests/common/cli_run.h"
 #include "tests/common/example_file.h"
 #include "tests/common/read_file.h"
+#include "tests/common/without_comments.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,11 +86,12 @@ TEST(SbmlCli, WrittenModelReadsBackToTheSameBytes) {
         const CliRun again = runCli({"--format", "sbml", saved});
         EXPECT_EQ(again.exitStatus, 0) << again.err.constData();
         EXPECT_EQ(again.out, printed.out);
-        // Every mode reads it as its numbered twin.
+        // Every mode reads it as its numbered twin, with the same rate law of P: the products
+        // written follow from the numbered lines back. Its comments name the model's steps.
         EXPECT_EQ(runCli({"--show", "input", saved}).out,
                   runCli({"--show", "input", exampleFile(example)}).out);
-        EXPECT_EQ(runCli({"--rate-law", "P", saved}).out,
-                  runCli({"--rate-law", "P", exampleFile(example)}).out);
+        EXPECT_EQ(withoutComments(runCli({"--rate-law", "P", saved}).out),
+                  withoutComments(runCli({"--rate-law", "P", exampleFile(example)}).out));
     }
     // The reaction file's product P leaves with EQ: a product of the step's forward reaction.
     const QByteArray reactions =
