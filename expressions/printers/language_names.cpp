@@ -120,6 +120,20 @@ bool isPythonIdentifier(std::string_view name) {
            std::all_of(name.begin(), name.end(), isIdentifierCharacter) && !isPythonKeyword(name);
 }
 
+namespace {
+
+// `base`, or `base` with _2, _3 ... appended, clear of the file's other names and of earlier
+// suggestions, all in `taken`, which then holds it too.
+std::string freshSuggestion(const std::string& base, std::set<std::string, std::less<>>& taken) {
+    std::string suggestion = base;
+    for (int copy = 2; taken.count(suggestion) != 0; ++copy)
+        suggestion = base + "_" + std::to_string(copy);
+    taken.insert(suggestion);
+    return suggestion;
+}
+
+} // namespace
+
 std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,
                                             OutputLanguage language) {
     if (language == OutputLanguage::Matlab)
@@ -137,13 +151,8 @@ std::vector<ScriptNameProblem> nameProblems(const TransitionList& transitions,
         if ((isPythonIdentifier(name) && !isOwnName(name, language)) ||
             !reported.insert(name).second)
             continue;
-        const std::string base = pythonSpelling(name, language);
-        std::string suggestion = base;
-        // Keep clear of the file's other names and of earlier suggestions.
-        for (int copy = 2; taken.count(suggestion) != 0; ++copy)
-            suggestion = base + "_" + std::to_string(copy);
-        taken.insert(suggestion);
-        problems.push_back({std::string(name), pythonReason(name, language), suggestion});
+        problems.push_back({std::string(name), pythonReason(name, language),
+                            freshSuggestion(pythonSpelling(name, language), taken)});
     }
     return problems;
 }
@@ -164,13 +173,8 @@ std::vector<ScriptNameProblem> nameProblems(const RateVariables& rates, OutputLa
             concentrationNameReason(name, language, bothKinds);
         if (!reason || !reported.insert(name).second)
             return;
-        const std::string base = concentrationSpelling(name, language);
-        std::string suggestion = base;
-        // Keep clear of the file's other names and of earlier suggestions.
-        for (int copy = 2; taken.count(suggestion) != 0; ++copy)
-            suggestion = base + "_" + std::to_string(copy);
-        taken.insert(suggestion);
-        problems.push_back({name, *reason, suggestion});
+        problems.push_back(
+            {name, *reason, freshSuggestion(concentrationSpelling(name, language), taken)});
     };
     for (const std::string& name : rates.constants)
         check(name);
