@@ -70,15 +70,15 @@ public:
 // text names a species. A species P comes to the steps whose lines carry it: where the lines
 // from a to b carry P^e (binding it) and those from b to a do not, P forms at e times the net
 // flux from b to a. Raises StepSelectionError for a malformed STEP, an unknown state, a step the
-// file does not hold, a species no line carries, and a step that carries the species both ways
-// or on some of its parallel lines only.
+// file does not hold, a species no line carries or only lines from a state to itself do, a
+// species of a mechanism of one state, and a step that carries the species both ways or on some
+// of its parallel lines only.
 //
 // Where the file keeps its `steps`, a species comes to the steps that change it instead: each
 // forms it at change times its forward line's rate less its reverse line's, so that two steps
 // joining the same two forms stay apart and a product a one-way step releases has a velocity.
 // Raises StepSelectionError there for a species neither a line nor a step names, for one that
-// no step changes (an activator forms nothing), and for a mechanism of one form. FROM:TO selections
-// stay link fluxes.
+// no step changes (an activator forms nothing). FROM:TO selections stay link fluxes.
 StepSelection selectSteps(std::string_view text, const MechanismGraph& graph,
                           const TransitionList& transitions, const RateVariables& variables,
                           std::span<const ReactionStep> steps = {});
