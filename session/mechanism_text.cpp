@@ -37,10 +37,11 @@ std::string lineFaultReason(const LineFault& fault, const MechanismText& text) {
     if (isReactionFile({text.lines[index]}))
         return fault.reason() + ": the line is a step of a reaction file, but the file's first "
                                 "line is a numbered one, and a file holds lines of one format";
-    // A file that begins as numbered lines is one with a wrong line, told as such.
+    // A file that begins as numbered lines is one with a wrong line, and one of empty lines
+    // alone is of no format: both keep the numbered format's reason.
     const auto first = std::find_if(text.lines.begin(), text.lines.end(),
                                     [](const std::string& line) { return !line.empty(); });
-    if (first != text.lines.end() && beginsAsNumberedLine(*first))
+    if (first == text.lines.end() || beginsAsNumberedLine(*first))
         return fault.reason();
     return fault.reason() +
            ", and the line is no step of a reaction file either: " + std::string(formatsExpected());

@@ -39,8 +39,9 @@ struct MechanismText {
 MechanismText readMechanismText(std::string_view content);
 
 // The reason to give for `fault`, raised where `text`'s numbered lines were read. A file whose
-// first line begins as a numbered line (with a state number) keeps the fault's reason; one that
-// does not is of neither format, and the reason adds what each format expects. A step among
+// first line that is not empty begins as a numbered line (with a state number), or that has no
+// such line, keeps the fault's reason; one that does not is of neither format, and the reason
+// adds what each format expects. A step among
 // numbered lines is told that a file holds one format.
 std::string lineFaultReason(const LineFault& fault, const MechanismText& text);
 

@@ -95,6 +95,7 @@ TEST(CliReactions, ALineOfNeitherFormatSaysWhatEachFormatExpects) {
         {"E + A = EA : k1 k2\n", "1: the from-state \"E\" is not a number" + neither},
         {"# a comment\n1 2 k1\n", "1: the from-state \"#\" is not a number" + neither},
         {"1 2 k1\nhello world\n", "2: the from-state \"hello\" is not a number\n"},
+        {"\n\n", "1: the line is empty\n"},
         {"1 2 k1\nE + A <=> EA : k1 k2\n",
          "2: the from-state \"E\" is not a number: the line is a step of a reaction file, but "
          "the file's first line is a numbered one, and a file holds lines of one format\n"},
