@@ -43,7 +43,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         return exitUsage;
     }
 
-    const NamedMechanism named{mechanism.stateNames, mechanism.steps};
+    const NamedMechanism named{mechanism.stateNames, mechanism.steps, transitions};
     std::optional<RateLaw> law;
     try {
         law.emplace(transitions, stateCount, variables, selection);
@@ -98,7 +98,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
             if (language == OutputLanguage::Matlab)
                 writeMatlabRateLaw(*law, transitions, sink, named);
             else
-                writeRateLaw(*law, language, options.form.wholeDocument, sink);
+                writeRateLaw(*law, language, options.form.wholeDocument, sink, named);
         });
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);

@@ -120,10 +120,10 @@ std::string describeSteps(const StepSelection& selection) {
     return text;
 }
 
-std::string subject(const StepSelection& selection) {
+std::string subject(const StepSelection& selection, const NamedMechanism& named) {
     if (!selection.formingSteps.empty())
         return "the formation of species " + commentText(selection.species) + " (" +
-               formingStepsText(selection) +
+               formingStepsText(selection, named) +
                "; a step's net rate is its forward line's rate, less its reverse line's where it "
                "has one)";
     if (!selection.species.empty())
@@ -199,7 +199,7 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
                  const RateLawNames& names, const std::vector<std::string>& constants,
                  const std::vector<std::string>& species, const NamedMechanism& named) {
     writer.line("function [v N D] = RateLaw(K, C)");
-    writer.comment("Steady-state velocity of " + subject(law.selection()) +
+    writer.comment("Steady-state velocity of " + subject(law.selection(), named) +
                    ", per unit of total enzyme: v = N/D.");
     writer.comment("K(i) is the rate constant of line i of the mechanism file; a name on several "
                    "lines takes the value of its first line.");

@@ -3,11 +3,10 @@
 #include "rate_law/rate_law.h"
 
 #include "expressions/byte_sink.h"
-#include "model/reaction_step.h"
 #include "model/transition.h"
+#include "rate_law_names.h"
 
 #include <cstddef>
-#include <span>
 #include <string>
 
 namespace lorimel {
@@ -26,10 +25,6 @@ inline constexpr std::size_t octaveFunctionTerms = 1000000;
 //
 // Where the file keeps its steps and names its forms (`named`), the comment also says which
 // step each line comes from and which state is which form; a numbered file has neither.
-struct NamedMechanism {
-    std::span<const std::string> stateNames; // by state - 1
-    std::span<const ReactionStep> steps;
-};
 void writeMatlabRateLaw(const RateLaw& law, const TransitionList& transitions, ByteSink& sink,
                         const NamedMechanism& named = {});
 

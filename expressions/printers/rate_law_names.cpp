@@ -1,9 +1,13 @@
 #include "rate_law_names.h"
 
 #include "expressions/script_names.h"
+#include "model/rate_field.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace lorimel {
 
@@ -86,7 +90,59 @@ RateLawNames rateLawNames(const RateLaw& law) {
     return names;
 }
 
-std::string formingStepsText(const StepSelection& selection) {
+namespace {
+
+// The ligands of a rate field and how often each stands in it, in the order written.
+std::vector<std::pair<std::string, std::int32_t>> ligandCounts(const Transition& transition) {
+    std::vector<std::pair<std::string, std::int32_t>> counts;
+    for (std::string_view species : parseRateField(transition.rateName, 0).species) {
+        const auto listed = std::find_if(counts.begin(), counts.end(),
+                                         [&](const auto& count) { return count.first == species; });
+        if (listed == counts.end())
+            counts.emplace_back(std::string(species), 1);
+        else
+            ++listed->second;
+    }
+    return counts;
+}
+
+std::string sideText(const std::string& form,
+                     const std::vector<std::pair<std::string, std::int32_t>>& ligands) {
+    std::string text = form;
+    for (const auto& [name, count] : ligands)
+        if (count > 0)
+            text += " + " + (count > 1 ? std::to_string(count) + " " : std::string()) + name;
+    return text;
+}
+
+// The step as a reaction between its forms, as the file writes it: `EAB <=> EQ + P`. Its right
+// side holds what the forward line consumes, changed as the step changes it.
+std::string stepText(const ReactionStep& step, const NamedMechanism& named) {
+    const Transition& forward = named.transitions[step.forwardLine];
+    const std::span<const std::string> stateNames = named.stateNames;
+    auto formName = [&](std::int32_t state) {
+        return state >= 1 && std::size_t(state) <= stateNames.size()
+                   ? stateNames[std::size_t(state) - 1]
+                   : std::to_string(state);
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> left = ligandCounts(forward);
+    std::vector<std::pair<std::string, std::int32_t>> right = left;
+    for (const LigandChange& ligand : step.ligands) {
+        const auto listed = std::find_if(right.begin(), right.end(), [&](const auto& count) {
+            return count.first == ligand.name;
+        });
+        if (listed == right.end())
+            right.emplace_back(ligand.name, ligand.change);
+        else
+            listed->second += ligand.change;
+    }
+    return sideText(formName(forward.fromState), left) + (step.reverseLine ? " <=> " : " -> ") +
+           sideText(formName(forward.toState), right);
+}
+
+} // namespace
+
+std::string formingStepsText(const StepSelection& selection, const NamedMechanism& named) {
     if (selection.formingSteps.empty())
         return {};
     std::string text =
@@ -101,6 +157,9 @@ std::string formingStepsText(const StepSelection& selection) {
         if (size != 1)
             text += std::to_string(size) + " x ";
         text += "step " + std::to_string(forming.step + 1);
+        if (forming.step < named.steps.size() && !named.stateNames.empty() &&
+            named.steps[forming.step].forwardLine < named.transitions.size())
+            text += " (" + stepText(named.steps[forming.step], named) + ")";
     }
     return text;
 }

@@ -2,7 +2,11 @@
 
 #include "rate_law/rate_law.h"
 
+#include "model/reaction_step.h"
+#include "model/transition.h"
+
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +32,18 @@ struct RateLawNames {
 
 RateLawNames rateLawNames(const RateLaw& law);
 
+// What a file that keeps its steps says beyond its numbered lines, for the printed comments:
+// the forms' names and the steps. Empty for a numbered file.
+struct NamedMechanism {
+    std::span<const std::string> stateNames; // by state - 1
+    std::span<const ReactionStep> steps;
+    std::span<const Transition> transitions; // the numbered lines the steps index
+};
+
 // The steps a species selection of a file with steps comes to, for the printed comments: "the
-// net rate of step 2" or "the net rates of step 1 - 2 x step 3", each step numbered in the
-// file's order and weighted by the species' change in it. Empty for a selection of link fluxes.
-std::string formingStepsText(const StepSelection& selection);
+// net rate of step 2 (EA + B <=> EAB)" or "the net rates of step 1 (...) - 2 x step 3 (...)",
+// each step numbered in the file's order, weighted by the species' change in it, and written as
+// a reaction between its forms where `named` names them. Empty for a selection of link fluxes.
+std::string formingStepsText(const StepSelection& selection, const NamedMechanism& named);
 
 } // namespace lorimel

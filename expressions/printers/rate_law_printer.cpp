@@ -42,10 +42,10 @@ std::vector<std::string> coefficientPieces(const RateLaw& law, const Coefficient
     return pieces;
 }
 
-std::string subject(const StepSelection& selection) {
+std::string subject(const StepSelection& selection, const NamedMechanism& named) {
     if (!selection.formingSteps.empty())
         return "the formation of species " + pythonStringLiteral(selection.species) + " (" +
-               formingStepsText(selection) + ")";
+               formingStepsText(selection, named) + ")";
     std::string steps;
     for (std::size_t k = 0; k < selection.steps.size(); ++k) {
         const SelectedStep& step = selection.steps[k];
@@ -60,7 +60,7 @@ std::string subject(const StepSelection& selection) {
 }
 
 // The Python and SymPy forms: assignments of the names, the coefficients, N, D and v.
-void writePython(const RateLaw& law, bool sympy, ScriptWriter& out) {
+void writePython(const RateLaw& law, bool sympy, const NamedMechanism& named, ScriptWriter& out) {
     const RateLawNames names = rateLawNames(law);
     const std::string indent = sympy ? "" : "    ";
     Spelled text{PolynomialText(pythonPolynomials), {}, {}};
@@ -78,7 +78,7 @@ void writePython(const RateLaw& law, bool sympy, ScriptWriter& out) {
                                    ? *names.species[s]
                                    : "C[" + std::to_string(law.species()[s].concentration) + "]");
 
-    const std::string what = "Steady-state velocity of " + subject(law.selection()) +
+    const std::string what = "Steady-state velocity of " + subject(law.selection(), named) +
                              ", per unit of total enzyme, written by lorimel-cli";
     if (sympy) {
         out << "\"\"\"" << what
@@ -153,7 +153,8 @@ bool isTopLevelSum(std::string_view text) {
     return false;
 }
 
-void writeLatex(const RateLaw& law, bool wholeDocument, ScriptWriter& out) {
+void writeLatex(const RateLaw& law, bool wholeDocument, const NamedMechanism& named,
+                ScriptWriter& out) {
     Spelled text{PolynomialText(latexPolynomials), {}, {}};
     for (const RateLawConstant& constant : law.constants())
         text.constants.push_back(latexName(constant.name));
@@ -162,7 +163,7 @@ void writeLatex(const RateLaw& law, bool wholeDocument, ScriptWriter& out) {
     if (wholeDocument)
         out << "\\documentclass{article}\n\\usepackage{amsmath}\n\\allowdisplaybreaks\n"
                "\\begin{document}\n";
-    out << "% Steady-state velocity of " << subject(law.selection())
+    out << "% Steady-state velocity of " << subject(law.selection(), named)
         << ", per unit of total enzyme, written by lorimel-cli.\n\\begin{align*}\nv &= "
            "\\frac{N}{D} \\\\\n";
     for (const auto& [sum, name] :
@@ -204,12 +205,13 @@ std::size_t latexTermCount(const RateLaw& law) {
     return law.numerator().totalTerms() + law.denominator().totalTerms();
 }
 
-void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink) {
+void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink,
+                  const NamedMechanism& named) {
     ScriptWriter out(sink);
     if (language == OutputLanguage::Latex)
-        writeLatex(law, wholeDocument, out);
+        writeLatex(law, wholeDocument, named, out);
     else
-        writePython(law, language == OutputLanguage::Sympy, out);
+        writePython(law, language == OutputLanguage::Sympy, named, out);
     out.flush();
 }
 

@@ -4,6 +4,7 @@
 #include "language_names.h"
 #include "model/transition.h"
 #include "rate_law/rate_law.h"
+#include "rate_law_names.h"
 
 #include <cstddef>
 
@@ -20,8 +21,10 @@ namespace lorimel {
 //   document), names by latexName and concentrations as [A]; more than mostLatexTerms terms in
 //   all is refused by the caller (latexTermCount).
 // The coefficients are factored as in the MATLAB function and written by the same
-// PolynomialText in each language's spelling.
-void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink);
+// PolynomialText in each language's spelling. Where the file keeps its steps (`named`), the
+// first comment writes the steps a species' velocity comes to as reactions of the named forms.
+void writeRateLaw(const RateLaw& law, OutputLanguage language, bool wholeDocument, ByteSink& sink,
+                  const NamedMechanism& named = {});
 
 inline constexpr std::size_t rateLawTermsPerStatement = 1000;
 inline constexpr std::size_t mostLatexTerms = 1000;

@@ -213,6 +213,36 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, "lorimel-cli: --rate-law: no line carries the species \"Q\"\n"}),
     [](const testing::TestParamInfo<SpeciesCase>& param) { return std::string(param.param.name); });
 
+// The rate law's first comment writes the steps a species comes to as reactions of the forms,
+// in MATLAB and in the other languages alike.
+TEST(CliReactions, TheRateLawNamesTheStepsItComesToAsReactions) {
+    const struct {
+        const char* text;
+        const char* species;
+        const char* steps;
+    } cases[] = {
+        {"E + A <=> EA : k1 k2\nEA + B <=> EAB : k3 k4\nEAB -> E + P + Q : k5\n", "Q",
+         "(the net rate of step 3 (EAB -> E + P + Q)"},
+        {"E + 2 S <=> ES2 : k1 k2\nES2 + X -> E + S + X + P : k3\n", "S",
+         "(the net rates of -2 x step 1 (E + 2 S <=> ES2) + step 2 (ES2 + X -> E + X + S + P)"},
+    };
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mechanism.txt"));
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        for (const char* language : {"matlab", "python", "latex"}) {
+            const CliRun run = runCli({QStringLiteral("--rate-law"), QLatin1String(c.species),
+                                       QStringLiteral("--format"), QLatin1String(language), path});
+            EXPECT_EQ(run.exitStatus, 0) << run.err.constData();
+            const QByteArray joined = run.out.left(400).replace("\n%   ", " ");
+            EXPECT_TRUE(joined.contains(c.steps)) << language << ": " << joined.constData();
+        }
+    }
+}
+
 TEST(CliReactions, TheRateLawOfASpeciesAsSbmlConsumesWhatItsStepsConsume) {
     // Two-state Michaelis-Menten: S is consumed, P formed. The dead-end inhibitor's I binds on
     // no cycle, so it stays a modifier; a one-way step's product is declared though no line
