@@ -36,8 +36,8 @@ int parametersCommand(const CliOptions& options, OpenedMechanism& mechanism, std
     const std::string step = options.parametersStep->toLocal8Bit().toStdString();
     StepSelection selection;
     try {
-        selection = selectSteps(step, workspace.mechanismGraph, transitions, variables,
-                                mechanism.steps);
+        selection =
+            selectSteps(step, workspace.mechanismGraph, transitions, variables, mechanism.steps);
     } catch (const StepSelectionError& error) {
         report(err, std::string("lorimel-cli: --parameters: ") + error.what() + "\n");
         return exitUsage;
@@ -63,8 +63,7 @@ int parametersCommand(const CliOptions& options, OpenedMechanism& mechanism, std
             return exitUsage;
         }
         const std::string text = kineticParametersText(*law, parameters);
-        return writePrintedOutput(options, out, err,
-                                  [&](ByteSink& sink) { sink.write(text); });
+        return writePrintedOutput(options, out, err, [&](ByteSink& sink) { sink.write(text); });
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     }

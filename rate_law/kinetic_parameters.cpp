@@ -151,8 +151,8 @@ LatticeSolutions solveOverIntegers(const std::vector<IntVector>& columns, const 
         for (;;) {
             std::size_t smallest = n;
             for (std::size_t j = pivot; j < n; ++j) {
-                if (h[j][r] != 0 && (smallest == n || std::llabs(h[j][r]) <
-                                                          std::llabs(h[smallest][r])))
+                if (h[j][r] != 0 &&
+                    (smallest == n || std::llabs(h[j][r]) < std::llabs(h[smallest][r])))
                     smallest = j;
             }
             if (smallest == n)
@@ -272,7 +272,7 @@ std::vector<IntVector> nearbySolutions(LatticeSolutions solutions) {
 // `expected` (the term's own prefactor, V2 or V1/Keq); then the inhibition constants of the
 // first species, then the other constants in order.
 struct ProductCost {
-    const std::vector<int>& overall;   // by column: 0 for V1, 1 for V2, 2 for Keq, -1 else
+    const std::vector<int>& overall;       // by column: 0 for V1, 1 for V2, 2 for Keq, -1 else
     const std::vector<std::size_t>& order; // the columns in the order of the last rule
     std::array<std::int64_t, 3> expected{};
     std::int64_t distance(const IntVector& x) const {
@@ -329,8 +329,7 @@ public:
                     e /= g;
             }
         }
-        const auto lead =
-            std::find_if(v.begin(), v.end(), [](std::int64_t e) { return e != 0; });
+        const auto lead = std::find_if(v.begin(), v.end(), [](std::int64_t e) { return e != 0; });
         if (lead == v.end())
             return false;
         rows_.emplace_back(std::size_t(lead - v.begin()), std::move(v));
@@ -365,8 +364,7 @@ private:
     // The products of powers of the constants (all but `leftOut`) equal to `target`, the
     // preferred first (ProductCost, with the exponents `expected` of V1, V2 and Keq), each
     // as exponents by column, the constant of each column in `columnConstant`.
-    std::vector<IntVector> products(const FactorVector& target,
-                                    std::optional<std::size_t> leftOut,
+    std::vector<IntVector> products(const FactorVector& target, std::optional<std::size_t> leftOut,
                                     std::array<std::int64_t, 3> expected,
                                     std::vector<std::size_t>& columnConstant);
     void findHaldane();
@@ -443,9 +441,8 @@ Monomial without(const Monomial& monomial, std::uint32_t species) {
 
 Monomial with(const Monomial& monomial, std::uint32_t species) {
     Monomial result = monomial;
-    const auto at = std::find_if(result.begin(), result.end(), [&](const VariablePower& f) {
-        return f.variable >= species;
-    });
+    const auto at = std::find_if(result.begin(), result.end(),
+                                 [&](const VariablePower& f) { return f.variable >= species; });
     if (at != result.end() && at->variable == species)
         ++at->power;
     else
@@ -464,7 +461,8 @@ void ParameterFinder::addReactantConstants(const Monomial& side, const Monomial&
     for (const VariablePower& reactant : side) {
         if (reactant.power != 1 || !whole)
             continue;
-        if (const std::optional<std::size_t> lacking = denominatorOf(without(side, reactant.variable)))
+        if (const std::optional<std::size_t> lacking =
+                denominatorOf(without(side, reactant.variable)))
             addConstant(KineticConstantKind::Michaelis, reactant.variable,
                         "K_" + law_.species()[reactant.variable].name,
                         denominatorRatio(*lacking, *whole));
@@ -587,9 +585,8 @@ void ParameterFinder::findHaldane() {
     if (!keq)
         return;
     std::vector<std::size_t> columnConstant;
-    const std::vector<IntVector> found =
-        products(factors_.ratio(parameters_.constants[*keq].definition), keq, {1, -1, 0},
-                 columnConstant);
+    const std::vector<IntVector> found = products(
+        factors_.ratio(parameters_.constants[*keq].definition), keq, {1, -1, 0}, columnConstant);
     if (found.empty())
         return;
     // The smallest first, then each that differs from it in a new direction.
@@ -625,7 +622,7 @@ void ParameterFinder::findCleland() {
             target.add(factors_.ratio(parameters_.constants[*v2].definition), 1);
         std::vector<std::size_t> columnConstant;
         const std::array<std::int64_t, 3> expected =
-            !reversible ? std::array<std::int64_t, 3>{0, 0, 0}
+            !reversible        ? std::array<std::int64_t, 3>{0, 0, 0}
             : term.productSide ? std::array<std::int64_t, 3>{1, 0, -1}
                                : std::array<std::int64_t, 3>{0, 1, 0};
         const std::vector<IntVector> found =
@@ -681,12 +678,18 @@ KineticParameters ParameterFinder::find() {
         for (const VariablePower& f : *side)
             onSide[f.variable] = true;
     }
+    // A power above 1 counts as squared where neither side's term has the species so often.
+    std::vector<std::uint32_t> sidePower(law_.species().size(), 1);
+    for (const Monomial* side : {&parameters_.substrates, &parameters_.products}) {
+        for (const VariablePower& f : *side)
+            sidePower[f.variable] = std::max(sidePower[f.variable], f.power);
+    }
     std::vector<bool> seen(law_.species().size(), false);
     bool squared = false;
     for (std::size_t i = 0; i < denominator.size(); ++i) {
         for (const VariablePower& f : denominator.monomial(i)) {
             seen[f.variable] = true;
-            squared = squared || f.power > 1;
+            squared = squared || f.power > sidePower[f.variable];
         }
     }
     for (std::uint32_t s = 0; s < seen.size(); ++s) {

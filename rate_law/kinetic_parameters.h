@@ -39,13 +39,13 @@ struct RationalValue {
 
 // What a kinetic constant stands for.
 enum class KineticConstantKind {
-    V1,          // the forward maximum velocity (per unit of enzyme, as v is)
-    V2,          // the reverse maximum velocity
-    Keq,         // the equilibrium constant
-    Michaelis,   // K_X of a substrate or a product
-    Inhibition,  // K_iX of a substrate or a product
-    Slope,       // K_is_X: the slope effect of a species of neither side
-    Intercept,   // K_ii_X: its intercept effect
+    V1,         // the forward maximum velocity (per unit of enzyme, as v is)
+    V2,         // the reverse maximum velocity
+    Keq,        // the equilibrium constant
+    Michaelis,  // K_X of a substrate or a product
+    Inhibition, // K_iX of a substrate or a product
+    Slope,      // K_is_X: the slope effect of a species of neither side
+    Intercept,  // K_ii_X: its intercept effect
 };
 
 // A ratio the rules also allow for a constant, and its value.
@@ -84,17 +84,18 @@ struct ClelandTerm {
 
 // Why a part of the nomenclature is missing or has lost its textbook meaning.
 enum class ParameterNote {
-    NoSubstrateTerm,  // the denominator has no term of all substrates: no V1, no K_X
-    NoProductTerm,    // it has no term of all products: no V2, no product K_X
-    NoConstantTerm,   // no constant term (as in ping-pong): the K_iX come from other terms
-    SquaredSpecies,   // a species stands squared in the denominator: not of Cleland's shape
-    SquaredReactant,  // a reactant stands squared in its side's numerator term: no K_X for it
+    NoSubstrateTerm, // the denominator has no term of all substrates: no V1, no K_X
+    NoProductTerm,   // it has no term of all products: no V2, no product K_X
+    NoConstantTerm,  // no constant term (as in ping-pong): the K_iX come from other terms
+    SquaredSpecies,  // a species stands in the denominator to a higher power than in N: not
+                     // of Cleland's shape
+    SquaredReactant, // a reactant stands squared in its side's numerator term: no K_X for it
 };
 
 // What the numerator allows.
 enum class ParametersOutcome {
-    Parameters,         // the fields below hold them
-    NoForwardTerm,      // the numerator has no positive term: the velocity has no V1
+    Parameters,          // the fields below hold them
+    NoForwardTerm,       // the numerator has no positive term: the velocity has no V1
     SeveralForwardTerms, // the positive terms span several concentration monomials
     SeveralReverseTerms, // the negative terms do
 };

@@ -49,11 +49,11 @@ std::string valueText(const RationalValue& value, const std::vector<std::string>
     if (isOne(value.denominator))
         return text;
     // A sum written bare needs parentheses before the division.
-    const bool bareSum =
-        (!value.numerator.factored || (value.numerator.content == 1 &&
-                                       value.numerator.factors.size() == 1 &&
-                                       value.numerator.factors.front().power == 1)) &&
-        !value.numerator.factors.empty() && value.numerator.factors.front().polynomial.size() > 1;
+    const bool bareSum = (!value.numerator.factored ||
+                          (value.numerator.content == 1 && value.numerator.factors.size() == 1 &&
+                           value.numerator.factors.front().power == 1)) &&
+                         !value.numerator.factors.empty() &&
+                         value.numerator.factors.front().polynomial.size() > 1;
     if (bareSum)
         text = "(" + text + ")";
     std::string bottom;
@@ -176,8 +176,9 @@ std::string noteText(ParameterNote note, const RateLaw& law, const KineticParame
                "inhibition constant is the constant term over a reactant's term; those given "
                "come from the terms of the other side.";
     case ParameterNote::SquaredSpecies:
-        return "A species stands squared in the denominator: the rate law is not of Cleland's "
-               "shape. The constants above are the ratios of coefficients they name, but "
+        return "A species stands in the denominator to a higher power than in the numerator: "
+               "the rate law is not of Cleland's shape. The constants above are the ratios of "
+               "coefficients they name, but "
                "V1 and V2 are no longer the velocities at saturation nor the K_X the "
                "concentrations of half saturation; a term no product of them equals keeps its "
                "ratio of coefficients.";
@@ -236,8 +237,7 @@ void addCleland(std::string& out, const RateLaw& law, const KineticParameters& p
             anyUnnamed = true;
             const std::string ratio =
                 "(" + name(term.ratio.top) + "/" + name(term.ratio.bottom) + ")";
-            const std::string prefix =
-                !reversible ? "" : term.productSide ? "V1/Keq*" : "V2*";
+            const std::string prefix = !reversible ? "" : term.productSide ? "V1/Keq*" : "V2*";
             text = prefix + ratio + (m.empty() ? "" : "*" + monomialText(m, species));
         }
         out += std::string(t == 0 ? "        " : "      + ") + text + "\n";
@@ -263,9 +263,8 @@ std::string constantProductText(const RateLaw& law, const KineticParameters& par
         return std::tuple(group, c.species.value_or(0), int(c.kind));
     };
     ConstantProduct ordered = product;
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
-        return place(a.first) < place(b.first);
-    });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const auto& a, const auto& b) { return place(a.first) < place(b.first); });
     std::vector<std::string> top;
     std::vector<std::string> bottom;
     for (const auto& [constant, exponent] : ordered) {

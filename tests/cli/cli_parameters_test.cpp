@@ -41,24 +41,24 @@ TEST_P(GoldenParameters, PrintedByteForByteAndSavedAsPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Textbook, GoldenParameters,
-    testing::Values(GoldenCase{"reactions/two_state_michaelis_menten", "P",
-                               "two_state_michaelis_menten"},
-                    GoldenCase{"rate_laws/ordered_uni_bi", "P", "ordered_uni_bi"},
-                    GoldenCase{"rate_laws/ordered_bi_bi", "P", "ordered_bi_bi"},
-                    GoldenCase{"rate_laws/ordered_bi_bi_irreversible", "4:1",
-                               "ordered_bi_bi_irreversible"},
-                    GoldenCase{"rate_laws/theorell_chance", "2:3", "theorell_chance"},
-                    GoldenCase{"rate_laws/ping_pong_bi_bi", "Q", "ping_pong_bi_bi"},
-                    GoldenCase{"rate_laws/random_bi_bi", "5:1,6:1", "random_bi_bi"},
-                    GoldenCase{"reactions/dead_end_inhibitor", "P", "dead_end_inhibitor"},
-                    GoldenCase{"reactions/substrate_inhibition", "P", "substrate_inhibition"}),
+    testing::Values(
+        GoldenCase{"reactions/two_state_michaelis_menten", "P", "two_state_michaelis_menten"},
+        GoldenCase{"rate_laws/ordered_uni_bi", "P", "ordered_uni_bi"},
+        GoldenCase{"rate_laws/ordered_bi_bi", "P", "ordered_bi_bi"},
+        GoldenCase{"rate_laws/ordered_bi_bi_irreversible", "4:1", "ordered_bi_bi_irreversible"},
+        GoldenCase{"rate_laws/theorell_chance", "2:3", "theorell_chance"},
+        GoldenCase{"rate_laws/ping_pong_bi_bi", "Q", "ping_pong_bi_bi"},
+        GoldenCase{"rate_laws/random_bi_bi", "5:1,6:1", "random_bi_bi"},
+        GoldenCase{"reactions/dead_end_inhibitor", "P", "dead_end_inhibitor"},
+        GoldenCase{"reactions/substrate_inhibition", "P", "substrate_inhibition"}),
     [](const testing::TestParamInfo<GoldenCase>& param) {
         return std::string(param.param.golden);
     });
 
 TEST(CliParameters, UsageErrorsExitTwoAndWriteNothing) {
     const QString path = exampleFile(QStringLiteral("rate_laws/ordered_bi_bi"));
-    const QString irreversible = exampleFile(QStringLiteral("rate_laws/ordered_bi_bi_irreversible"));
+    const QString irreversible =
+        exampleFile(QStringLiteral("rate_laws/ordered_bi_bi_irreversible"));
     const QByteArray seeHelp = "; see lorimel-cli --help\n";
     const QByteArray together = "lorimel-cli: --parameters prints the kinetic parameters; it does "
                                 "not go with --show, --directed, --verify, --rate-law or "
@@ -106,7 +106,8 @@ TEST(CliParameters, UsageErrorsExitTwoAndWriteNothing) {
          "product's, or the step TO:FROM)"},
     };
     for (const auto& c : steps) {
-        const CliRun outcome = runCli({QStringLiteral("--parameters"), QLatin1String(c.step), c.file});
+        const CliRun outcome =
+            runCli({QStringLiteral("--parameters"), QLatin1String(c.step), c.file});
         EXPECT_EQ(outcome.exitStatus, 2) << c.step;
         EXPECT_EQ(outcome.out, QByteArray());
         EXPECT_EQ(outcome.err, "lorimel-cli: --parameters: " + c.err + "\n");

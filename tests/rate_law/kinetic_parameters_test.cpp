@@ -28,9 +28,7 @@ struct Example {
     std::vector<ReactionStep> steps;
 };
 
-Example readExample(const std::string& name) {
-    std::vector<std::string> lines =
-        readMechanismLines(std::filesystem::path(LORIMEL_SOURCE_DIR "/examples/" + name + ".txt"));
+Example exampleOf(std::vector<std::string> lines) {
     Example e;
     if (isReactionFile(lines)) {
         ReactionMechanism reactions = readReactions(lines);
@@ -42,6 +40,11 @@ Example readExample(const std::string& name) {
     e.states = stateCount(e.transitions);
     e.variables = readRateVariables(e.transitions);
     return e;
+}
+
+Example readExample(const std::string& name) {
+    return exampleOf(
+        readMechanismLines(std::filesystem::path(LORIMEL_SOURCE_DIR "/examples/" + name + ".txt")));
 }
 
 RateLaw rateLawOf(const Example& e, std::string_view step) {
@@ -150,9 +153,20 @@ ConstantProduct named(const KineticParameters& p,
 }
 
 struct ExampleCase {
-    const char* file;
+    const char* file; // under examples/, or a name for `text`
     const char* step;
+    const char* text = nullptr; // a reaction file of its own, lines split at '\n'
 };
+
+Example exampleOf(const ExampleCase& c) {
+    if (!c.text)
+        return readExample(c.file);
+    std::vector<std::string> lines;
+    std::istringstream in(c.text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return exampleOf(lines);
+}
 
 // Every example with one velocity each; the reaction files by the species they form.
 const ExampleCase examples[] = {
@@ -175,12 +189,19 @@ const ExampleCase examples[] = {
     {"reactions/two_state_michaelis_menten", "P"},
     {"reactions/numbered/dead_end_inhibitor", "P"},
     {"reactions/numbered/substrate_inhibition", "P"},
+    // Three substrates; a squared substrate; an inhibitor of both forms (slope and intercept).
+    {"ordered_ter_bi", "P",
+     "E + A <=> EA : k1 k2\nEA + B <=> EAB : k3 k4\nEAB + C <=> EABC : k5 k6\n"
+     "EABC <=> EQ + P : k7 k8\nEQ <=> E + Q : k9 k10\n"},
+    {"two_a", "P", "E + 2 A <=> EA2 : k1 k2\nEA2 <=> E + P : k3 k4\n"},
+    {"mixed_inhibitor", "P",
+     "E + S <=> ES : k1 k2\nES -> E + P : k3\nE + I <=> EI : k4 k5\nES + I <=> ESI : k6 k7\n"},
 };
 
 class EveryExample : public testing::TestWithParam<ExampleCase> {};
 
 TEST_P(EveryExample, ConstantsAreTheirRatiosAndClelandsFormIsTheRateLaw) {
-    const Example e = readExample(GetParam().file);
+    const Example e = exampleOf(GetParam());
     const RateLaw law = rateLawOf(e, GetParam().step);
     const KineticParameters p = kineticParameters(law);
     const Algebra a(law);
@@ -208,8 +229,7 @@ TEST_P(EveryExample, ConstantsAreTheirRatiosAndClelandsFormIsTheRateLaw) {
             }
         }
         EXPECT_TRUE(found) << c.name;
-        EXPECT_TRUE(equal(a, valueFraction(a, c.value), ratioFraction(a, c.definition)))
-            << c.name;
+        EXPECT_TRUE(equal(a, valueFraction(a, c.value), ratioFraction(a, c.definition))) << c.name;
         for (const OtherDefinition& other : c.otherDefinitions) {
             EXPECT_TRUE(equal(a, valueFraction(a, other.value), ratioFraction(a, other.ratio)));
             EXPECT_FALSE(equal(a, valueFraction(a, other.value), valueFraction(a, c.value)))
@@ -218,7 +238,10 @@ TEST_P(EveryExample, ConstantsAreTheirRatiosAndClelandsFormIsTheRateLaw) {
     }
     // Each Haldane relation holds.
     if (const std::optional<std::size_t> keq = p.find(KineticConstantKind::Keq)) {
-        EXPECT_FALSE(p.haldane.empty());
+        // Without a K_X for a reactant bound twice, Keq may lack one.
+        const bool twice = std::find(p.notes.begin(), p.notes.end(),
+                                     ParameterNote::SquaredReactant) != p.notes.end();
+        EXPECT_TRUE(twice || !p.haldane.empty());
         for (const ConstantProduct& relation : p.haldane)
             EXPECT_TRUE(equal(a, productFraction(a, p, relation),
                               valueFraction(a, p.constants[*keq].value)))
@@ -249,8 +272,8 @@ TEST_P(EveryExample, ConstantsAreTheirRatiosAndClelandsFormIsTheRateLaw) {
             c = productFraction(a, p, *term.product);
         } else if (reversible && term.productSide) {
             const Fraction keq = constantValue(KineticConstantKind::Keq);
-            c = multiply(a, c,
-                         multiply(a, constantValue(KineticConstantKind::V1), {keq.bottom, keq.top}));
+            c = multiply(
+                a, c, multiply(a, constantValue(KineticConstantKind::V1), {keq.bottom, keq.top}));
         } else if (reversible) {
             c = multiply(a, c, constantValue(KineticConstantKind::V2));
         }
@@ -265,8 +288,8 @@ TEST_P(EveryExample, ConstantsAreTheirRatiosAndClelandsFormIsTheRateLaw) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, EveryExample, testing::ValuesIn(examples),
                          [](const testing::TestParamInfo<ExampleCase>& param) {
-                             std::string name = std::string(param.param.file) + "_" +
-                                                param.param.step;
+                             std::string name =
+                                 std::string(param.param.file) + "_" + param.param.step;
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
@@ -290,8 +313,7 @@ std::vector<std::string> constantNames(const KineticParameters& p) {
 }
 
 TEST(TextbookParameters, ReversibleMichaelisMenten) {
-    const RateLaw law =
-        rateLawOf(readExample("reactions/two_state_michaelis_menten"), "P");
+    const RateLaw law = rateLawOf(readExample("reactions/two_state_michaelis_menten"), "P");
     const KineticParameters p = kineticParameters(law);
     EXPECT_EQ(constantNames(p), (std::vector<std::string>{"V1", "V2", "Keq", "K_S", "K_P"}));
     EXPECT_TRUE(keqIs(law, p, {{"V1", 1}, {"K_P", 1}, {"V2", -1}, {"K_S", -1}}));
@@ -310,9 +332,8 @@ TEST(TextbookParameters, OrderedUniBi) {
 TEST(TextbookParameters, OrderedBiBiHaldaneRelationsThatHold) {
     const RateLaw law = rateLawOf(readExample("rate_laws/ordered_bi_bi"), "P");
     const KineticParameters p = kineticParameters(law);
-    EXPECT_EQ(constantNames(p),
-              (std::vector<std::string>{"V1", "V2", "Keq", "K_A", "K_B", "K_P", "K_Q", "K_iA",
-                                        "K_iB", "K_iP", "K_iQ"}));
+    EXPECT_EQ(constantNames(p), (std::vector<std::string>{"V1", "V2", "Keq", "K_A", "K_B", "K_P",
+                                                          "K_Q", "K_iA", "K_iB", "K_iP", "K_iQ"}));
     // Cleland's definitions: K_iA from the constant term, K_iB and K_iP from the terms of
     // three species.
     const RateLawNames names = rateLawNames(law);
@@ -326,13 +347,13 @@ TEST(TextbookParameters, OrderedBiBiHaldaneRelationsThatHold) {
     EXPECT_EQ(definition("K_iP"), "D_A_B/D_A_B_P");
     EXPECT_EQ(definition("K_iQ"), "D_1/D_Q");
     EXPECT_EQ(definition("K_A"), "D_B/D_A_B");
-    EXPECT_TRUE(keqIs(law, p,
-                      {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_iA", -1}, {"K_B", -1}}));
-    EXPECT_TRUE(keqIs(law, p,
-                      {{"V1", 2}, {"K_iP", 1}, {"K_Q", 1}, {"V2", -2}, {"K_A", -1}, {"K_iB", -1}}));
+    EXPECT_TRUE(
+        keqIs(law, p, {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_iA", -1}, {"K_B", -1}}));
+    EXPECT_TRUE(
+        keqIs(law, p, {{"V1", 2}, {"K_iP", 1}, {"K_Q", 1}, {"V2", -2}, {"K_A", -1}, {"K_iB", -1}}));
     // With V1/V2 to the first power it does not hold, nor does the ratio of the K_i alone.
-    EXPECT_FALSE(keqIs(law, p,
-                       {{"V1", 1}, {"K_iP", 1}, {"K_Q", 1}, {"V2", -1}, {"K_A", -1}, {"K_iB", -1}}));
+    EXPECT_FALSE(
+        keqIs(law, p, {{"V1", 1}, {"K_iP", 1}, {"K_Q", 1}, {"V2", -1}, {"K_A", -1}, {"K_iB", -1}}));
     EXPECT_FALSE(keqIs(law, p, {{"K_iP", 1}, {"K_iQ", 1}, {"K_iA", -1}, {"K_iB", -1}}));
     EXPECT_EQ(p.haldane.size(), 2u);
     // The eleven terms, each a product of the constants.
@@ -348,8 +369,8 @@ TEST(TextbookParameters, TheorellChanceHasNoTernaryTerms) {
     const KineticParameters p = kineticParameters(law);
     ASSERT_EQ(p.cleland.size(), 9u);
     EXPECT_EQ(constantProductText(law, p, *p.cleland.front().product), "V2*K_iA*K_B");
-    EXPECT_TRUE(keqIs(law, p,
-                      {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_iA", -1}, {"K_B", -1}}));
+    EXPECT_TRUE(
+        keqIs(law, p, {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_iA", -1}, {"K_B", -1}}));
 }
 
 TEST(TextbookParameters, PingPongBiBiHasNoConstantTerm) {
@@ -362,8 +383,8 @@ TEST(TextbookParameters, PingPongBiBiHasNoConstantTerm) {
     EXPECT_EQ(names.denominator[kia.definition.top.index], "D_P");
     EXPECT_EQ(names.denominator[kia.definition.bottom.index], "D_A_P");
     EXPECT_TRUE(keqIs(law, p, {{"K_iP", 1}, {"K_iQ", 1}, {"K_iA", -1}, {"K_iB", -1}}));
-    EXPECT_TRUE(keqIs(law, p,
-                      {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_A", -1}, {"K_iB", -1}}));
+    EXPECT_TRUE(
+        keqIs(law, p, {{"V1", 1}, {"K_P", 1}, {"K_iQ", 1}, {"V2", -1}, {"K_A", -1}, {"K_iB", -1}}));
 }
 
 TEST(TextbookParameters, IrreversibleHasNoReverseConstants) {
@@ -401,6 +422,12 @@ TEST(TextbookParameters, WhatIsNotDefined) {
         kineticParameters(rateLawOf(readExample("reactions/dead_end_inhibitor"), "P"));
     EXPECT_TRUE(deadEnd.find(KineticConstantKind::Slope, deadEnd.others.front()));
     EXPECT_FALSE(deadEnd.find(KineticConstantKind::Intercept, deadEnd.others.front()));
+    // A substrate bound twice has no K_X; A^2 in D is its own side's power, no squared species.
+    const KineticParameters twice = kineticParameters(rateLawOf(
+        exampleOf(std::vector<std::string>{"E + 2 A <=> EA2 : k1 k2", "EA2 <=> E + P : k3 k4"}),
+        "P"));
+    EXPECT_EQ(twice.notes, (std::vector<ParameterNote>{ParameterNote::SquaredReactant}));
+    EXPECT_FALSE(twice.find(KineticConstantKind::Michaelis, twice.substrates.front().variable));
 }
 
 } // namespace
