@@ -61,9 +61,10 @@ std::string valueText(const RationalValue& value, const std::vector<std::string>
     return text + "/" + (standsAlone(value.denominator) ? bottom : "(" + bottom + ")");
 }
 
+// The names --rate-law gives the coefficients, and a ratio written with them.
 class Namer {
 public:
-    Namer(const RateLaw& law) : names_(rateLawNames(law)) {}
+    explicit Namer(const RateLaw& law) : names_(rateLawNames(law)) {}
 
     const std::string& operator()(const CoefficientRef& ref) const {
         return ref.numerator ? names_.numerator[ref.index] : names_.denominator[ref.index];
@@ -221,8 +222,7 @@ void addCleland(std::string& out, const RateLaw& law, const KineticParameters& p
     out += "Cleland's form:\n";
     if (reversible) {
         const std::string products = monomialText(parameters.products, species);
-        out += "  v = V1*V2*(" + substrates + " - " +
-               (parameters.products.size() > 1 ? products : products) + "/Keq) / (\n";
+        out += "  v = V1*V2*(" + substrates + " - " + products + "/Keq) / (\n";
     } else {
         out += "  v = V1*" + substrates + " / (\n";
     }
@@ -275,17 +275,17 @@ std::string constantProductText(const RateLaw& law, const KineticParameters& par
     }
     if (!monomial.empty())
         top.push_back(monomialText(monomial, speciesNames(law)));
-    auto product_of = [](const std::vector<std::string>& items) {
+    auto productOf = [](const std::vector<std::string>& items) {
         std::string text;
         for (std::size_t i = 0; i < items.size(); ++i)
             text += (i > 0 ? "*" : "") + items[i];
         return text;
     };
-    std::string text = top.empty() ? "1" : product_of(top);
+    std::string text = top.empty() ? "1" : productOf(top);
     if (bottom.size() == 1)
         text += "/" + bottom.front();
     else if (bottom.size() > 1)
-        text += "/(" + product_of(bottom) + ")";
+        text += "/(" + productOf(bottom) + ")";
     return text;
 }
 
