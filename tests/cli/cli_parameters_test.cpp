@@ -85,6 +85,8 @@ TEST(CliParameters, UsageErrorsExitTwoAndWriteNothing) {
         {{"--directed", path}, together},
         {{"--show", "links", path}, together},
         {{"--diagram", "out.svg", path}, together},
+        {{"--parameters", "Q", path},
+         "lorimel-cli: --parameters is given more than once" + seeHelp},
     };
     for (const auto& c : cases) {
         const CliRun outcome =
