@@ -73,6 +73,16 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "times the concentrations of A and B. With --verify, check it "
                        "numerically instead."),
         QStringLiteral("STEP"));
+    const QCommandLineOption parametersOption(
+        QStringLiteral("parameters"),
+        QStringLiteral("Print the kinetic parameters of the velocity of STEP (as for "
+                       "--rate-law) in Cleland's nomenclature: V1, V2, Keq, the Michaelis "
+                       "constants K_X and inhibition constants K_iX of the substrates and "
+                       "products, K_is_X and K_ii_X of other species; each as the ratio of "
+                       "the rate law's coefficients that defines it and its value in the rate "
+                       "constants; then the Haldane relations and the rate law in these "
+                       "constants (Cleland's form)."),
+        QStringLiteral("STEP"));
     const QCommandLineOption diagramOption(
         QStringLiteral("diagram"),
         QStringLiteral("Draw the mechanism to OUT (.svg, .png or .dot): states as numbered "
@@ -81,7 +91,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "rate-constant name."),
         QStringLiteral("OUT"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
-                       verifyOption, rateLawOption, diagramOption});
+                       verifyOption, rateLawOption, parametersOption, diagramOption});
     addOutputFormOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
@@ -126,6 +136,23 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                                         "mechanism); it does not go with --show or --directed"),
                          parser);
         options.rateLawStep = parser.value(rateLawOption);
+    }
+    if (parser.isSet(parametersOption)) {
+        if (parser.isSet(showOption) || options.directed || options.verify || options.rateLawStep ||
+            parser.isSet(diagramOption))
+            return usage(QStringLiteral("--parameters prints the kinetic parameters; it does not "
+                                        "go with --show, --directed, --verify, --rate-law or "
+                                        "--diagram"),
+                         parser);
+        for (const char* form : {"format", "split", "data", "compact", "document", "values"})
+            if (parser.isSet(QLatin1String(form)))
+                return usage(QStringLiteral("--parameters prints its text for people only; "
+                                            "--%1 does not go with it")
+                                 .arg(QLatin1String(form)),
+                             parser);
+        if (parser.values(parametersOption).size() > 1)
+            return usage(QStringLiteral("--parameters is given more than once"), parser);
+        options.parametersStep = parser.value(parametersOption);
     }
     if (options.directed &&
         (options.shown == ShownText::Count || options.shown == ShownText::Patterns))

@@ -27,6 +27,9 @@ struct CliOptions {
     // --rate-law STEP: the velocity of STEP (FROM:TO, FROM:TO,FROM:TO or a species) as the
     // function RateLaw(K, C) instead of the script.
     std::optional<QString> rateLawStep;
+    // --parameters STEP: the kinetic parameters of the velocity of STEP (as for --rate-law) as
+    // text for people instead of the script.
+    std::optional<QString> parametersStep;
     // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
     std::optional<QString> diagramPath;
     // --format and the shapes: the language and shape of the script.

@@ -60,17 +60,23 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!mechanism)
         return exitFailure;
     // The input, links and kinetic texts show also a mechanism that cannot run, to a file too.
-    if ((needsRun(options.shown) || options.verify || options.rateLawStep || options.diagramPath) &&
+    if ((needsRun(options.shown) || options.verify || options.rateLawStep ||
+         options.parametersStep || options.diagramPath) &&
         !requireModel(*mechanism, err))
         return exitFailure;
-    if (options.rateLawStep || options.verify) {
-        if (refuseMisreadFile(*mechanism, options.rateLawStep ? "--rate-law" : "--verify", err))
+    if (options.rateLawStep || options.parametersStep || options.verify) {
+        const char* mode = options.rateLawStep      ? "--rate-law"
+                           : options.parametersStep ? "--parameters"
+                                                    : "--verify";
+        if (refuseMisreadFile(*mechanism, mode, err))
             return exitFailure;
     } else {
         warnAboutMisreadings(*mechanism, err);
     }
     if (options.rateLawStep)
         return rateLawCommand(options, *mechanism, out, err);
+    if (options.parametersStep)
+        return parametersCommand(options, *mechanism, out, err);
     if (options.diagramPath)
         return diagramCommand(options, *mechanism, err);
     if (!options.form.isDefault())

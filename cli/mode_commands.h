@@ -35,6 +35,13 @@ int verifyCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 // does not fit the mechanism is a usage error (exit 2); nothing is written then.
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err);
+
+// --parameters STEP: the kinetic parameters of STEP's velocity as text (kineticParametersText)
+// on `out`, or with -o in that file. Errors as for --rate-law; a velocity with no forward term
+// has no V1 and is a usage error (exit 2) that says so.
+int parametersCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                      std::FILE* err);
+
 // --diagram OUT: the diagram of the mechanism laid out by Graphviz and written to OUT in the
 // format of its extension, replacing OUT only once the whole file is written.
 int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err);

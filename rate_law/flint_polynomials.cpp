@@ -243,4 +243,39 @@ std::optional<ReducedRatio> cancelCommonFactor(const Polynomial& a, const Polyno
     return ReducedRatio{std::move(*numerator), std::move(*denominator)};
 }
 
+std::optional<Polynomial> multiplyPolynomials(const Polynomial& a, const Polynomial& b,
+                                              std::uint32_t variableCount) {
+    Context context(variableCount);
+    Poly pa(context), pb(context), product(context);
+    load(pa, a, context);
+    load(pb, b, context);
+    fmpz_mpoly_mul(product.get(), pa.get(), pb.get(), context.get());
+    return unload(product.get(), context);
+}
+
+std::optional<Polynomial> addPolynomials(const Polynomial& a, const Polynomial& b,
+                                         std::uint32_t variableCount) {
+    Context context(variableCount);
+    Poly pa(context), pb(context), sum(context);
+    load(pa, a, context);
+    load(pb, b, context);
+    fmpz_mpoly_add(sum.get(), pa.get(), pb.get(), context.get());
+    return unload(sum.get(), context);
+}
+
+std::optional<Polynomial> expandFactored(const FactoredPolynomial& value,
+                                         std::uint32_t variableCount) {
+    Context context(variableCount);
+    Poly product(context), factor(context), power(context);
+    fmpz_mpoly_set_si(product.get(), slong(value.content), context.get());
+    for (const PolynomialFactor& f : value.factors) {
+        fmpz_mpoly_zero(factor.get(), context.get());
+        load(factor, f.polynomial, context);
+        if (!fmpz_mpoly_pow_ui(power.get(), factor.get(), f.power, context.get()))
+            return std::nullopt;
+        fmpz_mpoly_mul(product.get(), product.get(), power.get(), context.get());
+    }
+    return unload(product.get(), context);
+}
+
 } // namespace lorimel

@@ -24,4 +24,14 @@ struct ReducedRatio {
 std::optional<ReducedRatio> cancelCommonFactor(const Polynomial& a, const Polynomial& b,
                                                std::uint32_t variableCount);
 
+// a * b and a + b in canonical order; nothing when a number does not fit 64 bits.
+std::optional<Polynomial> multiplyPolynomials(const Polynomial& a, const Polynomial& b,
+                                              std::uint32_t variableCount);
+std::optional<Polynomial> addPolynomials(const Polynomial& a, const Polynomial& b,
+                                         std::uint32_t variableCount);
+
+// The factored polynomial multiplied out; nothing when a number does not fit 64 bits.
+std::optional<Polynomial> expandFactored(const FactoredPolynomial& value,
+                                         std::uint32_t variableCount);
+
 } // namespace lorimel
