@@ -81,7 +81,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "products, K_is_X and K_ii_X of other species; each as the ratio of "
                        "the rate law's coefficients that defines it and its value in the rate "
                        "constants; then the Haldane relations and the rate law in these "
-                       "constants (Cleland's form)."),
+                       "constants (Cleland's form). With --format, as code: MATLAB's "
+                       "KineticParameters(K) and ClelandRateLaw(params, C) (-o DIR writes "
+                       "each to its .m file there), Python's or SymPy's "
+                       "kinetic_parameters(K) and cleland_rate_law(params, C), or LaTeX's "
+                       "table and equation. With --verify, check each constant and Cleland's "
+                       "form numerically instead."),
         QStringLiteral("STEP"));
     const QCommandLineOption diagramOption(
         QStringLiteral("diagram"),
@@ -138,21 +143,33 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         options.rateLawStep = parser.value(rateLawOption);
     }
     if (parser.isSet(parametersOption)) {
-        if (parser.isSet(showOption) || options.directed || options.verify || options.rateLawStep ||
+        if (parser.isSet(showOption) || options.directed || options.rateLawStep ||
             parser.isSet(diagramOption))
             return usage(QStringLiteral("--parameters prints the kinetic parameters; it does not "
-                                        "go with --show, --directed, --verify, --rate-law or "
-                                        "--diagram"),
+                                        "go with --show, --directed, --rate-law or --diagram"),
                          parser);
-        for (const char* form : {"format", "split", "data", "compact", "document", "values"})
-            if (parser.isSet(QLatin1String(form)))
-                return usage(QStringLiteral("--parameters prints its text for people only; "
-                                            "--%1 does not go with it")
-                                 .arg(QLatin1String(form)),
+        for (const char* shape : {"split", "data", "compact", "values"})
+            if (parser.isSet(QLatin1String(shape)))
+                return usage(QStringLiteral("--parameters writes the constants as text or as "
+                                            "matlab, python, sympy or latex; --%1 does not go "
+                                            "with it")
+                                 .arg(QLatin1String(shape)),
                              parser);
+        if (parser.isSet(QStringLiteral("format"))) {
+            if (parser.value(QStringLiteral("format")) == QStringLiteral("sbml"))
+                return usage(QStringLiteral("--parameters writes the constants as text or as "
+                                            "matlab, python, sympy or latex; --format sbml does "
+                                            "not go with it"),
+                             parser);
+            if (options.verify)
+                return usage(QStringLiteral("--verify --parameters checks the constants and "
+                                            "prints a report; it does not go with --format"),
+                             parser);
+        }
         if (parser.values(parametersOption).size() > 1)
             return usage(QStringLiteral("--parameters is given more than once"), parser);
         options.parametersStep = parser.value(parametersOption);
+        options.parametersCode = parser.isSet(QStringLiteral("format"));
     }
     if (options.directed &&
         (options.shown == ShownText::Count || options.shown == ShownText::Patterns))
@@ -175,7 +192,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                               parser.isSet(showOption) && options.shown != ShownText::Script,
                               options.directed,
                               options.verify,
-                              options.rateLawStep.has_value(),
+                              options.rateLawStep.has_value() || options.parametersStep.has_value(),
                               options.diagramPath.has_value()};
     if (auto problem = readOutputFormOptions(parser, context, options.form))
         return usage(*problem, parser);

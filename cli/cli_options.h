@@ -28,8 +28,10 @@ struct CliOptions {
     // function RateLaw(K, C) instead of the script.
     std::optional<QString> rateLawStep;
     // --parameters STEP: the kinetic parameters of the velocity of STEP (as for --rate-law) as
-    // text for people instead of the script.
+    // text for people instead of the script, as code with --format, or checked with --verify.
     std::optional<QString> parametersStep;
+    // --parameters with --format: the constants as code in the form's language.
+    bool parametersCode = false;
     // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
     std::optional<QString> diagramPath;
     // --format and the shapes: the language and shape of the script.

@@ -61,27 +61,28 @@ TEST(CliParameters, UsageErrorsExitTwoAndWriteNothing) {
         exampleFile(QStringLiteral("rate_laws/ordered_bi_bi_irreversible"));
     const QByteArray seeHelp = "; see lorimel-cli --help\n";
     const QByteArray together = "lorimel-cli: --parameters prints the kinetic parameters; it does "
-                                "not go with --show, --directed, --verify, --rate-law or "
-                                "--diagram" +
+                                "not go with --show, --directed, --rate-law or --diagram" +
                                 seeHelp;
+    auto notAForm = [&](const char* option) {
+        return "lorimel-cli: --parameters writes the constants as text or as matlab, python, "
+               "sympy or latex; " +
+               QByteArray(option) + " does not go with it" + seeHelp;
+    };
+    const QByteArray verifyReport = "lorimel-cli: --verify --parameters checks the constants and "
+                                    "prints a report; it does not go with --format" +
+                                    seeHelp;
     const struct {
         QStringList arguments;
         QByteArray err;
     } cases[] = {
-        {{"--format", "matlab", path},
-         "lorimel-cli: --parameters prints its text for people only; --format does not go "
-         "with it" +
-             seeHelp},
-        {{"--format", "latex", path},
-         "lorimel-cli: --parameters prints its text for people only; --format does not go "
-         "with it" +
-             seeHelp},
-        {{"--compact", path},
-         "lorimel-cli: --parameters prints its text for people only; --compact does not go "
-         "with it" +
-             seeHelp},
+        {{"--format", "sbml", path}, notAForm("--format sbml")},
+        {{"--compact", path}, notAForm("--compact")},
+        {{"--split", path}, notAForm("--split")},
+        {{"--data", path}, notAForm("--data")},
+        {{"--verify", "--format", "python", path}, verifyReport},
+        {{"--format", "python", "--document", path},
+         "lorimel-cli: --document does not apply to the python form: it is for latex" + seeHelp},
         {{"--rate-law", "P", path}, together},
-        {{"--verify", path}, together},
         {{"--directed", path}, together},
         {{"--show", "links", path}, together},
         {{"--diagram", "out.svg", path}, together},
@@ -114,6 +115,69 @@ TEST(CliParameters, UsageErrorsExitTwoAndWriteNothing) {
         EXPECT_EQ(outcome.out, QByteArray());
         EXPECT_EQ(outcome.err, "lorimel-cli: --parameters: " + c.err + "\n");
     }
+}
+
+// --format matlab: printed, the two functions with the separator between them; with -o DIR,
+// each in its own file, and -o of a file is refused.
+TEST(CliParameters, TheMatlabFunctionsArePrintedTogetherAndSavedApart) {
+    const QString path = exampleFile(QStringLiteral("rate_laws/ordered_bi_bi"));
+    const QStringList form{QStringLiteral("--parameters"), QStringLiteral("P"),
+                           QStringLiteral("--format"), QStringLiteral("matlab")};
+    const CliRun printed = runCli(form + QStringList{path});
+    ASSERT_EQ(printed.exitStatus, 0);
+    EXPECT_EQ(printed.err, QByteArray());
+    const QByteArray separator = "end\n% ---- ClelandRateLaw.m ----\n";
+    const qsizetype at = printed.out.indexOf(separator);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(printed.out.startsWith("function params = KineticParameters(K)\n"));
+
+    const QTemporaryDir dir;
+    const CliRun saved = runCli(form + QStringList{QStringLiteral("-o"), dir.path(), path});
+    EXPECT_EQ(saved.exitStatus, 0);
+    EXPECT_EQ(saved.out + saved.err, QByteArray());
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("KineticParameters.m"))),
+              printed.out.left(at + 4));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("ClelandRateLaw.m"))),
+              printed.out.mid(at + separator.size()));
+
+    const QString file = dir.filePath(QStringLiteral("KineticParameters.m"));
+    const CliRun toFile = runCli(form + QStringList{QStringLiteral("-o"), file, path});
+    EXPECT_EQ(toFile.exitStatus, 2);
+    EXPECT_EQ(toFile.out, QByteArray());
+    EXPECT_EQ(toFile.err, "lorimel-cli: --parameters --format matlab writes two functions, "
+                          "KineticParameters.m and ClelandRateLaw.m: give -o a folder to hold "
+                          "them\n");
+}
+
+// --verify --parameters: the report, exit 0 where every constant and Cleland's form match; a
+// velocity without Cleland's form has no code (exit 1) yet its report holds.
+TEST(CliParameters, VerifyReportsEverySetAndCodeNeedsClelandsForm) {
+    const struct {
+        const char* example;
+        const char* step;
+        const char* firstSet;
+    } verified[] = {
+        {"reactions/substrate_inhibition", "P", "set 1: the 7 constants match; v = "},
+        {"rate_laws/ping_pong_bi_bi", "Q", "set 1: the 11 constants match; v = "},
+        {"rate_laws/random_bi_bi", "5:1,6:1", "set 1: no constant to compare\n"},
+    };
+    for (const auto& c : verified) {
+        const CliRun outcome =
+            runCli({QStringLiteral("--verify"), QStringLiteral("--parameters"),
+                    QLatin1String(c.step), exampleFile(QLatin1String(c.example))});
+        EXPECT_EQ(outcome.exitStatus, 0) << c.example;
+        EXPECT_EQ(outcome.err, QByteArray());
+        EXPECT_TRUE(outcome.out.contains(c.firstSet)) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.endsWith("\nverified\n")) << c.example;
+    }
+    const CliRun code = runCli({QStringLiteral("--parameters"), QStringLiteral("5:1,6:1"),
+                                QStringLiteral("--format"), QStringLiteral("sympy"),
+                                exampleFile(QStringLiteral("rate_laws/random_bi_bi"))});
+    EXPECT_EQ(code.exitStatus, 1);
+    EXPECT_EQ(code.out, QByteArray());
+    EXPECT_EQ(code.err, "lorimel-cli: --parameters: Cleland's form of the velocity of 5:1,6:1 is "
+                        "not defined, so there is no code for it; --parameters 5:1,6:1 without "
+                        "--format says why\n");
 }
 
 TEST(CliParameters, AMalformedRateFieldIsAnInvalidInputFileWithItsLine) {
