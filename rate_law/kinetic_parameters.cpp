@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace lorimel {
@@ -26,6 +27,11 @@ std::optional<std::size_t> KineticParameters::find(KineticConstantKind kind,
 
 namespace {
 
+// Ratios whose coefficients have more terms than this are not reduced, and reduced sides of
+// more terms are not factored: FLINT's gcd and factorization grow much faster than the terms,
+// so a large mechanism would otherwise run for hours. Such a value is written as it is.
+constexpr std::size_t valueTermLimit = 4000;
+
 using Monomial = std::vector<VariablePower>;
 
 struct MonomialLess {
@@ -33,6 +39,29 @@ struct MonomialLess {
         return canonicalProductLess(a, b);
     }
 };
+
+// Any strict order of polynomials, shorter first, for the cache of their factorizations.
+struct PolynomialLess {
+    bool operator()(const Polynomial& a, const Polynomial& b) const {
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        for (std::size_t t = 0; t < a.size(); ++t) {
+            if (a[t].coefficient != b[t].coefficient)
+                return a[t].coefficient < b[t].coefficient;
+            if (a[t].product != b[t].product)
+                return canonicalProductLess(a[t].product, b[t].product);
+        }
+        return false;
+    }
+};
+
+// A ratio as a key: its two coefficients and its sign.
+using RatioKey = std::tuple<bool, std::size_t, bool, std::size_t, bool>;
+
+RatioKey keyOf(const CoefficientRatio& ratio) {
+    return {ratio.top.numerator, ratio.top.index, ratio.bottom.numerator, ratio.bottom.index,
+            ratio.negated};
+}
 
 // The exponent of each irreducible factor (an index into Factors' list), and the sign.
 struct FactorVector {
@@ -354,8 +383,12 @@ private:
     CoefficientRatio denominatorRatio(std::size_t top, std::size_t bottom) const {
         return {{false, top}, {false, bottom}, false};
     }
-    RationalValue valueOf(const CoefficientRatio& ratio) const;
-    std::optional<ReducedRatio> reduced(const CoefficientRatio& ratio) const;
+    RationalValue valueOf(const CoefficientRatio& ratio);
+    // The ratio with the common factor of its two sides cancelled, computed once per ratio.
+    const std::optional<ReducedRatio>& reduced(const CoefficientRatio& ratio);
+    // The polynomial factored, computed once per polynomial: the ratios of the constants share
+    // their sides often (D_S/g in V1 and every K_X of the substrates).
+    const FactoredPolynomial& factored(const Polynomial& polynomial);
     void addConstant(KineticConstantKind kind, std::optional<std::uint32_t> species,
                      std::string name, const CoefficientRatio& definition,
                      const std::vector<CoefficientRatio>& others = {});
@@ -376,27 +409,48 @@ private:
     KineticParameters parameters_;
     std::optional<std::size_t> substrateTerm_; // D_S
     std::optional<std::size_t> productTerm_;   // D_P
+    std::map<RatioKey, std::optional<ReducedRatio>> reduced_;
+    std::map<Polynomial, FactoredPolynomial, PolynomialLess> factored_;
 };
 
-std::optional<ReducedRatio> ParameterFinder::reduced(const CoefficientRatio& ratio) const {
-    auto polynomial = [&](CoefficientRef ref) {
-        return (ref.numerator ? law_.numerator() : law_.denominator()).coefficient(ref.index);
+const std::optional<ReducedRatio>& ParameterFinder::reduced(const CoefficientRatio& ratio) {
+    const RatioKey key = keyOf(ratio);
+    if (const auto found = reduced_.find(key); found != reduced_.end())
+        return found->second;
+    auto sum = [&](CoefficientRef ref) -> const CoefficientSum& {
+        return ref.numerator ? law_.numerator() : law_.denominator();
     };
+    if (sum(ratio.top).termCount(ratio.top.index) > valueTermLimit ||
+        sum(ratio.bottom).termCount(ratio.bottom.index) > valueTermLimit)
+        return reduced_.emplace(key, std::nullopt).first->second;
+    auto polynomial = [&](CoefficientRef ref) { return sum(ref).coefficient(ref.index); };
     Polynomial top = polynomial(ratio.top);
     if (ratio.negated) {
         for (PolynomialTerm& term : top)
             term.coefficient = -term.coefficient;
     }
-    return cancelCommonFactor(top, polynomial(ratio.bottom),
-                              std::uint32_t(law_.constants().size()));
+    return reduced_
+        .emplace(key, cancelCommonFactor(top, polynomial(ratio.bottom),
+                                         std::uint32_t(law_.constants().size())))
+        .first->second;
 }
 
-RationalValue ParameterFinder::valueOf(const CoefficientRatio& ratio) const {
-    const auto variables = std::uint32_t(law_.constants().size());
+const FactoredPolynomial& ParameterFinder::factored(const Polynomial& polynomial) {
+    if (const auto found = factored_.find(polynomial); found != factored_.end())
+        return found->second;
+    FactoredPolynomial value;
+    if (polynomial.size() > valueTermLimit)
+        value.factors.push_back({polynomial, 1});
+    else
+        value = factorPolynomial(polynomial, std::uint32_t(law_.constants().size()));
+    return factored_.emplace(polynomial, std::move(value)).first->second;
+}
+
+RationalValue ParameterFinder::valueOf(const CoefficientRatio& ratio) {
     RationalValue value;
-    if (const std::optional<ReducedRatio> r = reduced(ratio)) {
-        value.numerator = factorPolynomial(r->numerator, variables);
-        value.denominator = factorPolynomial(r->denominator, variables);
+    if (const std::optional<ReducedRatio>& r = reduced(ratio)) {
+        value.numerator = factored(r->numerator);
+        value.denominator = factored(r->denominator);
     } else {
         // Too large to reduce: the two coefficients as they are.
         const CoefficientSum& top = ratio.top.numerator ? law_.numerator() : law_.denominator();
@@ -419,9 +473,9 @@ void ParameterFinder::addConstant(KineticConstantKind kind, std::optional<std::u
     constant.name = std::move(name);
     constant.definition = definition;
     constant.value = valueOf(definition);
-    const std::optional<ReducedRatio> taken = reduced(definition);
+    const std::optional<ReducedRatio>& taken = reduced(definition);
     for (const CoefficientRatio& other : others) {
-        const std::optional<ReducedRatio> value = reduced(other);
+        const std::optional<ReducedRatio>& value = reduced(other);
         const bool same = taken && value && taken->numerator == value->numerator &&
                           taken->denominator == value->denominator;
         if (!same)

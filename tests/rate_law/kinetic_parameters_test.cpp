@@ -430,5 +430,63 @@ TEST(TextbookParameters, WhatIsNotDefined) {
     EXPECT_FALSE(twice.find(KineticConstantKind::Michaelis, twice.substrates.front().variable));
 }
 
+// An ordered bi-bi whose central complex is `central` states, every pair joined.
+std::vector<std::string> centralCompleteLines(int central) {
+    std::vector<std::string> lines;
+    auto step = [&](int from, int to, const std::string& forward, const std::string& reverse) {
+        lines.push_back(std::to_string(from) + " " + std::to_string(to) + " k" +
+                        std::to_string(lines.size() + 1) + forward);
+        lines.push_back(std::to_string(to) + " " + std::to_string(from) + " k" +
+                        std::to_string(lines.size() + 1) + reverse);
+    };
+    step(1, 2, "*A", "");
+    step(2, 3, "*B", "");
+    for (int i = 3; i < 3 + central; ++i) {
+        for (int j = i + 1; j < 3 + central; ++j)
+            step(i, j, "", "");
+    }
+    step(2 + central, 3 + central, "", "*P");
+    step(3 + central, 1, "", "*Q");
+    return lines;
+}
+
+// Central complexes of six and seven states give coefficients of thousands and of tens of
+// thousands of terms. A ratio of coefficients too large is left as it is, neither reduced nor
+// factored (which would take minutes), each ratio on its own; the search for Haldane relations
+// and Cleland's form still runs.
+TEST(LargeParameters, LargeRatiosAreLeftAsTheyAre) {
+    const struct {
+        int central;
+        bool someReduced;
+    } cases[] = {{6, true}, {7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.central);
+        const RateLaw law = rateLawOf(exampleOf(centralCompleteLines(c.central)), "P");
+        const KineticParameters p = kineticParameters(law);
+        const Algebra a(law);
+        ASSERT_EQ(p.outcome, ParametersOutcome::Parameters);
+        EXPECT_EQ(p.constants.size(), 11u);
+        // Each value is either reduced and factored, or the two coefficients as they are.
+        std::size_t whole = 0;
+        for (const KineticConstant& constant : p.constants) {
+            const RationalValue& value = constant.value;
+            if (value.numerator.factored && value.denominator.factored)
+                continue;
+            ++whole;
+            Polynomial top = a.coefficient(constant.definition.top);
+            if (constant.definition.negated)
+                top = a.times(top, a.constant(-1));
+            EXPECT_EQ(a.expand(value.numerator), top) << constant.name;
+            EXPECT_EQ(value.denominator.factors.front().polynomial,
+                      a.coefficient(constant.definition.bottom))
+                << constant.name;
+        }
+        EXPECT_GT(whole, 0u);
+        EXPECT_EQ(whole < p.constants.size(), c.someReduced);
+        EXPECT_FALSE(p.haldane.empty());
+        EXPECT_EQ(p.cleland.size(), law.denominator().size());
+    }
+}
+
 } // namespace
 } // namespace lorimel
