@@ -695,8 +695,8 @@ KineticParameters ParameterFinder::find() {
 
     // The forward and reverse terms of the numerator: coefficients with a positive term, and
     // those with a negative one.
-    std::vector<std::size_t> forward;
-    std::vector<std::size_t> reverse;
+    std::vector<std::size_t>& forward = parameters_.forwardTerms;
+    std::vector<std::size_t>& reverse = parameters_.reverseTerms;
     for (std::size_t i = 0; i < numerator.size(); ++i) {
         bool positive = false;
         bool negative = false;

@@ -107,6 +107,10 @@ struct KineticParameters {
     std::vector<VariablePower> products;
     std::optional<std::size_t> forwardNumerator; // coefficient indices of N_S and N_P
     std::optional<std::size_t> reverseNumerator;
+    // The numerator's coefficients with a positive term and those with a negative one: one
+    // each (or none reverse) where the outcome is Parameters.
+    std::vector<std::size_t> forwardTerms;
+    std::vector<std::size_t> reverseTerms;
     // The species of the denominator on neither side, in canonical order.
     std::vector<std::uint32_t> others;
     std::vector<KineticConstant> constants;

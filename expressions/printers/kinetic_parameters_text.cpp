@@ -190,23 +190,16 @@ std::string noteText(ParameterNote note, const RateLaw& law, const KineticParame
     return {};
 }
 
-std::string outcomeText(const RateLaw& law) {
+std::string outcomeText(const RateLaw& law, const KineticParameters& parameters) {
     const std::vector<std::string> species = speciesNames(law);
-    const CoefficientSum& numerator = law.numerator();
-    std::vector<std::string> forward;
-    std::vector<std::string> reverse;
-    for (std::size_t i = 0; i < numerator.size(); ++i) {
-        bool positive = false;
-        bool negative = false;
-        for (std::size_t t = 0; t < numerator.termCount(i); ++t) {
-            positive = positive || numerator.termCoefficient(i, t) > 0;
-            negative = negative || numerator.termCoefficient(i, t) < 0;
-        }
-        if (positive)
-            forward.push_back(monomialText(numerator.monomial(i), species));
-        if (negative)
-            reverse.push_back(monomialText(numerator.monomial(i), species));
-    }
+    auto monomials = [&](const std::vector<std::size_t>& terms) {
+        std::vector<std::string> texts;
+        for (const std::size_t i : terms)
+            texts.push_back(monomialText(law.numerator().monomial(i), species));
+        return texts;
+    };
+    const std::vector<std::string> forward = monomials(parameters.forwardTerms);
+    const std::vector<std::string> reverse = monomials(parameters.reverseTerms);
     return "The numerator has several forward terms (" + joined(forward) +
            ") or several reverse terms (" + joined(reverse) +
            "): the velocity is not of Cleland's shape, where each direction is one "
@@ -296,7 +289,7 @@ std::string kineticParametersText(const RateLaw& law, const KineticParameters& p
                       ", per unit of total enzyme as v is\n";
     if (parameters.outcome == ParametersOutcome::SeveralForwardTerms ||
         parameters.outcome == ParametersOutcome::SeveralReverseTerms) {
-        out += "\n" + wrapped(outcomeText(law));
+        out += "\n" + wrapped(outcomeText(law, parameters));
         return out;
     }
     out += "Each is a ratio of coefficients of v = N/D, named as --rate-law " +
