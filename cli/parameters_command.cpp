@@ -2,6 +2,7 @@
 
 #include "argument_bytes.h"
 #include "derive_command.h"
+#include "derived_rate_law.h"
 #include "expressions/printers/kinetic_parameters_code.h"
 #include "expressions/printers/kinetic_parameters_text.h"
 #include "model/rate_field.h"
@@ -45,37 +46,13 @@ int saveMatlabFunctions(const std::string& folder, const MatlabKineticParameters
 
 int parametersCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                       std::FILE* err) {
-    const Workspace& workspace = mechanism.workspace;
-    const TransitionList& transitions = workspace.transitionList;
-    const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
-
-    RateVariables variables;
-    try {
-        variables = readRateVariables(transitions);
-    } catch (const InvalidRateField& fault) {
-        report(err, "Invalid Input File\n" + mechanism.name + ":" +
-                        std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
-        return exitFailure;
-    }
     const std::string step = options.parametersStep->toLocal8Bit().toStdString();
-    StepSelection selection;
-    try {
-        selection =
-            selectSteps(step, workspace.mechanismGraph, transitions, variables, mechanism.steps);
-    } catch (const StepSelectionError& error) {
-        report(err, std::string("lorimel-cli: --parameters: ") + error.what() + "\n");
-        return exitUsage;
-    }
-
-    std::optional<RateLaw> law;
-    try {
-        law.emplace(transitions, stateCount, variables, selection);
-    } catch (const std::bad_alloc& error) {
-        return notEnoughMemory(mechanism, error, err);
-    } catch (const std::length_error& error) {
-        report(err, "Invalid Input File\n" + mechanism.name + ": " + error.what() + "\n");
-        return exitFailure;
-    }
+    DerivedRateLaw derived;
+    if (const int status = deriveRateLaw(mechanism, step, "--parameters", derived, err);
+        status != exitSuccess)
+        return status;
+    const std::optional<RateLaw>& law = derived.law;
+    const TransitionList& transitions = mechanism.workspace.transitionList;
 
     try {
         const KineticParameters parameters = kineticParameters(*law);

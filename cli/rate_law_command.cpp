@@ -1,6 +1,7 @@
 #include "mode_commands.h"
 
 #include "derive_command.h"
+#include "derived_rate_law.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_printer.h"
 #include "model/rate_field.h"
@@ -26,33 +27,16 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     const TransitionList& transitions = workspace.transitionList;
     const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
 
-    RateVariables variables;
-    try {
-        variables = readRateVariables(transitions);
-    } catch (const InvalidRateField& fault) {
-        report(err, "Invalid Input File\n" + mechanism.name + ":" +
-                        std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
-        return exitFailure;
-    }
-    StepSelection selection;
-    try {
-        selection = selectSteps(options.rateLawStep->toLocal8Bit().toStdString(),
-                                workspace.mechanismGraph, transitions, variables, mechanism.steps);
-    } catch (const StepSelectionError& error) {
-        report(err, std::string("lorimel-cli: --rate-law: ") + error.what() + "\n");
-        return exitUsage;
-    }
-
+    DerivedRateLaw derived;
+    if (const int status =
+            deriveRateLaw(mechanism, options.rateLawStep->toLocal8Bit().toStdString(), "--rate-law",
+                          derived, err);
+        status != exitSuccess)
+        return status;
+    const RateVariables& variables = derived.variables;
+    const StepSelection& selection = derived.selection;
+    std::optional<RateLaw>& law = derived.law;
     const NamedMechanism named{mechanism.stateNames, mechanism.steps, transitions};
-    std::optional<RateLaw> law;
-    try {
-        law.emplace(transitions, stateCount, variables, selection);
-    } catch (const std::bad_alloc& error) {
-        return notEnoughMemory(mechanism, error, err);
-    } catch (const std::length_error& error) {
-        report(err, "Invalid Input File\n" + mechanism.name + ": " + error.what() + "\n");
-        return exitFailure;
-    }
 
     if (options.verify) {
         RateLawVerificationReport checked;

@@ -33,8 +33,8 @@ long double valueOf(const Polynomial& polynomial, const std::vector<long double>
 long double valueOf(const FactoredPolynomial& value, const std::vector<long double>& constants) {
     long double product = static_cast<long double>(value.content);
     for (const PolynomialFactor& factor : value.factors)
-        product *= std::pow(valueOf(factor.polynomial, constants),
-                            static_cast<long double>(factor.power));
+        product *=
+            std::pow(valueOf(factor.polynomial, constants), static_cast<long double>(factor.power));
     return product;
 }
 
@@ -52,7 +52,9 @@ ClelandValue clelandValue(const RateLaw& law, const KineticParameters& parameter
                           const std::vector<long double>& constantValues,
                           const std::vector<long double>& coefficients,
                           const std::vector<long double>& species) {
-    auto constant = [&](KineticConstantKind kind) { return constantValues[*parameters.find(kind)]; };
+    auto constant = [&](KineticConstantKind kind) {
+        return constantValues[*parameters.find(kind)];
+    };
     auto monomial = [&](const std::vector<VariablePower>& m) {
         long double product = 1;
         for (const VariablePower& factor : m)
@@ -69,9 +71,9 @@ ClelandValue clelandValue(const RateLaw& law, const KineticParameters& parameter
         } else {
             c = coefficients[term.ratio.top.index] / coefficients[term.ratio.bottom.index];
             if (reversible)
-                c *= term.productSide ? constant(KineticConstantKind::V1) /
-                                            constant(KineticConstantKind::Keq)
-                                      : constant(KineticConstantKind::V2);
+                c *= term.productSide
+                         ? constant(KineticConstantKind::V1) / constant(KineticConstantKind::Keq)
+                         : constant(KineticConstantKind::V2);
         }
         denominator += c * monomial(law.denominator().monomial(term.denominatorIndex));
     }
@@ -145,8 +147,8 @@ ParameterVerificationReport verifyKineticParameters(const RateLaw& law,
             const ClelandValue cleland =
                 clelandValue(law, parameters, values, denominator, species);
             comparison.cleland = cleland.v;
-            comparison.rateLaw =
-                law.numerator().value(constants, species) / law.denominator().value(constants, species);
+            comparison.rateLaw = law.numerator().value(constants, species) /
+                                 law.denominator().value(constants, species);
             comparison.clelandMatches = close(cleland.v, comparison.rateLaw, cleland.gross);
         }
         report.comparisons.push_back(std::move(comparison));

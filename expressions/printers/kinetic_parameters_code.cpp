@@ -34,8 +34,8 @@ bool isOwnName(const std::string& name) {
 
 Style styleOf(const RateLaw& law, OutputLanguage language) {
     const bool matlab = language == OutputLanguage::Matlab;
-    Style style{language, PolynomialText(matlab ? matlabPolynomials : pythonPolynomials), {}, {},
-                {}, {}};
+    Style style{
+        language, PolynomialText(matlab ? matlabPolynomials : pythonPolynomials), {}, {}, {}, {}};
     const RateLawNames names = rateLawNames(law);
     auto usable = [&](const std::optional<std::string>& name) {
         return name && !isOwnName(*name) && (matlab || isPythonIdentifier(*name));
@@ -97,8 +97,7 @@ std::string coefficientCode(const RateLaw& law, const CoefficientRef& ref, const
     const CoefficientSum& sum = ref.numerator ? law.numerator() : law.denominator();
     std::string text;
     if (sum.termCount(ref.index) <= RateLaw::factorTermLimit)
-        style.polynomials.factored(text, law.factoredCoefficient(sum, ref.index),
-                                   style.constants);
+        style.polynomials.factored(text, law.factoredCoefficient(sum, ref.index), style.constants);
     else
         style.polynomials.expanded(text, sum, ref.index, 0, sum.termCount(ref.index),
                                    style.constants);
@@ -151,9 +150,8 @@ ClelandCode clelandCode(const RateLaw& law, const KineticParameters& parameters,
     const bool reversible = parameters.reverseNumerator.has_value();
     std::string top = constant(KineticConstantKind::V1) + "*";
     if (reversible)
-        top += constant(KineticConstantKind::V2) + "*(" + monomial(parameters.substrates) +
-               " - " + monomial(parameters.products) + "/" +
-               constant(KineticConstantKind::Keq) + ")";
+        top += constant(KineticConstantKind::V2) + "*(" + monomial(parameters.substrates) + " - " +
+               monomial(parameters.products) + "/" + constant(KineticConstantKind::Keq) + ")";
     else
         top += monomial(parameters.substrates);
     ClelandCode code{top, {}};
@@ -232,9 +230,8 @@ std::string matlabCleland(const RateLaw& law, const KineticParameters& parameter
                       "%   RateLaw(K, C) reads them.\n";
     for (const std::string& read : style.speciesReads)
         out += read + "\n";
-    const ClelandCode code = clelandCode(law, parameters, names, style, [](const std::string& name) {
-        return "params." + name;
-    });
+    const ClelandCode code = clelandCode(law, parameters, names, style,
+                                         [](const std::string& name) { return "params." + name; });
     for (std::size_t t = 0; t < code.terms.size(); ++t)
         out += (t == 0 ? "denominator = " : "    + ") + code.terms[t] +
                (t + 1 < code.terms.size() ? " ...\n" : ";\n");
@@ -244,10 +241,9 @@ std::string matlabCleland(const RateLaw& law, const KineticParameters& parameter
 std::string pythonCode(const RateLaw& law, const KineticParameters& parameters,
                        const RateLawNames& names, const Style& style) {
     const bool sympy = style.language == OutputLanguage::Sympy;
-    std::string out = "\"\"\"Cleland's kinetic parameters of " + subject(law) +
-                      ", written by lorimel-cli" +
-                      (sympy ? ": the functions, and params and v on the Symbols K and C." : ".") +
-                      "\"\"\"\n";
+    std::string out =
+        "\"\"\"Cleland's kinetic parameters of " + subject(law) + ", written by lorimel-cli" +
+        (sympy ? ": the functions, and params and v on the Symbols K and C." : ".") + "\"\"\"\n";
     if (sympy)
         out += "import sympy\n";
     out += "\n\ndef kinetic_parameters(K):\n"
@@ -259,8 +255,8 @@ std::string pythonCode(const RateLaw& law, const KineticParameters& parameters,
     out += "    return {\n";
     for (const KineticConstant& constant : parameters.constants)
         out += "        " + pythonStringLiteral(constant.name) + ": " +
-               valueCode(constant.value, style) + ",  # " +
-               ratioName(names, constant.definition) + "\n";
+               valueCode(constant.value, style) + ",  # " + ratioName(names, constant.definition) +
+               "\n";
     for (const CoefficientRef& ref : keptCoefficients(parameters))
         out += "        " + pythonStringLiteral(coefficientName(names, ref)) + ": " +
                coefficientCode(law, ref, style) + ",\n";
@@ -269,9 +265,10 @@ std::string pythonCode(const RateLaw& law, const KineticParameters& parameters,
            "concentration\n    j + 1, as rate_law(K, C) reads it.\"\"\"\n";
     for (const std::string& read : style.speciesReads)
         out += "    " + read + "\n";
-    const ClelandCode code = clelandCode(law, parameters, names, style, [](const std::string& name) {
-        return "params[" + pythonStringLiteral(name) + "]";
-    });
+    const ClelandCode code =
+        clelandCode(law, parameters, names, style, [](const std::string& name) {
+            return "params[" + pythonStringLiteral(name) + "]";
+        });
     out += "    denominator = (\n";
     for (std::size_t t = 0; t < code.terms.size(); ++t)
         out += (t == 0 ? "        " : "        + ") + code.terms[t] + "\n";
@@ -284,8 +281,7 @@ std::string pythonCode(const RateLaw& law, const KineticParameters& parameters,
         out += "]\nC = [";
         for (std::size_t j = 0; j < law.speciesOfConcentration().size(); ++j)
             out += (j > 0 ? ", " : "") + std::string("sympy.Symbol(") +
-                   pythonStringLiteral(law.species()[law.speciesOfConcentration()[j]].name) +
-                   ")";
+                   pythonStringLiteral(law.species()[law.speciesOfConcentration()[j]].name) + ")";
         out += "]\nparams = kinetic_parameters(K)\nv = cleland_rate_law(params, C)\n";
     }
     return out;
@@ -409,7 +405,8 @@ std::string latexCode(const RateLaw& law, const KineticParameters& parameters,
                 text += (k > 0 ? " " : "") + items[k];
             return text.empty() ? std::string("1") : text;
         };
-        std::string text = divisors.empty() ? joined(factors) : frac(joined(factors), joined(divisors));
+        std::string text =
+            divisors.empty() ? joined(factors) : frac(joined(factors), joined(divisors));
         if (t > 0)
             out += t % 3 == 0 ? " \\\\\n  &\\quad + " : " + ";
         out += text;

@@ -1,0 +1,46 @@
+#include "derived_rate_law.h"
+
+#include "derive_command.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace lorimel::cli {
+
+namespace {
+
+constexpr int exitUsage = 2;
+
+} // namespace
+
+int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, const char* option,
+                  DerivedRateLaw& derived, std::FILE* err) {
+    const Workspace& workspace = mechanism.workspace;
+    const TransitionList& transitions = workspace.transitionList;
+    const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
+    try {
+        derived.variables = readRateVariables(transitions);
+    } catch (const InvalidRateField& fault) {
+        report(err, "Invalid Input File\n" + mechanism.name + ":" +
+                        std::to_string(fault.lineNumber()) + ": " + fault.reason() + "\n");
+        return exitFailure;
+    }
+    try {
+        derived.selection = selectSteps(step, workspace.mechanismGraph, transitions,
+                                        derived.variables, mechanism.steps);
+    } catch (const StepSelectionError& error) {
+        report(err, std::string("lorimel-cli: ") + option + ": " + error.what() + "\n");
+        return exitUsage;
+    }
+    try {
+        derived.law.emplace(transitions, stateCount, derived.variables, derived.selection);
+    } catch (const std::bad_alloc& error) {
+        return notEnoughMemory(mechanism, error, err);
+    } catch (const std::length_error& error) {
+        report(err, "Invalid Input File\n" + mechanism.name + ": " + error.what() + "\n");
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+} // namespace lorimel::cli
