@@ -52,13 +52,13 @@ RateLawPageText rateLawPageText(const RateLawSource& source, const std::string& 
     try {
         const RateVariables variables = readRateVariables(source.transitions);
         const std::string chosen =
-            selection.empty() ? defaultPlottedSelection(source.graph, source.transitions,
-                                                        variables, source.steps)
-                              : selection;
+            selection.empty()
+                ? defaultPlottedSelection(source.graph, source.transitions, variables, source.steps)
+                : selection;
         page.velocity = text(chosen);
-        const RateLaw law(source.transitions, source.stateCount, variables,
-                          selectSteps(chosen, source.graph, source.transitions, variables,
-                                      source.steps));
+        const RateLaw law(
+            source.transitions, source.stateCount, variables,
+            selectSteps(chosen, source.graph, source.transitions, variables, source.steps));
         const NamedMechanism named{source.stateNames, source.steps, source.transitions};
         std::string matlab;
         StringSink matlabSink(matlab);
@@ -80,8 +80,8 @@ RateLawPageText rateLawPageText(const RateLawSource& source, const std::string& 
         } else {
             page.parameters = text(kineticParametersText(law, parameters));
             if (!parameters.cleland.empty())
-                page.latexParameters = text(
-                    kineticParametersCode(law, parameters, OutputLanguage::Latex, false));
+                page.latexParameters =
+                    text(kineticParametersCode(law, parameters, OutputLanguage::Latex, false));
         }
     } catch (const std::bad_alloc& error) {
         page = RateLawPageText{};
@@ -168,9 +168,9 @@ void RateLawPanel::refresh() {
     if (!stale_)
         return;
     stale_ = false;
-    if (!refusal_.isEmpty()) {
+    if (!refusal_.isEmpty() || source_.stateCount == 0) {
         shown_ = RateLawPageText{};
-        shown_.reason = refusal_;
+        shown_.reason = refusal_.isEmpty() ? QStringLiteral("No mechanism is shown") : refusal_;
     } else {
         shown_ = rateLawPageText(source_, velocity_.toStdString());
     }

@@ -22,9 +22,10 @@ namespace lorimel {
 
 // What the Rate law page shows of one velocity, as lorimel-cli prints it.
 struct RateLawPageText {
-    QString velocity;   // the selection it is of
-    QString rateLaw;    // the MATLAB function, as --rate-law prints it
-    QString parameters; // the kinetic parameters, as --parameters prints them, or why there are none
+    QString velocity; // the selection it is of
+    QString rateLaw;  // the MATLAB function, as --rate-law prints it
+    QString
+        parameters; // the kinetic parameters, as --parameters prints them, or why there are none
     // The LaTeX forms: the rate law's align* and the table of constants with Cleland's form.
     // Either may be empty: a rate law too long to typeset, or no Cleland form.
     QString latexRateLaw;
@@ -56,7 +57,7 @@ public:
     explicit RateLawPanel(QWidget* parent = nullptr);
 
     // A newly loaded mechanism. A non-empty `refusal` is shown instead of any rate law (the file
-    // reads otherwise than it is written).
+    // reads otherwise than it is written). Until the first, the page says no mechanism is shown.
     void setMechanism(RateLawSource source, const QString& refusal);
     // The velocity to show, as the Plots page's "Velocity of" field names it.
     void setVelocity(const QString& selection);

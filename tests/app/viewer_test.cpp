@@ -850,6 +850,15 @@ TEST(ViewerRateLaw, TheCopyButtonsPutTheTextAndTheLatexOnTheClipboard) {
                                      cliText(parameters + latex, page.path));
 }
 
+TEST(ViewerRateLaw, WithoutAMechanismThePageSaysSo) {
+    ViewerWindow window;
+    window.pages()->setCurrentWidget(window.rateLawPanel());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.rateLawPanel()->message(), QStringLiteral("No mechanism is shown"));
+    EXPECT_FALSE(window.rateLawPanel()->copyTextButton()->isEnabled());
+}
+
 TEST(ViewerRateLaw, AMisreadFileHasNoRateLaw) {
     RateLawPage page;
     writeFile(page.path, QByteArray(orderedBiBiWithSpecies).replace("k8*Q", "k8 * Q"));
