@@ -131,10 +131,10 @@ ViewerWindow::ViewerWindow(QWidget* parent)
         emit reloaded();
     });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::fileChanged);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ViewerWindow::fileChanged);
     // The Rate law page shows the velocity the plots draw.
     connect(plotPanel_->stepEdit(), &QLineEdit::textChanged, rateLawPanel_,
             &RateLawPanel::setVelocity);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ViewerWindow::fileChanged);
 }
 
 ViewerWindow::~ViewerWindow() = default;
