@@ -4,6 +4,7 @@
 #include "diagram/graphviz_diagram.h"
 #include "diagram_view.h"
 #include "plot_panel.h"
+#include "rate_law_panel.h"
 #include "viewed_mechanism.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QFileSystemWatcher>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -88,8 +90,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)), reloadTimer_(new QTimer(this)),
       diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
       sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
-      plotPanel_(new PlotPanel), pages_(new QTabWidget), status_(new QLabel),
-      shownHighlight_(std::make_unique<DiagramHighlight>()) {
+      plotPanel_(new PlotPanel), rateLawPanel_(new RateLawPanel), pages_(new QTabWidget),
+      status_(new QLabel), shownHighlight_(std::make_unique<DiagramHighlight>()) {
     setWindowTitle(QStringLiteral("Lorimel Viewer"));
     diagramMessage_->setAlignment(Qt::AlignCenter);
     diagramMessage_->setWordWrap(true);
@@ -105,6 +107,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     splitter->setStretchFactor(1, 1);
     pages_->addTab(splitter, QStringLiteral("Diagram"));
     pages_->addTab(plotPanel_, QStringLiteral("Plots"));
+    pages_->addTab(rateLawPanel_, QStringLiteral("Rate law"));
     setCentralWidget(pages_);
     statusBar()->addWidget(status_, 1);
     resize(1000, 640);
@@ -129,6 +132,9 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::fileChanged);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ViewerWindow::fileChanged);
+    // The Rate law page shows the velocity the plots draw.
+    connect(plotPanel_->stepEdit(), &QLineEdit::textChanged, rateLawPanel_,
+            &RateLawPanel::setVelocity);
 }
 
 ViewerWindow::~ViewerWindow() = default;
@@ -248,6 +254,7 @@ void ViewerWindow::reload() {
                               (viewed_->treesCut() ? QStringLiteral("+") : QString())));
     // A misread file is drawn as it reads, so that the mistake shows; its plots are refused.
     const Misreadings& misreadings = viewed_->misreadings();
+    QString rateLawRefusal;
     if (!misreadings.empty()) {
         const QString found = fromBytes(misreadingLines(misreadings));
         status_->setText(status_->text() + QStringLiteral("; warning: ") +
@@ -255,6 +262,9 @@ void ViewerWindow::reload() {
         plotPanel_->refusePlots(QStringLiteral("No plot: the file reads otherwise than it is "
                                                "written, so its rate law would be wrong.\n") +
                                 found);
+        rateLawRefusal = QStringLiteral("No rate law: the file reads otherwise than it is "
+                                        "written, so its rate law would be wrong.\n") +
+                         found;
     } else {
         plotPanel_->refusePlots(QString());
     }
@@ -262,6 +272,13 @@ void ViewerWindow::reload() {
     plotPanel_->setStateNames(viewed_->text().stateNames);
     plotPanel_->setMechanism(viewed_->workspace().mechanismGraph,
                              viewed_->workspace().transitionList, viewed_->steps());
+    const Workspace& workspace = viewed_->workspace();
+    rateLawPanel_->setVelocity(plotPanel_->stepEdit()->text());
+    rateLawPanel_->setMechanism(
+        RateLawSource{workspace.transitionList,
+                      static_cast<std::int32_t>(workspace.kineticMatrix.size()),
+                      workspace.mechanismGraph, viewed_->text().stateNames, viewed_->steps()},
+        rateLawRefusal);
 }
 
 void ViewerWindow::fillLists() {

@@ -20,6 +20,7 @@ namespace lorimel {
 struct DiagramHighlight;
 class DiagramView;
 class PlotPanel;
+class RateLawPanel;
 class ViewedMechanism;
 
 // The dialogs of the viewer's File menu, replaceable so that tests never wait on one. An empty
@@ -35,7 +36,8 @@ struct ViewerDialogs {
 ViewerDialogs systemViewerDialogs(QWidget* owner);
 
 // The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees
-// (choosing an item highlights its arrows), and on a second page its plots. It follows the file on
+// (choosing an item highlights its arrows), on a second page its plots, and on a third the rate
+// law and kinetic parameters of the velocity the plots draw. It follows the file on
 // disk, so that it can sit beside an editor: a change reloads it, and a file that no longer reads
 // keeps the last good picture with the error shown below it.
 class ViewerWindow : public QMainWindow {
@@ -69,6 +71,7 @@ public:
     QTabWidget* sideTabs() const { return sideTabs_; }
     QTabWidget* pages() const { return pages_; }
     PlotPanel* plotPanel() const { return plotPanel_; }
+    RateLawPanel* rateLawPanel() const { return rateLawPanel_; }
 
 signals:
     // After every load from disk, good or bad.
@@ -97,6 +100,7 @@ private:
     QListWidget* patternList_;
     QListWidget* treeList_;
     PlotPanel* plotPanel_;
+    RateLawPanel* rateLawPanel_;
     QTabWidget* pages_;
     QLabel* status_;
     QByteArray shownSvg_;

@@ -5,6 +5,7 @@
 
 #include "app/viewer/plot_chart.h"
 #include "app/viewer/plot_panel.h"
+#include "app/viewer/rate_law_panel.h"
 #include "app/viewer/viewed_mechanism.h"
 #include "app/viewer/viewer_window.h"
 #include "plots/plot_series.h"
@@ -13,10 +14,12 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -748,6 +751,122 @@ TEST(ViewerPlotCommand, WritesThePlotAndRefusesBadInput) {
     }
     EXPECT_FALSE(QFile::exists(path("x.svg")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6); // the inputs and r.svg, r.png
+}
+
+// lorimel-cli's standard output for these arguments on `path`, which must succeed.
+QString cliText(const QStringList& arguments, const QString& path) {
+    const CliRun run = runCli(QStringList(arguments) << path);
+    EXPECT_EQ(run.exitStatus, 0) << arguments.join(QLatin1Char(' ')).toStdString();
+    return QString::fromUtf8(run.out);
+}
+
+// The viewer open on the ordered bi-bi with its species, showing its Rate law page.
+struct RateLawPage {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("m.txt"));
+    ViewerWindow window;
+    RateLawPanel* panel = window.rateLawPanel();
+
+    RateLawPage() {
+        writeFile(path, orderedBiBiWithSpecies);
+        EXPECT_TRUE(window.openFile(path));
+        window.pages()->setCurrentWidget(panel);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+TEST(ViewerRateLaw, ShowsWhatTheCommandLinePrintsForThePlottedVelocity) {
+    RateLawPage page;
+    // The plots start on the formation of the first product, P.
+    ASSERT_EQ(page.window.plotPanel()->stepEdit()->text(), QStringLiteral("P"));
+    EXPECT_EQ(page.panel->message(), QStringLiteral("The velocity of P"));
+    EXPECT_EQ(page.panel->rateLawText(), cliText({QStringLiteral("--rate-law"), "P"}, page.path));
+    const QString parameters = page.panel->parametersText();
+    EXPECT_EQ(parameters, cliText({QStringLiteral("--parameters"), "P"}, page.path));
+    EXPECT_TRUE(parameters.contains(QStringLiteral("\nK_iA      D_1 / D_A        k2/k1\n")));
+    EXPECT_TRUE(
+        parameters.contains(QStringLiteral("Cleland's form:\n  v = V1*V2*(A*B - P*Q/Keq) / (\n")));
+
+    // A new velocity in the Plots page's field shows once typing pauses.
+    page.window.plotPanel()->stepEdit()->setText(QStringLiteral("4:1"));
+    QTRY_COMPARE(page.panel->message(), QStringLiteral("The velocity of 4:1"));
+    EXPECT_EQ(page.panel->rateLawText(), cliText({QStringLiteral("--rate-law"), "4:1"}, page.path));
+    EXPECT_EQ(page.panel->parametersText(),
+              cliText({QStringLiteral("--parameters"), "4:1"}, page.path));
+
+    // A velocity the page cannot see waits until it is shown.
+    page.window.pages()->setCurrentIndex(0);
+    page.window.plotPanel()->stepEdit()->setText(QStringLiteral("Q"));
+    QTest::qWait(500);
+    EXPECT_EQ(page.panel->message(), QStringLiteral("The velocity of 4:1"));
+    page.window.pages()->setCurrentWidget(page.panel);
+    EXPECT_EQ(page.panel->message(), QStringLiteral("The velocity of Q"));
+    EXPECT_EQ(page.panel->rateLawText(), cliText({QStringLiteral("--rate-law"), "Q"}, page.path));
+}
+
+TEST(ViewerRateLaw, ARefusedVelocityShowsWhyInsteadOfARateLaw) {
+    RateLawPage page;
+    // Each reason is the one lorimel-cli --rate-law gives for the same velocity.
+    for (const QString& velocity : {QStringLiteral("2:2"), QStringLiteral("1:3"),
+                                    QStringLiteral("X"), QStringLiteral("1:")}) {
+        page.window.plotPanel()->stepEdit()->setText(velocity);
+        const CliRun refused = runCli({QStringLiteral("--rate-law"), velocity, page.path});
+        ASSERT_EQ(refused.exitStatus, 2) << velocity.toStdString();
+        const QString reason = QString::fromUtf8(refused.err)
+                                   .remove(QStringLiteral("lorimel-cli: --rate-law: "))
+                                   .trimmed();
+        QTRY_COMPARE(page.panel->message(), reason);
+        EXPECT_EQ(page.panel->rateLawText(), QString()) << velocity.toStdString();
+        EXPECT_EQ(page.panel->parametersText(), QString()) << velocity.toStdString();
+        EXPECT_FALSE(page.panel->copyTextButton()->isEnabled());
+        EXPECT_FALSE(page.panel->copyLatexButton()->isEnabled());
+    }
+    // A velocity without a forward term has a rate law but no parameters, as on the command line.
+    const QString irreversible =
+        QStringLiteral(LORIMEL_SOURCE_DIR "/examples/rate_laws/ordered_bi_bi_irreversible.txt");
+    page.window.plotPanel()->stepEdit()->setText(QStringLiteral("A"));
+    ASSERT_TRUE(page.window.openFile(irreversible));
+    EXPECT_EQ(page.panel->message(), QStringLiteral("The velocity of A"));
+    EXPECT_EQ(page.panel->rateLawText(),
+              cliText({QStringLiteral("--rate-law"), "A"}, irreversible));
+    EXPECT_TRUE(page.panel->parametersText().startsWith(
+        QStringLiteral("The velocity of A has no forward term, so it has no V1")));
+    EXPECT_TRUE(page.panel->copyTextButton()->isEnabled());
+}
+
+TEST(ViewerRateLaw, TheCopyButtonsPutTheTextAndTheLatexOnTheClipboard) {
+    RateLawPage page;
+    const QStringList rateLaw{QStringLiteral("--rate-law"), QStringLiteral("P")};
+    const QStringList parameters{QStringLiteral("--parameters"), QStringLiteral("P")};
+    const QStringList latex{QStringLiteral("--format"), QStringLiteral("latex")};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QTest::mouseClick(page.panel->copyTextButton(), Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(),
+              cliText(rateLaw, page.path) + QLatin1Char('\n') + cliText(parameters, page.path));
+    QTest::mouseClick(page.panel->copyLatexButton(), Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(), cliText(rateLaw + latex, page.path) + QLatin1Char('\n') +
+                                     cliText(parameters + latex, page.path));
+}
+
+TEST(ViewerRateLaw, WithoutAMechanismThePageSaysSo) {
+    ViewerWindow window;
+    window.pages()->setCurrentWidget(window.rateLawPanel());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.rateLawPanel()->message(), QStringLiteral("No mechanism is shown"));
+    EXPECT_FALSE(window.rateLawPanel()->copyTextButton()->isEnabled());
+}
+
+TEST(ViewerRateLaw, AMisreadFileHasNoRateLaw) {
+    RateLawPage page;
+    writeFile(page.path, QByteArray(orderedBiBiWithSpecies).replace("k8*Q", "k8 * Q"));
+    ASSERT_TRUE(page.window.openFile(page.path));
+    EXPECT_TRUE(page.panel->message().startsWith(
+        QStringLiteral("No rate law: the file reads otherwise than it is written")));
+    EXPECT_EQ(page.panel->rateLawText(), QString());
+    EXPECT_FALSE(page.panel->copyTextButton()->isEnabled());
 }
 
 } // namespace
