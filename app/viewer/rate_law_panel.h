@@ -24,8 +24,8 @@ namespace lorimel {
 struct RateLawPageText {
     QString velocity; // the selection it is of
     QString rateLaw;  // the MATLAB function, as --rate-law prints it
-    QString
-        parameters; // the kinetic parameters, as --parameters prints them, or why there are none
+    // The kinetic parameters, as --parameters prints them, or why there are none.
+    QString parameters;
     // The LaTeX forms: the rate law's align* and the table of constants with Cleland's form.
     // Either may be empty: a rate law too long to typeset, or no Cleland form.
     QString latexRateLaw;
