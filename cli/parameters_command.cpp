@@ -27,12 +27,14 @@ constexpr int exitUsage = 2;
 // The MATLAB functions, each in its own file in `folder`, named as the function.
 int saveMatlabFunctions(const std::string& folder, const MatlabKineticParameters& functions,
                         std::FILE* err) {
-    for (const auto& [name, text] : {std::pair{"KineticParameters.m", &functions.parameters},
-                                     std::pair{"ClelandRateLaw.m", &functions.cleland}}) {
+    for (const auto& [name, function] : {std::pair{"KineticParameters.m", &functions.parameters},
+                                         std::pair{"ClelandRateLaw.m", &functions.cleland}}) {
         const std::string path = (std::filesystem::path(folder) / name).string();
+        // clang 14 does not yet let a lambda capture a structured binding.
+        const std::string& text = *function;
         const int saved = saveToOutputFile(path, err, [&] {
             PlainFileSink file(path);
-            file.write(*text);
+            file.write(text);
             file.commit();
             return exitSuccess;
         });

@@ -15,12 +15,6 @@
 
 namespace lorimel::cli {
 
-namespace {
-
-constexpr int exitUsage = 2;
-
-} // namespace
-
 int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                    std::FILE* err) {
     const Workspace& workspace = mechanism.workspace;
