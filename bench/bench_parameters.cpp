@@ -17,6 +17,8 @@
 #include "rate_law/kinetic_parameters.h"
 #include "rate_law/rate_law.h"
 
+#include "rate_law_model.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,24 +28,6 @@
 
 namespace lorimel::bench {
 namespace {
-
-struct Model {
-    TransitionList transitions;
-    std::int32_t states = 0;
-    RateVariables variables;
-    StepSelection selection;
-};
-
-std::shared_ptr<const Model> modelOf(const std::string& text, std::string_view step) {
-    auto model = std::make_shared<Model>();
-    model->transitions = parseTransitions(splitMechanismLines(text));
-    numberLinks(model->transitions);
-    model->states = stateCount(model->transitions);
-    model->variables = readRateVariables(model->transitions);
-    model->selection = selectSteps(step, MechanismGraph(model->transitions, model->states),
-                                   model->transitions, model->variables);
-    return model;
-}
 
 // The ordered bi-bi E + A <=> EA, EA + B <=> X1, X1 ... Xm (every pair joined), Xm <=> EQ + P,
 // EQ <=> E + Q, line i naming k<i>.
@@ -70,7 +54,7 @@ std::string centralCompleteMechanism(int m) {
 }
 
 // What --rate-law does: the rate law and its MATLAB text.
-void rateLaw(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void rateLaw(benchmark::State& state, const std::shared_ptr<const RateLawModel>& model) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         const RateLaw law(model->transitions, model->states, model->variables, model->selection);
@@ -82,7 +66,7 @@ void rateLaw(benchmark::State& state, const std::shared_ptr<const Model>& model)
 }
 
 // What --parameters does: the rate law, its kinetic parameters and their text.
-void parameters(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void parameters(benchmark::State& state, const std::shared_ptr<const RateLawModel>& model) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         const RateLaw law(model->transitions, model->states, model->variables, model->selection);
@@ -93,7 +77,7 @@ void parameters(benchmark::State& state, const std::shared_ptr<const Model>& mod
 }
 
 // The kinetic parameters alone, on a rate law built once.
-void parametersAlone(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void parametersAlone(benchmark::State& state, const std::shared_ptr<const RateLawModel>& model) {
     const RateLaw law(model->transitions, model->states, model->variables, model->selection);
     std::size_t constants = 0;
     for (auto _ : state) {
@@ -112,7 +96,7 @@ void registerAll() {
         // the ter-ter mechanism.
         const bool large = mechanism.name != "orderedbibi-rate";
         const auto model =
-            modelOf(mechanism.text, mechanism.name == "terter15-rate" ? "8:15" : "P");
+            rateLawModelOf(mechanism.text, mechanism.name == "terter15-rate" ? "8:15" : "P");
         const std::string name(mechanism.name);
         auto* r = benchmark::RegisterBenchmark(("rate-law/" + name).c_str(), rateLaw, model);
         auto* p = benchmark::RegisterBenchmark(("parameters/" + name).c_str(), parameters, model);

@@ -12,6 +12,8 @@
 #include "model/transition_parser.h"
 #include "rate_law/rate_law.h"
 
+#include "rate_law_model.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,26 +22,8 @@
 namespace lorimel::bench {
 namespace {
 
-struct Model {
-    TransitionList transitions;
-    std::int32_t states = 0;
-    RateVariables variables;
-    StepSelection selection;
-};
-
-std::shared_ptr<const Model> modelOf(const std::string& text, std::string_view step) {
-    auto model = std::make_shared<Model>();
-    model->transitions = parseTransitions(splitMechanismLines(text));
-    numberLinks(model->transitions);
-    model->states = stateCount(model->transitions);
-    model->variables = readRateVariables(model->transitions);
-    model->selection = selectSteps(step, MechanismGraph(model->transitions, model->states),
-                                   model->transitions, model->variables);
-    return model;
-}
-
 // The rate law alone: trees, grouping and canonical order.
-void build(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void build(benchmark::State& state, const std::shared_ptr<const RateLawModel>& model) {
     std::size_t terms = 0;
     for (auto _ : state) {
         const RateLaw law(model->transitions, model->states, model->variables, model->selection);
@@ -50,7 +34,7 @@ void build(benchmark::State& state, const std::shared_ptr<const Model>& model) {
 }
 
 // The rate law and its MATLAB text, coefficient by coefficient, factored where small.
-void buildAndWrite(benchmark::State& state, const std::shared_ptr<const Model>& model) {
+void buildAndWrite(benchmark::State& state, const std::shared_ptr<const RateLawModel>& model) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         const RateLaw law(model->transitions, model->states, model->variables, model->selection);
@@ -66,7 +50,7 @@ void registerAll() {
         // The product release nearest the end: P from the ordered bi-bi, the central step of
         // the ter-ter mechanism.
         const std::string_view step = mechanism.name == "terter15-rate" ? "8:15" : "P";
-        const auto model = modelOf(mechanism.text, step);
+        const auto model = rateLawModelOf(mechanism.text, step);
         const bool large = mechanism.name == "terter15-rate";
         auto* b = benchmark::RegisterBenchmark(("build/" + std::string(mechanism.name)).c_str(),
                                                build, model);
