@@ -92,11 +92,8 @@ void registerAll() {
     std::vector<NamedMechanism> mechanisms = rateLawMechanisms();
     mechanisms.push_back({"central6-rate", centralCompleteMechanism(6)});
     for (const NamedMechanism& mechanism : mechanisms) {
-        // The product release nearest the end: P from the ordered bi-bi, the central step of
-        // the ter-ter mechanism.
         const bool large = mechanism.name != "orderedbibi-rate";
-        const auto model =
-            rateLawModelOf(mechanism.text, mechanism.name == "terter15-rate" ? "8:15" : "P");
+        const auto model = rateLawModelOf(mechanism.text, benchmarkedStep(mechanism.name));
         const std::string name(mechanism.name);
         auto* r = benchmark::RegisterBenchmark(("rate-law/" + name).c_str(), rateLaw, model);
         auto* p = benchmark::RegisterBenchmark(("parameters/" + name).c_str(), parameters, model);

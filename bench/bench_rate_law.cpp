@@ -47,10 +47,7 @@ void buildAndWrite(benchmark::State& state, const std::shared_ptr<const RateLawM
 
 void registerAll() {
     for (const NamedMechanism& mechanism : rateLawMechanisms()) {
-        // The product release nearest the end: P from the ordered bi-bi, the central step of
-        // the ter-ter mechanism.
-        const std::string_view step = mechanism.name == "terter15-rate" ? "8:15" : "P";
-        const auto model = rateLawModelOf(mechanism.text, step);
+        const auto model = rateLawModelOf(mechanism.text, benchmarkedStep(mechanism.name));
         const bool large = mechanism.name == "terter15-rate";
         auto* b = benchmark::RegisterBenchmark(("build/" + std::string(mechanism.name)).c_str(),
                                                build, model);

@@ -36,4 +36,10 @@ inline std::shared_ptr<const RateLawModel> rateLawModelOf(const std::string& tex
     return model;
 }
 
+// The velocity a rate-law benchmark times on a mechanism: the product release nearest the end,
+// P of the ordered bi-bi, or the central step of the ter-ter mechanism.
+inline std::string_view benchmarkedStep(std::string_view mechanismName) {
+    return mechanismName == "terter15-rate" ? "8:15" : "P";
+}
+
 } // namespace lorimel::bench
