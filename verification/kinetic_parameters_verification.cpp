@@ -1,5 +1,7 @@
 #include "kinetic_parameters_verification.h"
 
+#include "report_number_internal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,12 +14,6 @@ namespace {
 constexpr std::size_t setCount = 5;
 constexpr std::uint64_t seed = 0x4b696e6574696373ULL;
 constexpr long double tolerance = 1e-9L;
-
-std::string number(long double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12Lg", value);
-    return text;
-}
 
 long double valueOf(const Polynomial& polynomial, const std::vector<long double>& constants) {
     long double sum = 0;
@@ -176,7 +172,8 @@ std::string parameterVerificationText(const ParameterVerificationReport& report)
                 text += " " + name;
         }
         if (c.hasCleland)
-            text += "; v = " + number(c.cleland) + " in Cleland's form, " + number(c.rateLaw) +
+            text += "; v = " + reportNumber(c.cleland) + " in Cleland's form, " +
+                    reportNumber(c.rateLaw) +
                     " as N/D: " + (c.clelandMatches ? "matches" : "differs");
         text += "\n";
         if (!c.differing.empty() || !c.clelandMatches)

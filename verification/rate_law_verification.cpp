@@ -1,6 +1,7 @@
 #include "rate_law_verification.h"
 
 #include "rate_law_evaluator.h"
+#include "report_number_internal.h"
 #include "steady_state.h"
 
 #include <cmath>
@@ -14,12 +15,6 @@ namespace {
 constexpr std::size_t setCount = 5;
 constexpr std::uint64_t seed = 0x526174654c6177ULL;
 constexpr long double tolerance = 1e-9L;
-
-std::string number(long double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12Lg", value);
-    return text;
-}
 
 } // namespace
 
@@ -129,9 +124,9 @@ std::string rateLawVerificationText(const RateLawVerificationReport& report) {
     std::size_t differing = 0;
     for (std::size_t s = 0; s < report.comparisons.size(); ++s) {
         const RateLawComparison& c = report.comparisons[s];
-        text += "set " + std::to_string(s + 1) + ": v = " + number(c.text) + " in the rate law, " +
-                number(c.steady) + " in the steady state: " + (c.matches ? "matches" : "differs") +
-                "\n";
+        text += "set " + std::to_string(s + 1) + ": v = " + reportNumber(c.text) +
+                " in the rate law, " + reportNumber(c.steady) +
+                " in the steady state: " + (c.matches ? "matches" : "differs") + "\n";
         differing += c.matches ? 0 : 1;
     }
     if (differing == 0)
