@@ -1,5 +1,7 @@
 #include "flint_polynomials.h"
 
+#include "flint_caches_internal.h"
+
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mpoly.h>
@@ -12,25 +14,11 @@ namespace lorimel {
 
 namespace {
 
-// FLINT keeps caches for each thread (primes, scratch space) until flint_cleanup runs on that
-// thread. The writer's worker threads end with each rate law, so each frees its own as it ends.
-struct ThreadCaches {
-    ThreadCaches() = default;
-    ThreadCaches(const ThreadCaches&) = delete;
-    ThreadCaches& operator=(const ThreadCaches&) = delete;
-    ~ThreadCaches() { flint_cleanup(); }
-};
-
-void releaseCachesWhenThreadEnds() {
-    thread_local ThreadCaches caches;
-    static_cast<void>(caches);
-}
-
 // The FLINT objects of one computation, cleared however it ends.
 class Context {
 public:
     explicit Context(std::uint32_t variableCount) {
-        releaseCachesWhenThreadEnds();
+        releaseFlintCachesWhenThreadEnds();
         fmpz_mpoly_ctx_init(ctx_, std::max<slong>(1, slong(variableCount)), ORD_LEX);
     }
     ~Context() { fmpz_mpoly_ctx_clear(ctx_); }

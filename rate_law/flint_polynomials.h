@@ -7,8 +7,8 @@
 
 namespace lorimel {
 
-// Polynomial algebra by FLINT's multivariate integer polynomials; the only place that uses
-// FLINT. Variables are numbered 0..variableCount-1.
+// Polynomial algebra by FLINT's multivariate integer polynomials (FLINT's integer matrices are
+// wrapped in flint_lattice.h). Variables are numbered 0..variableCount-1.
 
 // The polynomial factored over the integers, in the canonical order FactoredPolynomial
 // describes, whatever order FLINT keeps internally. Left unfactored (factored false) when FLINT

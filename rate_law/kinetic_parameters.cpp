@@ -4,6 +4,7 @@
 
 #include "kinetic_parameters.h"
 
+#include "flint_lattice.h"
 #include "flint_polynomials.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ std::optional<std::size_t> KineticParameters::find(KineticConstantKind kind,
 }
 
 namespace {
-
-// Ratios whose coefficients have more terms than this are not reduced, and reduced sides of
-// more terms are not factored: FLINT's gcd and factorization grow much faster than the terms,
-// so a large mechanism would otherwise run for hours. Such a value is written as it is.
-constexpr std::size_t valueTermLimit = 4000;
 
 using Monomial = std::vector<VariablePower>;
 
@@ -149,82 +145,7 @@ private:
     std::map<std::size_t, FactorVector> denominator_;
 };
 
-using IntVector = std::vector<std::int64_t>;
-
-// The integer solutions x of A x = b: one of them and a basis of the integer kernel, by column
-// operations that bring A to echelon form.
-struct LatticeSolutions {
-    bool solvable = false;
-    IntVector particular;
-    std::vector<IntVector> kernel;
-};
-
-LatticeSolutions solveOverIntegers(const std::vector<IntVector>& columns, const IntVector& b) {
-    const std::size_t n = columns.size();
-    const std::size_t rows = b.size();
-    std::vector<IntVector> h = columns;
-    std::vector<IntVector> u(n, IntVector(n, 0));
-    for (std::size_t j = 0; j < n; ++j)
-        u[j][j] = 1;
-    auto combine = [&](std::size_t target, std::size_t source, std::int64_t times) {
-        // column target -= times * column source
-        for (std::size_t r = 0; r < rows; ++r)
-            h[target][r] -= times * h[source][r];
-        for (std::size_t r = 0; r < n; ++r)
-            u[target][r] -= times * u[source][r];
-    };
-    std::vector<std::size_t> pivotRow;
-    std::size_t pivot = 0;
-    for (std::size_t r = 0; r < rows && pivot < n; ++r) {
-        // Euclid along row r over the columns pivot..n-1 until one alone is nonzero.
-        for (;;) {
-            std::size_t smallest = n;
-            for (std::size_t j = pivot; j < n; ++j) {
-                if (h[j][r] != 0 &&
-                    (smallest == n || std::llabs(h[j][r]) < std::llabs(h[smallest][r])))
-                    smallest = j;
-            }
-            if (smallest == n)
-                break;
-            bool others = false;
-            for (std::size_t j = pivot; j < n; ++j) {
-                if (j != smallest && h[j][r] != 0) {
-                    combine(j, smallest, h[j][r] / h[smallest][r]);
-                    others = others || h[j][r] != 0;
-                }
-            }
-            if (!others) {
-                std::swap(h[pivot], h[smallest]);
-                std::swap(u[pivot], u[smallest]);
-                pivotRow.push_back(r);
-                ++pivot;
-                break;
-            }
-        }
-    }
-    LatticeSolutions solutions;
-    IntVector residual = b;
-    IntVector y(n, 0);
-    for (std::size_t j = 0; j < pivot; ++j) {
-        const std::size_t r = pivotRow[j];
-        if (residual[r] % h[j][r] != 0)
-            return solutions;
-        y[j] = residual[r] / h[j][r];
-        for (std::size_t k = 0; k < rows; ++k)
-            residual[k] -= y[j] * h[j][k];
-    }
-    if (std::any_of(residual.begin(), residual.end(), [](std::int64_t e) { return e != 0; }))
-        return solutions;
-    solutions.solvable = true;
-    solutions.particular.assign(n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t k = 0; k < n; ++k)
-            solutions.particular[k] += y[j] * u[j][k];
-    }
-    for (std::size_t j = pivot; j < n; ++j)
-        solutions.kernel.push_back(u[j]);
-    return solutions;
-}
+using IntVector = IntegerVector;
 
 std::int64_t l1(const IntVector& x) {
     std::int64_t sum = 0;
@@ -240,30 +161,19 @@ IntVector plus(const IntVector& a, const IntVector& b, std::int64_t times) {
     return c;
 }
 
-// Shortens the kernel vectors by one another, so that small combinations reach far.
-void shorten(std::vector<IntVector>& kernel) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 0; i < kernel.size(); ++i) {
-            for (std::size_t j = 0; j < kernel.size(); ++j) {
-                if (i == j)
-                    continue;
-                for (const std::int64_t times : {1, -1}) {
-                    IntVector shorter = plus(kernel[i], kernel[j], times);
-                    if (l1(shorter) < l1(kernel[i])) {
-                        kernel[i] = std::move(shorter);
-                        changed = true;
-                    }
-                }
-            }
-        }
-    }
-}
-
-// Solutions near the particular one: kernel combinations with small coefficients, after the
-// kernel is shortened. Each is a solution; the search covers what small products need.
-std::vector<IntVector> nearbySolutions(LatticeSolutions solutions) {
-    shorten(solutions.kernel);
+// Solutions near the particular one: combinations of the (LLL-reduced) kernel vectors with
+// small coefficients. Each is a solution; the search covers what small products need. Entries
+// past `largestEntry` (no exponent of a factor of a coefficient comes near) take the particular
+// solution alone, so that the sums below cannot overflow.
+std::vector<IntVector> nearbySolutions(const IntegerSolutions& solutions) {
+    constexpr std::int64_t largestEntry = std::int64_t(1) << 20;
+    auto small = [&](const IntVector& x) {
+        return std::all_of(x.begin(), x.end(),
+                           [&](std::int64_t e) { return std::llabs(e) <= largestEntry; });
+    };
+    if (!small(solutions.particular) ||
+        !std::all_of(solutions.kernel.begin(), solutions.kernel.end(), small))
+        return {solutions.particular};
     const std::size_t k = solutions.kernel.size();
     const std::int64_t reach = k <= 4 ? 2 : k <= 7 ? 1 : 0;
     IntVector start = solutions.particular;
@@ -338,37 +248,6 @@ ConstantProduct sparse(const IntVector& x, const std::vector<std::size_t>& colum
     return product;
 }
 
-// Independence of integer vectors, kept as rows in echelon form.
-class RankTracker {
-public:
-    // Adds v when it is independent of those added; returns whether it was.
-    bool add(IntVector v) {
-        for (const auto& [column, row] : rows_) {
-            if (v[column] == 0)
-                continue;
-            const std::int64_t a = row[column];
-            const std::int64_t b = v[column];
-            for (std::size_t i = 0; i < v.size(); ++i)
-                v[i] = v[i] * a - row[i] * b;
-            std::int64_t g = 0;
-            for (std::int64_t e : v)
-                g = std::gcd(g, e);
-            if (g > 1) {
-                for (std::int64_t& e : v)
-                    e /= g;
-            }
-        }
-        const auto lead = std::find_if(v.begin(), v.end(), [](std::int64_t e) { return e != 0; });
-        if (lead == v.end())
-            return false;
-        rows_.emplace_back(std::size_t(lead - v.begin()), std::move(v));
-        return true;
-    }
-
-private:
-    std::vector<std::pair<std::size_t, IntVector>> rows_;
-};
-
 class ParameterFinder {
 public:
     explicit ParameterFinder(const RateLaw& law) : law_(law), factors_(law) {}
@@ -420,8 +299,8 @@ const std::optional<ReducedRatio>& ParameterFinder::reduced(const CoefficientRat
     auto sum = [&](CoefficientRef ref) -> const CoefficientSum& {
         return ref.numerator ? law_.numerator() : law_.denominator();
     };
-    if (sum(ratio.top).termCount(ratio.top.index) > valueTermLimit ||
-        sum(ratio.bottom).termCount(ratio.bottom.index) > valueTermLimit)
+    if (sum(ratio.top).termCount(ratio.top.index) > largestReducedCoefficient ||
+        sum(ratio.bottom).termCount(ratio.bottom.index) > largestReducedCoefficient)
         return reduced_.emplace(key, std::nullopt).first->second;
     auto polynomial = [&](CoefficientRef ref) { return sum(ref).coefficient(ref.index); };
     Polynomial top = polynomial(ratio.top);
@@ -439,7 +318,7 @@ const FactoredPolynomial& ParameterFinder::factored(const Polynomial& polynomial
     if (const auto found = factored_.find(polynomial); found != factored_.end())
         return found->second;
     FactoredPolynomial value;
-    if (polynomial.size() > valueTermLimit)
+    if (polynomial.size() > largestReducedCoefficient)
         value.factors.push_back({polynomial, 1});
     else
         value = factorPolynomial(polynomial, std::uint32_t(law_.constants().size()));
@@ -458,6 +337,7 @@ RationalValue ParameterFinder::valueOf(const CoefficientRatio& ratio) {
             ratio.bottom.numerator ? law_.numerator() : law_.denominator();
         value.numerator = law_.factoredCoefficient(top, ratio.top.index);
         value.denominator = law_.factoredCoefficient(bottom, ratio.bottom.index);
+        value.reduced = false;
         if (ratio.negated)
             value.numerator.content = -value.numerator.content;
     }
@@ -611,8 +491,8 @@ std::vector<IntVector> ParameterFinder::products(const FactorVector& target,
     IntVector b(row.size(), 0);
     for (const auto& [atom, exponent] : target.exponents)
         b[row.at(atom)] = exponent;
-    const LatticeSolutions solutions = solveOverIntegers(columns, b);
-    if (!solutions.solvable)
+    const std::optional<IntegerSolutions> solutions = solveOverIntegers(columns, b);
+    if (!solutions)
         return {};
     std::vector<int> overall;
     std::vector<std::size_t> order(columnConstant.size());
@@ -628,7 +508,7 @@ std::vector<IntVector> ParameterFinder::products(const FactorVector& target,
         return (parameters_.constants[columnConstant[x]].kind != KineticConstantKind::Inhibition) <
                (parameters_.constants[columnConstant[y]].kind != KineticConstantKind::Inhibition);
     });
-    std::vector<IntVector> found = nearbySolutions(solutions);
+    std::vector<IntVector> found = nearbySolutions(*solutions);
     std::sort(found.begin(), found.end(), ProductCost{overall, order, expected});
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
@@ -644,11 +524,14 @@ void ParameterFinder::findHaldane() {
     if (found.empty())
         return;
     // The smallest first, then each that differs from it in a new direction.
-    RankTracker differences;
+    std::vector<IntVector> differences;
     parameters_.haldane.push_back(sparse(found.front(), columnConstant));
     for (std::size_t s = 1; s < found.size(); ++s) {
-        if (differences.add(plus(found[s], found.front(), -1)))
+        differences.push_back(plus(found[s], found.front(), -1));
+        if (integerRank(differences) == differences.size())
             parameters_.haldane.push_back(sparse(found[s], columnConstant));
+        else
+            differences.pop_back();
     }
 }
 

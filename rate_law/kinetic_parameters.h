@@ -31,10 +31,18 @@ struct CoefficientRatio {
     friend bool operator==(const CoefficientRatio&, const CoefficientRatio&) = default;
 };
 
-// A ratio of polynomials in the rate constants with no common factor, each side factored.
+// Coefficients of more terms than this are not reduced against one another, and reduced sides
+// of more terms are not factored: FLINT's gcd and factorization grow much faster than the
+// terms, so a large mechanism would otherwise run for hours.
+inline constexpr std::size_t largestReducedCoefficient = 4000;
+
+// A ratio of polynomials in the rate constants with no common factor, each side factored; or,
+// where `reduced` is false, the two coefficients of the ratio as they are (a side of more than
+// largestReducedCoefficient terms).
 struct RationalValue {
     FactoredPolynomial numerator;
     FactoredPolynomial denominator;
+    bool reduced = true;
 };
 
 // What a kinetic constant stands for.
