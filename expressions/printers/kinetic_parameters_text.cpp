@@ -307,6 +307,20 @@ std::string kineticParametersText(const RateLaw& law, const KineticParameters& p
         out += wrapped("A K_iX is taken, as Cleland takes it, from the other side's whole term "
                        "where the denominator has it with X, else from the constant term; the "
                        "ratios after \"not\" fit the same rule but have other values.");
+    std::vector<std::string> unreduced;
+    for (const KineticConstant& constant : parameters.constants) {
+        if (!constant.value.reduced ||
+            std::any_of(constant.otherDefinitions.begin(), constant.otherDefinitions.end(),
+                        [](const OtherDefinition& other) { return !other.value.reduced; }))
+            unreduced.push_back(constant.name);
+    }
+    if (!unreduced.empty())
+        out += wrapped("Not reduced: " + joined(unreduced) +
+                       ". A value whose coefficients have "
+                       "more than " +
+                       std::to_string(largestReducedCoefficient) +
+                       " terms stands as the two coefficients it is the ratio of, their common "
+                       "factor not cancelled, since reducing it would take too long.");
     if (parameters.find(KineticConstantKind::Keq)) {
         out += "\nHaldane relations:\n";
         if (parameters.haldane.empty())

@@ -452,8 +452,8 @@ std::vector<std::string> centralCompleteLines(int central) {
 
 // Central complexes of six and seven states give coefficients of thousands and of tens of
 // thousands of terms. A ratio of coefficients too large is left as it is, neither reduced nor
-// factored (which would take minutes), each ratio on its own; the search for Haldane relations
-// and Cleland's form still runs.
+// factored (which would take minutes), each ratio on its own, and the text says which; the
+// search for Haldane relations and Cleland's form still runs.
 TEST(LargeParameters, LargeRatiosAreLeftAsTheyAre) {
     const struct {
         int central;
@@ -466,13 +466,16 @@ TEST(LargeParameters, LargeRatiosAreLeftAsTheyAre) {
         const Algebra a(law);
         ASSERT_EQ(p.outcome, ParametersOutcome::Parameters);
         EXPECT_EQ(p.constants.size(), 11u);
-        // Each value is either reduced and factored, or the two coefficients as they are.
+        // Each value is either reduced, or the two coefficients as they are; the text names
+        // the constants left so.
         std::size_t whole = 0;
+        std::string unreduced;
         for (const KineticConstant& constant : p.constants) {
             const RationalValue& value = constant.value;
-            if (value.numerator.factored && value.denominator.factored)
+            if (value.reduced)
                 continue;
             ++whole;
+            unreduced += (unreduced.empty() ? "" : ", ") + constant.name;
             Polynomial top = a.coefficient(constant.definition.top);
             if (constant.definition.negated)
                 top = a.times(top, a.constant(-1));
@@ -483,6 +486,8 @@ TEST(LargeParameters, LargeRatiosAreLeftAsTheyAre) {
         }
         EXPECT_GT(whole, 0u);
         EXPECT_EQ(whole < p.constants.size(), c.someReduced);
+        EXPECT_NE(kineticParametersText(law, p).find("Not reduced: " + unreduced + "."),
+                  std::string::npos);
         EXPECT_FALSE(p.haldane.empty());
         EXPECT_EQ(p.cleland.size(), law.denominator().size());
     }
