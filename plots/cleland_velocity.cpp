@@ -91,8 +91,8 @@ std::string ratioTermText(const RateLaw& law, const KineticParameters& parameter
     };
     const bool reversible = parameters.reverseNumerator.has_value();
     const std::vector<VariablePower>& m = law.denominator().monomial(term.denominatorIndex);
-    return std::string(!reversible ? "" : term.productSide ? "V1/Keq*" : "V2*") + "(" +
-           name(term.ratio.top) + "/" + name(term.ratio.bottom) + ")" +
+    const std::string factor = !reversible ? "" : term.productSide ? "V1/Keq*" : "V2*";
+    return factor + "(" + name(term.ratio.top) + "/" + name(term.ratio.bottom) + ")" +
            (m.empty() ? "" : "*" + constantProductText(law, parameters, {}, m));
 }
 
@@ -178,8 +178,8 @@ double ClelandVelocity::velocity(std::span<const double> constants,
     const long double top =
         reversible_
             ? static_cast<long double>(constants[v1_]) * constants[v2_] *
-                  (substrates - productOf(products_.begin(), products_.end(), concentrations) /
-                                    constants[keq_])
+                  (substrates -
+                   productOf(products_.begin(), products_.end(), concentrations) / constants[keq_])
             : static_cast<long double>(constants[v1_]) * substrates;
     const long double v = top / sum;
     return std::isfinite(v) ? static_cast<double>(v) : std::numeric_limits<double>::quiet_NaN();

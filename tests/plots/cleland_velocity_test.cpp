@@ -44,8 +44,8 @@ struct Mechanism {
                                steps);
     }
     std::unique_ptr<ClelandVelocity> cleland(const char* selection) const {
-        return plottedClelandVelocity(workspace.mechanismGraph, workspace.transitionList,
-                                      selection, steps);
+        return plottedClelandVelocity(workspace.mechanismGraph, workspace.transitionList, selection,
+                                      steps);
     }
     std::unique_ptr<VelocityFunction> ofValues(const char* selection,
                                                const PlotValues& values) const {
@@ -126,8 +126,7 @@ TEST(ClelandVelocity, RefusesAVelocityThatTheConstantsAloneDoNotGive) {
             mechanism.cleland(c.selection);
             ADD_FAILURE() << c.file << " " << c.selection;
         } catch (const PlotError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }
@@ -156,7 +155,10 @@ TEST(ClelandVelocity, ValuesChooseTheRateLawOrClelandsFormByTheirNames) {
          "values of one kind or of the other"},
         {&namedV1, {{"V1", 1}, {"k2", 1}}, "rate constant", ""},
         {&namedV1, {{"V1", 1}}, "rate constant", ""},
-        {&namedV1, {{"V1", 1}, {"K_A", 1}}, nullptr, "rate constants (V1) and kinetic constants (K_A)"},
+        {&namedV1,
+         {{"V1", 1}, {"K_A", 1}},
+         nullptr,
+         "rate constants (V1) and kinetic constants (K_A)"},
     };
     for (const auto& c : cases) {
         std::string names;
@@ -169,8 +171,7 @@ TEST(ClelandVelocity, ValuesChooseTheRateLawOrClelandsFormByTheirNames) {
             EXPECT_EQ(velocity->constantKind(), c.kind);
         } catch (const PlotError& error) {
             ASSERT_EQ(c.kind, nullptr) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }
