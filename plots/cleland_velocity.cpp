@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <utility>
 
 namespace lorimel {
@@ -91,9 +90,12 @@ std::string ratioTermText(const RateLaw& law, const KineticParameters& parameter
     };
     const bool reversible = parameters.reverseNumerator.has_value();
     const std::vector<VariablePower>& m = law.denominator().monomial(term.denominatorIndex);
-    const std::string factor = !reversible ? "" : term.productSide ? "V1/Keq*" : "V2*";
-    return factor + "(" + name(term.ratio.top) + "/" + name(term.ratio.bottom) + ")" +
-           (m.empty() ? "" : "*" + constantProductText(law, parameters, {}, m));
+    std::string text = !reversible ? "" : term.productSide ? "V1/Keq*" : "V2*";
+    text.append("(").append(name(term.ratio.top)).append("/").append(name(term.ratio.bottom));
+    text.append(")");
+    if (!m.empty())
+        text.append("*").append(constantProductText(law, parameters, {}, m));
+    return text;
 }
 
 } // namespace
@@ -195,6 +197,16 @@ std::unique_ptr<ClelandVelocity> plottedClelandVelocity(const MechanismGraph& gr
     return std::make_unique<ClelandVelocity>(law, kineticParameters(law));
 }
 
+bool isKineticConstantName(std::string_view name, std::span<const std::string> species) {
+    if (name == "V1" || name == "V2" || name == "Keq")
+        return true;
+    for (const std::string_view prefix : {"K_is_", "K_ii_", "K_i", "K_"})
+        if (name.starts_with(prefix) &&
+            std::find(species.begin(), species.end(), name.substr(prefix.size())) != species.end())
+            return true;
+    return false;
+}
+
 std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& graph,
                                                           const TransitionList& transitions,
                                                           std::string_view selection,
@@ -204,42 +216,27 @@ std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& 
     auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    std::vector<std::string> rateConstants;
-    std::vector<std::string> others;
-    for (const auto& [name, value] : values)
+    std::string rateConstants;
+    std::string kineticConstants;
+    auto add = [](std::string& list, const std::string& name) {
+        if (!list.empty())
+            list.append(", ");
+        list.append(name);
+    };
+    for (const auto& [name, value] : values) {
         if (isIn(variables.constants, name))
-            rateConstants.push_back(name);
-        else if (!isIn(variables.species, name))
-            others.push_back(name);
-    if (others.empty())
+            add(rateConstants, name);
+        else if (!isIn(variables.species, name) && isKineticConstantName(name, variables.species))
+            add(kineticConstants, name);
+    }
+    if (kineticConstants.empty())
         return plottedVelocity(graph, transitions, selection, steps);
     if (rateConstants.empty())
         return plottedClelandVelocity(graph, transitions, selection, steps);
-
-    // Both kinds, if the other names are the velocity's kinetic constants: else the rate law
-    // refuses the names it does not have, as it always did.
-    std::unique_ptr<VelocityFunction> rateLaw =
-        plottedVelocity(graph, transitions, selection, steps);
-    std::vector<std::string> kinetic;
-    try {
-        StepSelection selected = selectSteps(selection, graph, transitions, variables, steps);
-        const RateLaw law(transitions, graph.stateCount(), variables, std::move(selected));
-        for (const KineticConstant& constant : kineticParameters(law).constants)
-            if (isIn(others, constant.name))
-                kinetic.push_back(constant.name);
-    } catch (const std::bad_alloc&) {
-        // No parameters to tell: the rate law names what it does not have.
-    }
-    if (kinetic.empty())
-        return rateLaw;
-    auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& name : names)
-            text += (text.empty() ? "" : ", ") + name;
-        return text;
-    };
-    throw PlotError("the values name rate constants (" + list(rateConstants) +
-                    ") and kinetic constants (" + list(kinetic) +
+    // A selection that does not fit the mechanism is said first, as for rate constants alone.
+    selectSteps(selection, graph, transitions, variables, steps);
+    throw PlotError("the values name rate constants (" + rateConstants +
+                    ") and kinetic constants (" + kineticConstants +
                     "): give the values of one kind or of the other");
 }
 

@@ -77,11 +77,15 @@ std::unique_ptr<ClelandVelocity> plottedClelandVelocity(const MechanismGraph& gr
                                                         std::string_view selection,
                                                         std::span<const ReactionStep> steps = {});
 
-// The velocity that a values file plots: Cleland's form where `values` name some constant that
-// is neither a rate constant nor a species of the file and no rate constant; otherwise the rate
-// law, as plottedVelocity gives it. A name that is both a rate constant and a kinetic constant
-// counts as the rate constant. Raises what those two raise, and PlotError where `values` name
-// rate constants and kinetic constants of the velocity both.
+// Whether Cleland's nomenclature names a kinetic constant `name` in a mechanism of `species`:
+// V1, V2, Keq, or K_X, K_iX, K_is_X or K_ii_X of a species X.
+bool isKineticConstantName(std::string_view name, std::span<const std::string> species);
+
+// The velocity that a values file plots: Cleland's form where `values` name a kinetic constant
+// (isKineticConstantName) and no rate constant of the file; otherwise the rate law, as
+// plottedVelocity gives it. A name that is both a rate constant and a kinetic constant counts
+// as the rate constant. Raises what those two raise, and PlotError where `values` name rate
+// constants and kinetic constants both.
 std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& graph,
                                                           const TransitionList& transitions,
                                                           std::string_view selection,

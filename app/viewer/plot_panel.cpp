@@ -165,18 +165,20 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     rateConstants_ = std::move(constants);
     constantRows_ = static_cast<int>(rateConstants_.size());
     rowsKinetic_ = false;
-    // Preset values of names that are neither rate constants nor species are kinetic constants.
+    // Preset values of kinetic constants and of no rate constant start on the kinetic constants,
+    // as they would plot from the command line.
     if (std::exchange(presetChoosesKind_, false)) {
         bool rate = false;
-        bool other = false;
+        bool kinetic = false;
         for (const auto& [name, value] : presetValues_) {
             auto isIn = [&](const std::vector<std::string>& names) {
                 return std::find(names.begin(), names.end(), name) != names.end();
             };
             rate = rate || isIn(rateConstants_);
-            other = other || (!isIn(rateConstants_) && !isIn(species_));
+            kinetic = kinetic || (!isIn(rateConstants_) && !isIn(species_) &&
+                                  isKineticConstantName(name, species_));
         }
-        if (other && !rate)
+        if (kinetic && !rate)
             constants_->setCurrentIndex(1);
     }
     filling_ = false;

@@ -52,8 +52,8 @@ public:
     void refusePlots(const QString& reason);
 
     // What the command line asks for before a mechanism is loaded: values for the table (names
-    // the table lists take them in place of 1; values that name no rate constant of the first
-    // mechanism but other names than its species start the table on the kinetic constants),
+    // the table lists take them in place of 1; values that name kinetic constants and no rate
+    // constant of the first mechanism start the table on the kinetic constants),
     // the step, the varied species, the range and a family "B=0.5,1,2"; empty texts keep the
     // defaults.
     void preset(PlotValues values, const QString& step, const QString& varied, const QString& range,

@@ -214,7 +214,7 @@ TEST(PlotConstants, ThePlotCommandTakesAValuesFileOfEitherKind) {
     } refusals[] = {
         {"k1 = 1\nV1 = 2\nK_A = 1\n", "rate_laws/ordered_bi_bi.txt", 1,
          "lorimel-view: cannot plot: the values name rate constants (k1) and kinetic constants "
-         "(V1, K_A): give the values of one kind or of the other\n"},
+         "(K_A, V1): give the values of one kind or of the other\n"},
         {"V1 = 2\nK_Z = 1\n", "rate_laws/ordered_bi_bi.txt", 1,
          "lorimel-view: cannot plot: \"K_Z\" is neither a kinetic constant of the velocity nor a "
          "species of the mechanism\n"},

@@ -147,11 +147,14 @@ TEST(ClelandVelocity, ValuesChooseTheRateLawOrClelandsFormByTheirNames) {
         {&orderedBiBi, {}, "rate constant", ""},
         {&orderedBiBi, {{"k1", 1}, {"unknown", 1}}, "rate constant", ""},
         {&orderedBiBi, {{"V1", 1}, {"K_iQ", 2}, {"Q", 0}}, "kinetic constant of the velocity", ""},
-        {&orderedBiBi, {{"unknown", 1}}, "kinetic constant of the velocity", ""},
+        {&orderedBiBi, {{"Keq", 1}, {"unknown", 1}}, "kinetic constant of the velocity", ""},
+        // Names that no mechanism of these species has are left to the rate law to refuse.
+        {&orderedBiBi, {{"unknown", 1}, {"K_Z", 1}, {"V3", 1}}, "rate constant", ""},
+        {&orderedBiBi, {{"K_is_B", 1}}, "kinetic constant of the velocity", ""},
         {&orderedBiBi,
          {{"k1", 1}, {"k2", 1}, {"K_A", 2}, {"V1", 3}, {"unknown", 1}},
          nullptr,
-         "the values name rate constants (k1, k2) and kinetic constants (V1, K_A): give the "
+         "the values name rate constants (k1, k2) and kinetic constants (K_A, V1): give the "
          "values of one kind or of the other"},
         {&namedV1, {{"V1", 1}, {"k2", 1}}, "rate constant", ""},
         {&namedV1, {{"V1", 1}}, "rate constant", ""},
