@@ -9,11 +9,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,14 @@ TEST(PlotConstants, TheChoiceSwitchesTheTableAndKeepsTheCurveAtTheStartValues) {
     panel.constantsBox()->setCurrentIndex(0);
     EXPECT_EQ(tableRows(panel)[2].second, QStringLiteral("5"));
     panel.constantsBox()->setCurrentIndex(1);
+
+    window.pages()->setCurrentWidget(window.plotPanel());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = QStringLiteral(LORIMEL_PROGRAM_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(
+        window.grab().toImage().save(folder + QStringLiteral("/viewer-plot-constants.png")));
 
     // Another velocity has constants of its own, at their start values.
     panel.stepEdit()->setText(QStringLiteral("Q"));
