@@ -53,9 +53,9 @@ PlotData plotData(const VelocityFunction& velocity, const PlotRequest& request) 
 
     for (const auto& [name, value] : request.values)
         if (positionOf(constants, name) == constants.size() && !isSpecies(name))
-            throw PlotError("\"" + name +
-                            "\" is neither a rate constant nor a species of the "
-                            "mechanism");
+            throw PlotError("\"" + name + "\" is neither a " +
+                            std::string(velocity.constantKind()) +
+                            " nor a species of the mechanism");
     std::vector<double> k(constants.size());
     std::vector<double> c(species.size());
     std::string missing;

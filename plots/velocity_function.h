@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorimel {
@@ -16,6 +17,8 @@ public:
     // The rate-constant names and the species, each in order of first appearance in the file.
     virtual const std::vector<std::string>& constantNames() const = 0;
     virtual const std::vector<std::string>& speciesNames() const = 0;
+    // What the names of constantNames() are, as a message names one of them.
+    virtual std::string_view constantKind() const { return "rate constant"; }
 
     // v for values in the orders above; NaN where the mechanism has no unique steady state.
     virtual double velocity(std::span<const double> constants,

@@ -4,6 +4,7 @@
 #include "model/mechanism_reader.h"
 #include "plot_chart.h"
 #include "plot_panel.h"
+#include "plots/cleland_velocity.h"
 #include "plots/plot_arguments.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_series.h"
@@ -58,8 +59,10 @@ struct PlotOptions {
         QStringLiteral("values"),
         QStringLiteral("The values of the rate constants and concentrations: one NAME = VALUE a "
                        "line, # starts a comment. Every rate constant and every species that is "
-                       "not swept needs one. Without --plot this and the options below fill the "
-                       "window's Plots page."),
+                       "not swept needs one. A file that names the kinetic constants of the "
+                       "velocity (V1, K_A, ... as lorimel-cli --parameters names them) instead "
+                       "of rate constants plots Cleland's form. Without --plot this and the "
+                       "options below fill the window's Plots page."),
         QStringLiteral("FILE")};
     QCommandLineOption step{QStringLiteral("step"),
                             QStringLiteral("What v is the velocity of: the net flux of a step "
@@ -124,9 +127,9 @@ QString misreadingRefusal(const QString& path, const lorimel::Misreadings& misre
                                  "otherwise than it is written, since the result would be wrong");
 }
 
-// --plot: the plot computed from the rate law and drawn to OUT. Usage errors (the options and a
-// step that does not fit the mechanism) exit 2; the files, the mechanism and what cannot be
-// plotted exit 1.
+// --plot: the plot computed from the rate law, or from Cleland's form where the values are of
+// the kinetic constants, and drawn to OUT. Usage errors (the options and a step that does not
+// fit the mechanism) exit 2; the files, the mechanism and what cannot be plotted exit 1.
 int writePlot(const QCommandLineParser& parser, const PlotOptions& options, const QString& path) {
     using namespace lorimel;
     const QString out = parser.value(options.output);
@@ -182,8 +185,8 @@ int writePlot(const QCommandLineParser& parser, const PlotOptions& options, cons
                                           viewed.steps());
         std::unique_ptr<VelocityFunction> velocity;
         try {
-            velocity = plottedVelocity(workspace.mechanismGraph, workspace.transitionList, step,
-                                       viewed.steps());
+            velocity = plottedVelocityOfValues(workspace.mechanismGraph, workspace.transitionList,
+                                               step, request.values, viewed.steps());
         } catch (const StepSelectionError& error) {
             return fail(exitUsage,
                         QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));

@@ -40,14 +40,19 @@ constexpr int valueColumn = 1;
 PlotPanel::PlotPanel(QWidget* parent)
     : QWidget(parent), kind_(new QComboBox), step_(new QLineEdit), varied_(new QComboBox),
       range_(new QLineEdit(QStringLiteral("0.1:10"))), family_(new QComboBox),
-      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), table_(new QTableWidget(0, 2)),
-      message_(new QLabel), chartView_(new QChartView),
+      familyValues_(new QLineEdit(QStringLiteral("0.5, 1, 2, 5"))), constants_(new QComboBox),
+      table_(new QTableWidget(0, 2)), message_(new QLabel), chartView_(new QChartView),
       exportButton_(new QPushButton(QStringLiteral("Export..."))) {
     kind_->addItem(QStringLiteral("v against a concentration"));
     kind_->addItem(QStringLiteral("1/v against 1/concentration"));
     step_->setToolTip(QStringLiteral("What v is the velocity of: the formation of a species (its "
                                      "name), the net flux of a step FROM:TO, or of several "
                                      "joined by commas"));
+    constants_->addItem(QStringLiteral("Rate constants"));
+    constants_->addItem(QStringLiteral("Kinetic constants"));
+    constants_->setToolTip(QStringLiteral("What the table gives values of: the rate constants, "
+                                          "for the rate law, or the kinetic constants of the "
+                                          "velocity (V1, K_A, ...), for Cleland's form"));
     range_->setToolTip(QStringLiteral("The range of the varied concentration: MIN:MAX, from 0 "
                                       "for v, from above 0 for 1/v"));
     table_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
@@ -63,6 +68,7 @@ PlotPanel::PlotPanel(QWidget* parent)
     form->addRow(QStringLiteral("Range"), range_);
     form->addRow(QStringLiteral("Family"), family_);
     form->addRow(QStringLiteral("Values"), familyValues_);
+    form->addRow(QStringLiteral("Values of:"), constants_);
     auto* fields = new QVBoxLayout;
     fields->addLayout(form);
     fields->addWidget(table_, 1);
@@ -80,6 +86,7 @@ PlotPanel::PlotPanel(QWidget* parent)
         replot();
     });
     connect(family_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
+    connect(constants_, &QComboBox::currentIndexChanged, this, &PlotPanel::replot);
     for (QLineEdit* edit : {step_, range_, familyValues_})
         connect(edit, &QLineEdit::textChanged, this, &PlotPanel::replot);
     connect(table_, &QTableWidget::itemChanged, this, &PlotPanel::replot);
@@ -100,7 +107,13 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     graph_ = graph;
     transitions_ = transitions;
     steps_ = std::move(steps);
-    const PlotValues previous = tableValues();
+    // The rate constants' values, whichever kind the table shows, and the species'.
+    saveConstantRows();
+    PlotValues previous = rateValues_;
+    for (auto& [name, value] : rowValues(constantRows_, table_->rowCount()))
+        previous[name] = value;
+    clelandKnown_ = false;
+    cleland_.reset();
     filling_ = true;
     std::vector<std::string> constants;
     species_.clear();
@@ -149,8 +162,104 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
         addRow(name);
     for (const std::string& name : species_)
         addRow(name);
+    rateConstants_ = std::move(constants);
+    constantRows_ = static_cast<int>(rateConstants_.size());
+    rowsKinetic_ = false;
+    // Preset values of kinetic constants and of no rate constant start on the kinetic constants,
+    // as they would plot from the command line.
+    if (std::exchange(presetChoosesKind_, false)) {
+        bool rate = false;
+        bool kinetic = false;
+        for (const auto& [name, value] : presetValues_) {
+            auto isIn = [&](const std::vector<std::string>& names) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            };
+            rate = rate || isIn(rateConstants_);
+            kinetic = kinetic || (!isIn(rateConstants_) && !isIn(species_) &&
+                                  isKineticConstantName(name, species_));
+        }
+        if (kinetic && !rate)
+            constants_->setCurrentIndex(1);
+    }
     filling_ = false;
     replot();
+}
+
+PlotValues PlotPanel::rowValues(int first, int last) const {
+    PlotValues values;
+    for (int row = first; row < last; ++row) {
+        const QTableWidgetItem* name = table_->item(row, nameColumn);
+        const QTableWidgetItem* value = table_->item(row, valueColumn);
+        bool ok = false;
+        const double number = value ? value->text().toDouble(&ok) : 0;
+        if (name && ok && std::isfinite(number) && number >= 0)
+            values[name->text().toStdString()] = number;
+    }
+    return values;
+}
+
+void PlotPanel::saveConstantRows() {
+    // No rows (a velocity without Cleland's form) leave the values last kept.
+    if (constantRows_ == 0)
+        return;
+    if (rowsKinetic_) {
+        kineticValues_ = rowValues(0, constantRows_);
+        kineticValuesStep_ = kineticRowsStep_;
+    } else {
+        rateValues_ = rowValues(0, constantRows_);
+    }
+}
+
+void PlotPanel::showConstantRows(const std::vector<std::string>& names, bool kinetic,
+                                 std::span<const double> start, const std::string& step) {
+    if (rowsKinetic_ == kinetic && (!kinetic || kineticRowsStep_ == step)) {
+        bool same = constantRows_ == static_cast<int>(names.size());
+        for (int row = 0; same && row < constantRows_; ++row)
+            same = table_->item(row, nameColumn)->text() == text(names[std::size_t(row)]);
+        if (same)
+            return;
+    }
+    const bool filling = std::exchange(filling_, true);
+    saveConstantRows();
+    for (int row = constantRows_ - 1; row >= 0; --row)
+        table_->removeRow(row);
+    const bool keptKinetic = kinetic && kineticValuesStep_ == step;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int row = static_cast<int>(i);
+        table_->insertRow(row);
+        auto* nameItem = new QTableWidgetItem(text(names[i]));
+        nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
+        table_->setItem(row, nameColumn, nameItem);
+        const PlotValues& kept = kinetic ? kineticValues_ : rateValues_;
+        const auto known = kinetic && !keptKinetic ? kept.end() : kept.find(names[i]);
+        const auto given = presetValues_.find(names[i]);
+        const double value = known != kept.end()            ? known->second
+                             : given != presetValues_.end() ? given->second
+                                                            : start[i];
+        table_->setItem(row, valueColumn, new QTableWidgetItem(QString::number(value, 'g', 12)));
+    }
+    constantRows_ = static_cast<int>(names.size());
+    rowsKinetic_ = kinetic;
+    kineticRowsStep_ = kinetic ? step : std::string();
+    filling_ = filling;
+}
+
+const ClelandVelocity& PlotPanel::clelandVelocity() {
+    const std::string step = step_->text().toStdString();
+    if (!clelandKnown_ || clelandStep_ != step) {
+        cleland_.reset();
+        clelandError_.clear();
+        try {
+            cleland_ = plottedClelandVelocity(graph_, transitions_, step, steps_);
+        } catch (const std::invalid_argument& error) {
+            clelandError_ = error.what();
+        }
+        clelandStep_ = step;
+        clelandKnown_ = true;
+    }
+    if (!cleland_)
+        throw PlotError(clelandError_);
+    return *cleland_;
 }
 
 void PlotPanel::fillFamilies(const QString& chosen) {
@@ -168,6 +277,7 @@ void PlotPanel::fillFamilies(const QString& chosen) {
 void PlotPanel::preset(PlotValues values, const QString& step, const QString& varied,
                        const QString& range, const QString& family) {
     presetValues_ = std::move(values);
+    presetChoosesKind_ = true;
     if (!step.isEmpty())
         step_->setText(step);
     if (!range.isEmpty())
@@ -221,12 +331,30 @@ void PlotPanel::replot() {
             request.familySpecies = family_->currentText().toStdString();
             request.familyValues = parsePlotNumbers(familyValues_->text().toStdString());
         }
+        const std::string step = step_->text().toStdString();
+        const bool kinetic = constants_->currentIndex() == 1;
+        const ClelandVelocity* cleland = nullptr;
+        if (kinetic) {
+            // The table follows the velocity's constants; none where it has no Cleland form.
+            try {
+                cleland = &clelandVelocity();
+            } catch (const std::invalid_argument&) {
+                showConstantRows({}, true, {}, step);
+                throw;
+            }
+            showConstantRows(cleland->constantNames(), true, cleland->valuesAtUnitRateConstants(),
+                             step);
+        } else {
+            showConstantRows(rateConstants_, false, std::vector<double>(rateConstants_.size(), 1.0),
+                             step);
+        }
         request.values = tableValues();
         // The swept species take their values from the plot, not from the table.
         request.values.erase(request.varied);
         request.values.erase(request.familySpecies);
-        const std::unique_ptr<VelocityFunction> velocity =
-            plottedVelocity(graph_, transitions_, step_->text().toStdString(), steps_);
+        const std::unique_ptr<VelocityFunction> rateLaw =
+            kinetic ? nullptr : plottedVelocity(graph_, transitions_, step, steps_);
+        const VelocityFunction* velocity = kinetic ? cleland : rateLaw.get();
         PlotData plotted = plotData(*velocity, request);
         const QString title =
             text(plotTitle(namedSteps(step_->text().toStdString(), stateNames_), plotted));
