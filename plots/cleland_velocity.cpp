@@ -15,28 +15,6 @@ namespace lorimel {
 
 namespace {
 
-long double polynomialValue(const Polynomial& polynomial, std::span<const double> values) {
-    long double sum = 0;
-    for (const PolynomialTerm& term : polynomial) {
-        long double product = static_cast<long double>(term.coefficient);
-        for (const VariablePower& factor : term.product)
-            for (std::uint32_t p = 0; p < factor.power; ++p)
-                product *= values[factor.variable];
-        sum += product;
-    }
-    return sum;
-}
-
-long double factoredValue(const FactoredPolynomial& value, std::span<const double> values) {
-    long double product = static_cast<long double>(value.content);
-    for (const PolynomialFactor& factor : value.factors) {
-        const long double base = polynomialValue(factor.polynomial, values);
-        for (std::uint32_t p = 0; p < factor.power; ++p)
-            product *= base;
-    }
-    return product;
-}
-
 // A product of powers of `values` over [first, last).
 template <typename Iterator>
 long double productOf(Iterator first, Iterator last, std::span<const double> values) {
@@ -155,14 +133,14 @@ ClelandVelocity::ClelandVelocity(const RateLaw& law, const KineticParameters& pa
 }
 
 std::vector<double> ClelandVelocity::constantValues(std::span<const double> rateConstants) const {
-    std::vector<double> canonical(rateConstantPlace_.size());
+    std::vector<long double> canonical(rateConstantPlace_.size());
     for (std::size_t r = 0; r < canonical.size(); ++r)
         canonical[r] = rateConstants[rateConstantPlace_[r]];
     std::vector<double> values;
     values.reserve(values_.size());
     for (const RationalValue& value : values_)
-        values.push_back(static_cast<double>(factoredValue(value.numerator, canonical) /
-                                             factoredValue(value.denominator, canonical)));
+        values.push_back(static_cast<double>(valueAt(value.numerator, canonical) /
+                                             valueAt(value.denominator, canonical)));
     return values;
 }
 

@@ -1,6 +1,27 @@
 #include "polynomial.h"
 
+#include <cmath>
+
 namespace lorimel {
+
+long double valueAt(const Polynomial& polynomial, std::span<const long double> values) {
+    long double sum = 0;
+    for (const PolynomialTerm& term : polynomial) {
+        long double product = static_cast<long double>(term.coefficient);
+        for (const VariablePower& factor : term.product)
+            product *= std::pow(values[factor.variable], static_cast<long double>(factor.power));
+        sum += product;
+    }
+    return sum;
+}
+
+long double valueAt(const FactoredPolynomial& value, std::span<const long double> values) {
+    long double product = static_cast<long double>(value.content);
+    for (const PolynomialFactor& factor : value.factors)
+        product *=
+            std::pow(valueAt(factor.polynomial, values), static_cast<long double>(factor.power));
+    return product;
+}
 
 std::uint64_t degree(const std::vector<VariablePower>& product) {
     std::uint64_t sum = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace lorimel {
@@ -43,6 +44,10 @@ struct FactoredPolynomial {
 
     friend bool operator==(const FactoredPolynomial&, const FactoredPolynomial&) = default;
 };
+
+// The value of the polynomial, or of the factored one, with variable i at values[i].
+long double valueAt(const Polynomial& polynomial, std::span<const long double> values);
+long double valueAt(const FactoredPolynomial& value, std::span<const long double> values);
 
 // The degree of a product: the sum of its powers.
 std::uint64_t degree(const std::vector<VariablePower>& product);

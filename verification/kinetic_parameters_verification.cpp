@@ -15,25 +15,6 @@ constexpr std::size_t setCount = 5;
 constexpr std::uint64_t seed = 0x4b696e6574696373ULL;
 constexpr long double tolerance = 1e-9L;
 
-long double valueOf(const Polynomial& polynomial, const std::vector<long double>& constants) {
-    long double sum = 0;
-    for (const PolynomialTerm& term : polynomial) {
-        long double product = static_cast<long double>(term.coefficient);
-        for (const VariablePower& factor : term.product)
-            product *= std::pow(constants[factor.variable], static_cast<long double>(factor.power));
-        sum += product;
-    }
-    return sum;
-}
-
-long double valueOf(const FactoredPolynomial& value, const std::vector<long double>& constants) {
-    long double product = static_cast<long double>(value.content);
-    for (const PolynomialFactor& factor : value.factors)
-        product *=
-            std::pow(valueOf(factor.polynomial, constants), static_cast<long double>(factor.power));
-    return product;
-}
-
 bool close(long double a, long double b, long double scale) {
     return std::fabs(a - b) <= tolerance * scale;
 }
@@ -118,10 +99,10 @@ ParameterVerificationReport verifyKineticParameters(const RateLaw& law,
 
         std::vector<long double> numerator;
         for (std::size_t i = 0; i < law.numerator().size(); ++i)
-            numerator.push_back(valueOf(law.numerator().coefficient(i), constants));
+            numerator.push_back(valueAt(law.numerator().coefficient(i), constants));
         std::vector<long double> denominator;
         for (std::size_t i = 0; i < law.denominator().size(); ++i)
-            denominator.push_back(valueOf(law.denominator().coefficient(i), constants));
+            denominator.push_back(valueAt(law.denominator().coefficient(i), constants));
         auto coefficient = [&](const CoefficientRef& ref) {
             return ref.numerator ? numerator[ref.index] : denominator[ref.index];
         };
@@ -129,8 +110,8 @@ ParameterVerificationReport verifyKineticParameters(const RateLaw& law,
         ParameterComparison comparison;
         std::vector<long double> values;
         for (const KineticConstant& constant : parameters.constants) {
-            const long double value = valueOf(constant.value.numerator, constants) /
-                                      valueOf(constant.value.denominator, constants);
+            const long double value = valueAt(constant.value.numerator, constants) /
+                                      valueAt(constant.value.denominator, constants);
             const CoefficientRatio& ratio = constant.definition;
             const long double defined =
                 (ratio.negated ? -1 : 1) * coefficient(ratio.top) / coefficient(ratio.bottom);
