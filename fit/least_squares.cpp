@@ -1,0 +1,178 @@
+#include "least_squares.h"
+
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_linalg.h>
+#include <gsl/gsl_matrix.h>
+#include <gsl/gsl_multifit_nlinear.h>
+#include <gsl/gsl_vector.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace lorimel {
+
+namespace {
+
+// A residual that no step accepts, for a trial point where the model has no finite value: the
+// trust region shrinks instead of the solver stopping there.
+constexpr double unacceptableResidual = 1e100;
+
+struct VectorDeleter {
+    void operator()(gsl_vector* v) const { gsl_vector_free(v); }
+};
+struct MatrixDeleter {
+    void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
+};
+struct WorkspaceDeleter {
+    void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
+};
+using Vector = std::unique_ptr<gsl_vector, VectorDeleter>;
+using Matrix = std::unique_ptr<gsl_matrix, MatrixDeleter>;
+
+std::span<const double> view(const gsl_vector* v) {
+    return {v->data, v->size};
+}
+
+int evaluateResiduals(const gsl_vector* x, void* data, gsl_vector* f) {
+    const auto& problem = *static_cast<const LeastSquaresProblem*>(data);
+    // GSL's vectors made by gsl_vector_alloc are contiguous (stride 1).
+    if (!problem.residuals(view(x), {f->data, f->size}) ||
+        !std::all_of(f->data, f->data + f->size, [](double r) { return std::isfinite(r); }))
+        gsl_vector_set_all(f, unacceptableResidual);
+    return GSL_SUCCESS;
+}
+
+int evaluateJacobian(const gsl_vector* x, void* data, gsl_matrix* J) {
+    const auto& problem = *static_cast<const LeastSquaresProblem*>(data);
+    const std::size_t size = J->size1 * J->size2;
+    if (!problem.jacobian(view(x), {J->data, size}) ||
+        !std::all_of(J->data, J->data + size, [](double d) { return std::isfinite(d); }))
+        gsl_matrix_set_zero(J);
+    return GSL_SUCCESS;
+}
+
+// (J^T W J)^-1, which parameters it determines, and J's reciprocal condition number, at x.
+void fillInformation(const LeastSquaresProblem& problem, std::span<const double> weights,
+                     LeastSquaresSolution& solution) {
+    const std::size_t n = problem.residualCount();
+    const std::size_t p = problem.parameterCount();
+    solution.inverseInformation.assign(p * p, 0.0);
+    solution.determined.assign(p, false);
+    solution.reciprocalCondition = 0;
+    Matrix J(gsl_matrix_alloc(n, p));
+    if (!problem.jacobian(solution.x, {J->data, n * p}))
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double scale = weights.empty() ? 1.0 : std::sqrt(weights[i]);
+        for (std::size_t j = 0; j < p; ++j)
+            gsl_matrix_set(J.get(), i, j, gsl_matrix_get(J.get(), i, j) * scale);
+    }
+    if (!std::all_of(J->data, J->data + n * p, [](double d) { return std::isfinite(d); }))
+        return;
+
+    // Columns within this relative size of the largest pivot count as dependent on the others.
+    constexpr double dependentColumn = 1e-12;
+    Matrix covariance(gsl_matrix_alloc(p, p));
+    if (gsl_multifit_nlinear_covar(J.get(), dependentColumn, covariance.get()) != GSL_SUCCESS)
+        return;
+    for (std::size_t j = 0; j < p; ++j) {
+        for (std::size_t k = 0; k < p; ++k)
+            solution.inverseInformation[j * p + k] = gsl_matrix_get(covariance.get(), j, k);
+        solution.determined[j] = gsl_matrix_get(covariance.get(), j, j) > 0;
+    }
+
+    if (n < p)
+        return;
+    Matrix V(gsl_matrix_alloc(p, p));
+    Vector singular(gsl_vector_alloc(p));
+    Vector work(gsl_vector_alloc(p));
+    if (gsl_linalg_SV_decomp(J.get(), V.get(), singular.get(), work.get()) != GSL_SUCCESS)
+        return;
+    const double largest = gsl_vector_max(singular.get());
+    solution.reciprocalCondition = largest > 0 ? gsl_vector_min(singular.get()) / largest : 0;
+}
+
+} // namespace
+
+LeastSquaresSolution solveLeastSquares(const LeastSquaresProblem& problem,
+                                       std::span<const double> start,
+                                       std::span<const double> weights, std::size_t maxIterations) {
+    // GSL's default handler aborts the program on an error: every status is read here instead.
+    gsl_set_error_handler_off();
+    const std::size_t n = problem.residualCount();
+    const std::size_t p = problem.parameterCount();
+    LeastSquaresSolution solution;
+    solution.x.assign(start.begin(), start.end());
+
+    std::vector<double> f(n);
+    if (!problem.residuals(start, f) ||
+        !std::all_of(f.begin(), f.end(), [](double r) { return std::isfinite(r); }))
+        return solution;
+
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = evaluateResiduals;
+    fdf.df = evaluateJacobian;
+    fdf.fvv = nullptr;
+    fdf.n = n;
+    fdf.p = p;
+    fdf.params = const_cast<LeastSquaresProblem*>(&problem);
+    const gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+    std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceDeleter> workspace(
+        gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p));
+    Vector x(gsl_vector_alloc(p));
+    std::copy(start.begin(), start.end(), x->data);
+    Vector w(gsl_vector_alloc(n));
+    for (std::size_t i = 0; i < n; ++i)
+        gsl_vector_set(w.get(), i, weights.empty() ? 1.0 : weights[i]);
+    gsl_multifit_nlinear_winit(x.get(), w.get(), &fdf, workspace.get());
+
+    // Steps and gradients below these stop the iteration; the step's test is relative to x.
+    constexpr double stepTolerance = 1e-12;
+    constexpr double gradientTolerance = 1e-12;
+    constexpr double unusedTolerance = 0;
+    int info = 0;
+    const int status =
+        gsl_multifit_nlinear_driver(maxIterations, stepTolerance, gradientTolerance,
+                                    unusedTolerance, nullptr, nullptr, &info, workspace.get());
+    solution.iterations = gsl_multifit_nlinear_niter(workspace.get());
+    const gsl_vector* found = gsl_multifit_nlinear_position(workspace.get());
+    solution.x.assign(found->data, found->data + p);
+    solution.stop = status == GSL_SUCCESS    ? LeastSquaresStop::Converged
+                    : status == GSL_EMAXITER ? LeastSquaresStop::IterationLimit
+                    : status == GSL_ENOPROG  ? LeastSquaresStop::NoProgress
+                                             : LeastSquaresStop::NotEvaluable;
+
+    if (!problem.residuals(solution.x, f) ||
+        !std::all_of(f.begin(), f.end(), [](double r) { return std::isfinite(r); })) {
+        solution.stop = LeastSquaresStop::NotEvaluable;
+        return solution;
+    }
+    solution.weightedRss = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        solution.weightedRss += (weights.empty() ? 1.0 : weights[i]) * f[i] * f[i];
+    fillInformation(problem, weights, solution);
+    return solution;
+}
+
+double studentTQuantile(double probability, double dof) {
+    return gsl_cdf_tdist_Pinv(probability, dof);
+}
+
+std::string stopReason(LeastSquaresStop stop) {
+    switch (stop) {
+    case LeastSquaresStop::Converged:
+        return "converged";
+    case LeastSquaresStop::IterationLimit:
+        return "the iterations ran out before the fit converged";
+    case LeastSquaresStop::NoProgress:
+        return "no step reduced the sum of squares before the fit converged";
+    case LeastSquaresStop::NotEvaluable:
+        return "the velocity had no finite value at some point of the fit";
+    }
+    return {};
+}
+
+} // namespace lorimel
