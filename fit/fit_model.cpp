@@ -150,6 +150,20 @@ FitModel::FitModel(const RateLaw& law, const KineticParameters& parameters,
         if (rank(std::move(extended), p) != full)
             undetermined_.push_back(parameters_[j].name);
     }
+    // The adjusted constants: each whose column adds to the rank of the columns before it.
+    std::vector<std::vector<double>> columns(terms.size());
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < p; ++j) {
+        for (std::size_t t = 0; t < terms.size(); ++t)
+            columns[t].push_back(differences[t][j]);
+        const bool adds = rank(columns, columns.front().size()) > kept;
+        adjusted_.push_back(adds);
+        if (adds)
+            ++kept;
+        else
+            for (auto& row : columns)
+                row.pop_back();
+    }
     constants_.assign(constantCount, 1.0);
     concentrations_.assign(species.size(), 0.0);
 }

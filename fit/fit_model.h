@@ -47,6 +47,10 @@ public:
     // The fitted constants that the form fixes only in combination with others (the same
     // velocity for other values of them, whatever the data): no initial rates determine them.
     const std::vector<std::string>& undetermined() const { return undetermined_; }
+    // By parameters(): the constants the fit adjusts, as many as the form determines (each one
+    // that adds a combination of the constants to those before it); the others it holds at
+    // their starting values, which only they together with the adjusted ones fix.
+    const std::vector<bool>& adjusted() const { return adjusted_; }
     // The concentration monomials of the numerator's and the denominator's terms that stay
     // ("A*B", "B^2", "1" for the constant term), sorted: two velocities of the same monomials
     // have the same shape at these data.
@@ -66,6 +70,7 @@ private:
     std::vector<std::string> absent_;
     std::vector<std::string> unused_;
     std::vector<std::string> undetermined_;
+    std::vector<bool> adjusted_;
     std::vector<std::string> numerator_;
     std::vector<std::string> denominator_;
     // For each of the velocity's concentrations, the table's column; absent ones are npos.

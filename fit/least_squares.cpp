@@ -73,8 +73,9 @@ void fillInformation(const LeastSquaresProblem& problem, std::span<const double>
     if (!std::all_of(J->data, J->data + n * p, [](double d) { return std::isfinite(d); }))
         return;
 
-    // Columns within this relative size of the largest pivot count as dependent on the others.
-    constexpr double dependentColumn = 1e-12;
+    // Columns within this relative size of the largest pivot count as dependent on the others: the
+    // Jacobian of central differences is good to about 1e-10 of its slopes.
+    constexpr double dependentColumn = 1e-8;
     Matrix covariance(gsl_matrix_alloc(p, p));
     if (gsl_multifit_nlinear_covar(J.get(), dependentColumn, covariance.get()) != GSL_SUCCESS)
         return;
@@ -93,6 +94,26 @@ void fillInformation(const LeastSquaresProblem& problem, std::span<const double>
         return;
     const double largest = gsl_vector_max(singular.get());
     solution.reciprocalCondition = largest > 0 ? gsl_vector_min(singular.get()) / largest : 0;
+}
+
+// GSL's test of the gradient g = J^T W f: max_j |g_j| max(|x_j|, 1) <= tolerance *
+// max(f^T W f / 2, 1).
+bool gradientVanishes(const LeastSquaresProblem& problem, std::span<const double> weights,
+                      const LeastSquaresSolution& solution, std::span<const double> f) {
+    constexpr double tolerance = 1e-10;
+    const std::size_t n = problem.residualCount();
+    const std::size_t p = problem.parameterCount();
+    std::vector<double> J(n * p);
+    if (!problem.jacobian(solution.x, J))
+        return false;
+    double largest = 0;
+    for (std::size_t j = 0; j < p; ++j) {
+        double g = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            g += J[i * p + j] * (weights.empty() ? 1.0 : weights[i]) * f[i];
+        largest = std::max(largest, std::abs(g) * std::max(std::abs(solution.x[j]), 1.0));
+    }
+    return std::isfinite(largest) && largest <= tolerance * std::max(solution.weightedRss / 2, 1.0);
 }
 
 } // namespace
@@ -154,6 +175,12 @@ LeastSquaresSolution solveLeastSquares(const LeastSquaresProblem& problem,
     for (std::size_t i = 0; i < n; ++i)
         solution.weightedRss += (weights.empty() ? 1.0 : weights[i]) * f[i] * f[i];
     fillInformation(problem, weights, solution);
+    // A start at the minimum already (a velocity proportional to its one constant, whose best
+    // value the start is) gives GSL no step to accept, so that it runs out of iterations: the
+    // gradient tells it converged, by GSL's own test of it.
+    if (solution.stop != LeastSquaresStop::Converged &&
+        gradientVanishes(problem, weights, solution, f))
+        solution.stop = LeastSquaresStop::Converged;
     return solution;
 }
 

@@ -11,19 +11,23 @@ namespace lorimel {
 
 namespace {
 
-// The residuals model - v in the logarithms of the constants.
+// The residuals model - v in the logarithms of the adjusted constants, the others held.
 class VelocityResiduals : public LeastSquaresProblem {
 public:
-    VelocityResiduals(const FitModel& model, const RateData& data) : model_(model), data_(data) {}
+    VelocityResiduals(const FitModel& model, const RateData& data, std::vector<double> held)
+        : model_(model), data_(data), values_(std::move(held)) {
+        for (std::size_t j = 0; j < model.adjusted().size(); ++j)
+            if (model.adjusted()[j])
+                adjusted_.push_back(j);
+    }
 
     std::size_t residualCount() const override { return data_.rowCount(); }
-    std::size_t parameterCount() const override { return model_.parameters().size(); }
+    std::size_t parameterCount() const override { return adjusted_.size(); }
 
     bool residuals(std::span<const double> x, std::span<double> f) const override {
-        std::vector<double> values(x.size());
-        std::transform(x.begin(), x.end(), values.begin(), [](double l) { return std::exp(l); });
+        setValues(x);
         for (std::size_t i = 0; i < f.size(); ++i)
-            f[i] = model_.velocity(values, data_.row(i)) - data_.rates[i];
+            f[i] = model_.velocity(values_, data_.row(i)) - data_.rates[i];
         return std::all_of(f.begin(), f.end(), [](double r) { return std::isfinite(r); });
     }
 
@@ -32,25 +36,46 @@ public:
     bool jacobian(std::span<const double> x, std::span<double> J) const override {
         constexpr double step = 1e-6;
         const std::size_t p = x.size();
-        std::vector<double> values(p);
-        std::transform(x.begin(), x.end(), values.begin(), [](double l) { return std::exp(l); });
-        for (std::size_t j = 0; j < p; ++j) {
-            const double centre = values[j];
+        setValues(x);
+        for (std::size_t k = 0; k < p; ++k) {
+            double& value = values_[adjusted_[k]];
+            const double centre = value;
             for (std::size_t i = 0; i < data_.rowCount(); ++i) {
-                values[j] = std::exp(x[j] + step);
-                const double up = model_.velocity(values, data_.row(i));
-                values[j] = std::exp(x[j] - step);
-                const double down = model_.velocity(values, data_.row(i));
-                J[i * p + j] = (up - down) / (2 * step);
+                value = std::exp(x[k] + step);
+                const double up = model_.velocity(values_, data_.row(i));
+                value = std::exp(x[k] - step);
+                const double down = model_.velocity(values_, data_.row(i));
+                J[i * p + k] = (up - down) / (2 * step);
             }
-            values[j] = centre;
+            value = centre;
         }
         return std::all_of(J.begin(), J.end(), [](double d) { return std::isfinite(d); });
     }
 
+    // The logarithms of the adjusted constants among `values`.
+    std::vector<double> logarithms(const std::vector<double>& values) const {
+        std::vector<double> logs;
+        for (const std::size_t j : adjusted_)
+            logs.push_back(std::log(values[j]));
+        return logs;
+    }
+    // Every constant's value at x.
+    const std::vector<double>& values(std::span<const double> x) const {
+        setValues(x);
+        return values_;
+    }
+    const std::vector<std::size_t>& adjusted() const { return adjusted_; }
+
 private:
+    void setValues(std::span<const double> x) const {
+        for (std::size_t k = 0; k < adjusted_.size(); ++k)
+            values_[adjusted_[k]] = std::exp(x[k]);
+    }
+
     const FitModel& model_;
     const RateData& data_;
+    std::vector<std::size_t> adjusted_;
+    mutable std::vector<double> values_;
 };
 
 std::vector<double> weightsOf(const RateData& data) {
@@ -127,7 +152,6 @@ std::vector<double> suggestedStart(const FitModel& model, const RateData& data) 
 }
 
 RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<const double> start) {
-    const VelocityResiduals problem(model, data);
     const std::vector<double> weights = weightsOf(data);
     const std::size_t p = model.parameters().size();
     const std::size_t n = data.rowCount();
@@ -151,19 +175,19 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     RateLawFit fit;
     fit.observations = n;
     LeastSquaresSolution best;
-    bool haveBest = false;
+    std::vector<double> bestValues;
     for (const std::vector<double>& values : starts) {
-        std::vector<double> logs;
-        for (const double value : values)
-            logs.push_back(std::log(value));
+        const VelocityResiduals problem(model, data, values);
         ++fit.starts;
-        LeastSquaresSolution solution = solveLeastSquares(problem, logs, weights);
-        const bool better = !haveBest || (solution.stop != LeastSquaresStop::NotEvaluable &&
-                                          (best.stop == LeastSquaresStop::NotEvaluable ||
-                                           solution.weightedRss < best.weightedRss));
+        LeastSquaresSolution solution =
+            solveLeastSquares(problem, problem.logarithms(values), weights);
+        const bool better =
+            bestValues.empty() || (solution.stop != LeastSquaresStop::NotEvaluable &&
+                                   (best.stop == LeastSquaresStop::NotEvaluable ||
+                                    solution.weightedRss < best.weightedRss));
         if (solution.stop == LeastSquaresStop::Converged || better) {
+            bestValues = problem.values(solution.x);
             best = std::move(solution);
-            haveBest = true;
         }
         if (best.stop == LeastSquaresStop::Converged)
             break;
@@ -177,30 +201,42 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     for (const std::string& name : model.undetermined())
         fit.warnings.push_back(name + " is not determined by these data: the velocity at their "
                                       "concentrations fixes it only together with other "
-                                      "constants");
+                                      "constants, and its estimate is one of many");
 
+    // The adjusted constants' place among them, by constant.
+    std::vector<std::size_t> place(p, p);
+    std::size_t adjustedCount = 0;
+    for (std::size_t j = 0; j < p; ++j)
+        if (model.adjusted()[j])
+            place[j] = adjustedCount++;
+    const std::size_t q = adjustedCount;
     fit.rss = best.weightedRss;
-    fit.dof = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(p);
-    const bool hasInformation = best.inverseInformation.size() == p * p;
+    fit.dof = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(q);
+    const bool hasInformation = best.inverseInformation.size() == q * q;
     const double s2 = fit.dof > 0 ? fit.rss / static_cast<double>(fit.dof) : 0;
     const double t = fit.dof > 0 ? studentTQuantile(0.975, static_cast<double>(fit.dof)) : 0;
     if (fit.dof <= 0)
         fit.warnings.push_back("the fit has as many constants as rates or more (" +
-                               std::to_string(p) + " for " + std::to_string(n) +
+                               std::to_string(q) + " for " + std::to_string(n) +
                                "): no degrees of freedom are left for the standard errors");
+    auto information = [&](std::size_t j, std::size_t k) {
+        return best.inverseInformation[place[j] * q + place[k]];
+    };
     std::vector<bool> hasSe(p, false);
+    bool singular = false;
     for (std::size_t j = 0; j < p; ++j) {
         const std::string& name = model.parameters()[j].name;
-        ParameterEstimate estimate{name, std::exp(best.x[j]), {}, {}, {}};
+        ParameterEstimate estimate{name, bestValues[j], {}, {}, {}};
         const bool structural = std::find(model.undetermined().begin(), model.undetermined().end(),
                                           name) != model.undetermined().end();
-        const bool determined = hasInformation && best.determined[j];
-        if (!determined && !structural)
+        const bool determined = !structural && hasInformation && best.determined[place[j]];
+        if (!structural && !determined) {
+            singular = true;
             fit.warnings.push_back("the information matrix is singular: " + name +
                                    " is not determined by these data");
-        if (determined && !structural && fit.dof > 0) {
-            const double se =
-                estimate.estimate * std::sqrt(s2 * best.inverseInformation[j * p + j]);
+        }
+        if (determined && fit.dof > 0) {
+            const double se = estimate.estimate * std::sqrt(s2 * information(j, j));
             estimate.se = se;
             estimate.lower = estimate.estimate - t * se;
             estimate.upper = estimate.estimate + t * se;
@@ -211,9 +247,7 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     // The information matrix of constants of very different sizes is ill-conditioned by their
     // scale alone; in their logarithms only a combination the data barely fix makes it so.
     constexpr double nearSingular = 1e-7;
-    if (hasInformation && p > 0 && best.reciprocalCondition < nearSingular &&
-        std::all_of(best.determined.begin(), best.determined.end(), [](bool d) { return d; }) &&
-        model.undetermined().empty())
+    if (hasInformation && q > 0 && !singular && best.reciprocalCondition < nearSingular)
         fit.warnings.push_back("the information matrix is near-singular (the Jacobian's "
                                "reciprocal condition number is " +
                                number(best.reciprocalCondition) +
@@ -225,9 +259,7 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
             if (hasSe[j] && hasSe[k])
                 fit.correlation[j * p + k] =
                     j == k ? 1.0
-                           : best.inverseInformation[j * p + k] /
-                                 std::sqrt(best.inverseInformation[j * p + j] *
-                                           best.inverseInformation[k * p + k]);
+                           : information(j, k) / std::sqrt(information(j, j) * information(k, k));
 
     // R's logLik of a weighted nls: the errors normal, of variance rss / (n w_i).
     const auto count = static_cast<double>(n);
@@ -237,13 +269,13 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     fit.logLikelihood = -count / 2 *
                         (std::log(2 * std::numbers::pi) + 1 - std::log(count) - logWeights / count +
                          std::log(fit.rss));
-    const auto k = static_cast<double>(p + 1); // the constants and the variance
+    const auto k = static_cast<double>(q + 1); // the adjusted constants and the variance
     const double aic = -2 * fit.logLikelihood + 2 * k;
     if (count - k - 1 > 0)
         fit.aicc = aic + 2 * k * (k + 1) / (count - k - 1);
     else
         fit.warnings.push_back("too few rates for AICc (it needs more than " +
-                               std::to_string(p + 2) + ")");
+                               std::to_string(q + 2) + ")");
     fit.bic = -2 * fit.logLikelihood + k * std::log(count);
     return fit;
 }

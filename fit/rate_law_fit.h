@@ -33,7 +33,7 @@ struct RateLawFit {
     std::vector<double> correlation;
     double rss = 0; // the weighted residual sum of squares
     std::size_t observations = 0;
-    std::ptrdiff_t dof = 0;     // observations - parameters
+    std::ptrdiff_t dof = 0;     // observations less the constants adjusted
     double logLikelihood = 0;   // of normal errors of variance sd^2 * rss / n
     std::optional<double> aicc; // none where observations <= parameters + 2
     double bic = 0;
@@ -45,7 +45,9 @@ struct RateLawFit {
 // Fits `model` to `data`: v_i = model(constants, row i), weighted by 1/sd_i^2 where the table
 // gives sd. The constants stay positive: the fit adjusts their logarithms, and the standard
 // errors of the constants themselves follow by the delta method, se(K) = K * se(ln K), from
-// s^2 (J^T W J)^-1 with s^2 = rss / dof. The interval is K -/+ t(0.975, dof) * se(K).
+// s^2 (J^T W J)^-1 with s^2 = rss / dof. The interval is K -/+ t(0.975, dof) * se(K). The
+// constants that model.adjusted() leaves out stay at their starting values; they and those of
+// model.undetermined() have no standard error.
 // From `start` (values of model.parameters(), all positive) where given; else from the values
 // the data suggest, and, where that start does not converge, from others around it.
 RateLawFit fitRateLaw(const FitModel& model, const RateData& data,
