@@ -101,10 +101,15 @@ FitModel::FitModel(const RateLaw& law, const KineticParameters& parameters,
         term.powers[*parameters.find(KineticConstantKind::Keq)] = -1;
         terms.push_back(std::move(term));
     }
-    if (terms.empty())
+    if (terms.empty()) {
+        std::string lacking;
+        for (const std::string& name : absent_)
+            lacking += (lacking.empty() ? "" : ", ") + name;
         throw FitError("the velocity of " + law.selection().text +
-                       " is zero at every row: the table has none of the species of its "
-                       "numerator's terms");
+                       " is zero at every row: each term of its numerator has a species that "
+                       "the table lacks (it lacks " +
+                       lacking + ")");
+    }
     const std::size_t numeratorTerms = terms.size();
     for (const ClelandTerm& cleland : parameters.cleland) {
         const std::vector<VariablePower>& monomial =

@@ -73,27 +73,49 @@ void fillInformation(const LeastSquaresProblem& problem, std::span<const double>
     if (!std::all_of(J->data, J->data + n * p, [](double d) { return std::isfinite(d); }))
         return;
 
-    // Columns within this relative size of the largest pivot count as dependent on the others: the
-    // Jacobian of central differences is good to about 1e-10 of its slopes.
-    constexpr double dependentColumn = 1e-8;
-    Matrix covariance(gsl_matrix_alloc(p, p));
-    if (gsl_multifit_nlinear_covar(J.get(), dependentColumn, covariance.get()) != GSL_SUCCESS)
-        return;
-    for (std::size_t j = 0; j < p; ++j) {
-        for (std::size_t k = 0; k < p; ++k)
-            solution.inverseInformation[j * p + k] = gsl_matrix_get(covariance.get(), j, k);
-        solution.determined[j] = gsl_matrix_get(covariance.get(), j, j) > 0;
-    }
-
-    if (n < p)
-        return;
+    // The singular value decomposition J = U S V^T (J padded with zero rows to be square
+    // where it has fewer rows than columns, which leaves J^T J as it is).
+    const std::size_t rows = std::max(n, p);
+    Matrix A(gsl_matrix_calloc(rows, p));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < p; ++j)
+            gsl_matrix_set(A.get(), i, j, gsl_matrix_get(J.get(), i, j));
     Matrix V(gsl_matrix_alloc(p, p));
     Vector singular(gsl_vector_alloc(p));
     Vector work(gsl_vector_alloc(p));
-    if (gsl_linalg_SV_decomp(J.get(), V.get(), singular.get(), work.get()) != GSL_SUCCESS)
+    if (gsl_linalg_SV_decomp(A.get(), V.get(), singular.get(), work.get()) != GSL_SUCCESS)
         return;
     const double largest = gsl_vector_max(singular.get());
-    solution.reciprocalCondition = largest > 0 ? gsl_vector_min(singular.get()) / largest : 0;
+    if (!(largest > 0))
+        return;
+    solution.reciprocalCondition = gsl_vector_min(singular.get()) / largest;
+
+    // Singular values within this fraction of the largest count as zero: the Jacobian of
+    // central differences is good to about 1e-10 of its slopes. A parameter is determined
+    // where no direction of those zero values moves it. The inverse of J^T J is then the
+    // pseudo-inverse, V S^-2 V^T over the other values: the variances of what the data
+    // determine.
+    constexpr double zeroSingular = 1e-8;
+    constexpr double noPart = 1e-6;
+    std::vector<bool> zero(p);
+    for (std::size_t k = 0; k < p; ++k)
+        zero[k] = gsl_vector_get(singular.get(), k) <= zeroSingular * largest;
+    for (std::size_t j = 0; j < p; ++j) {
+        solution.determined[j] = true;
+        for (std::size_t k = 0; k < p; ++k)
+            if (zero[k] && std::abs(gsl_matrix_get(V.get(), j, k)) > noPart)
+                solution.determined[j] = false;
+    }
+    for (std::size_t j = 0; j < p; ++j)
+        for (std::size_t l = 0; l < p; ++l) {
+            double sum = 0;
+            for (std::size_t k = 0; k < p; ++k)
+                if (!zero[k]) {
+                    const double s = gsl_vector_get(singular.get(), k);
+                    sum += gsl_matrix_get(V.get(), j, k) * gsl_matrix_get(V.get(), l, k) / (s * s);
+                }
+            solution.inverseInformation[j * p + l] = sum;
+        }
 }
 
 // GSL's test of the gradient g = J^T W f: max_j |g_j| max(|x_j|, 1) <= tolerance *

@@ -38,9 +38,9 @@ struct LeastSquaresSolution {
     LeastSquaresStop stop = LeastSquaresStop::NotEvaluable;
     std::size_t iterations = 0;
     double weightedRss = 0; // sum w_i f_i^2 at x
-    // (J^T W J)^-1 at x, parameterCount rows of parameterCount, row by row. A parameter whose
-    // column of sqrt(W) J is numerically a combination of the others has a zero row and
-    // column here and is false in `determined`.
+    // (J^T W J)^-1 at x, parameterCount rows of parameterCount, row by row: its
+    // pseudo-inverse where it is singular. A parameter that some change leaving sqrt(W) J x
+    // unchanged moves is false in `determined`, and its row here means nothing.
     std::vector<double> inverseInformation;
     std::vector<bool> determined;
     // The smallest singular value of sqrt(W) J over its largest: 0 for a singular information
