@@ -163,7 +163,7 @@ int fitCommand(const FitOptions& options, std::FILE* out, std::FILE* err) {
     fitReport.data = &data;
     try {
         for (const QString& path : options.mechanismPaths) {
-            std::optional<OpenedMechanism> mechanism = openMechanismFile(path, err);
+            std::optional<OpenedMechanism> mechanism = openMechanismFile(path, err, "lorimel-fit");
             if (!mechanism)
                 return exitFailure;
             if (!requireModel(*mechanism, err))
