@@ -271,12 +271,15 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
                          std::log(fit.rss));
     const auto k = static_cast<double>(q + 1); // the adjusted constants and the variance
     const double aic = -2 * fit.logLikelihood + 2 * k;
-    if (count - k - 1 > 0)
+    fit.bic = -2 * fit.logLikelihood + k * std::log(count);
+    if (!(fit.rss > 0))
+        fit.warnings.push_back("the velocity goes through every rate exactly (rss 0): the "
+                               "likelihood, AICc and BIC are infinite");
+    else if (count - k - 1 > 0)
         fit.aicc = aic + 2 * k * (k + 1) / (count - k - 1);
     else
         fit.warnings.push_back("too few rates for AICc (it needs more than " +
                                std::to_string(q + 2) + ")");
-    fit.bic = -2 * fit.logLikelihood + k * std::log(count);
     return fit;
 }
 

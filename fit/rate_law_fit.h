@@ -35,7 +35,7 @@ struct RateLawFit {
     std::size_t observations = 0;
     std::ptrdiff_t dof = 0;     // observations less the constants adjusted
     double logLikelihood = 0;   // of normal errors of variance sd^2 * rss / n
-    std::optional<double> aicc; // none where observations <= parameters + 2
+    std::optional<double> aicc; // none where observations <= parameters + 2, or rss is 0
     double bic = 0;
     // What makes a number above doubtful: no convergence, a constant the data do not
     // determine, a near-singular information matrix, no degrees of freedom.
