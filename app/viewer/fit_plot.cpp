@@ -129,7 +129,9 @@ QChart* newChart(const QString& title, const std::string& xTitle, const QString&
     return chart;
 }
 
-QChart* velocityChart(const FitPlot& plot, const QString& title) {
+} // namespace
+
+QChart* makeFitVelocityChart(const FitPlot& plot, const QString& title) {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
     QChart* chart = newChart(title, plot.xTitle, QStringLiteral("v"), x, y);
@@ -169,7 +171,7 @@ QChart* velocityChart(const FitPlot& plot, const QString& title) {
     return chart;
 }
 
-QChart* residualChart(const FitPlot& plot) {
+QChart* makeFitResidualChart(const FitPlot& plot) {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
     QChart* chart =
@@ -200,7 +202,9 @@ QChart* residualChart(const FitPlot& plot) {
     return chart;
 }
 
-// The velocity of a mechanism file as lorimel-fit takes it, or the exit status of its fault.
+namespace {
+
+// A mechanism file's fit, its model kept where its velocity points to it.
 struct FittedMechanism {
     QString file;
     std::optional<RateLaw> law;
@@ -216,8 +220,8 @@ QByteArray renderFitPicture(const FitPlot& plot, const QString& title, bool svg)
     const QRectF upper(0, 0, 800, 560);
     const QRectF lower(0, 560, 800, 340);
     QGraphicsScene scene;
-    QChart* velocity = velocityChart(plot, title);
-    QChart* residuals = residualChart(plot);
+    QChart* velocity = makeFitVelocityChart(plot, title);
+    QChart* residuals = makeFitResidualChart(plot);
     scene.addItem(velocity);
     scene.addItem(residuals);
     scene.setSceneRect(area);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QChart;
+
 namespace lorimel {
 
 struct FitPlot;
@@ -27,6 +29,12 @@ struct FitPlotArguments {
 // that cannot be read or is malformed, a velocity that cannot be fitted, or OUT that cannot be
 // written; 0 once OUT is written.
 int writeFitPlot(const FitPlotArguments& arguments);
+
+// The measured rates with the fitted curves: points in one colour per group of the other
+// concentrations, one line style per mechanism, the legend naming each group and mechanism.
+QChart* makeFitVelocityChart(const FitPlot& plot, const QString& title);
+// The residuals v - fitted against the varied species, one colour per mechanism, about zero.
+QChart* makeFitResidualChart(const FitPlot& plot);
 
 // The plot as a picture 800 wide: the measured rates (points, one colour per group of the
 // other concentrations) with the fitted curves (one line style per mechanism) above, and the
