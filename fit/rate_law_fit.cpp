@@ -24,8 +24,11 @@ public:
     std::size_t residualCount() const override { return data_.rowCount(); }
     std::size_t parameterCount() const override { return adjusted_.size(); }
 
+    // No residuals where a constant is 0 or infinite (its logarithm not finite, or beyond the
+    // range of a double), where the velocity would stand still in it.
     bool residuals(std::span<const double> x, std::span<double> f) const override {
-        setValues(x);
+        if (!setValues(x))
+            return false;
         for (std::size_t i = 0; i < f.size(); ++i)
             f[i] = model_.velocity(values_, data_.row(i)) - data_.rates[i];
         return std::all_of(f.begin(), f.end(), [](double r) { return std::isfinite(r); });
@@ -36,7 +39,8 @@ public:
     bool jacobian(std::span<const double> x, std::span<double> J) const override {
         constexpr double step = 1e-6;
         const std::size_t p = x.size();
-        setValues(x);
+        if (!setValues(x))
+            return false;
         for (std::size_t k = 0; k < p; ++k) {
             double& value = values_[adjusted_[k]];
             const double centre = value;
@@ -67,9 +71,15 @@ public:
     const std::vector<std::size_t>& adjusted() const { return adjusted_; }
 
 private:
-    void setValues(std::span<const double> x) const {
-        for (std::size_t k = 0; k < adjusted_.size(); ++k)
+    // Whether every constant is positive and finite.
+    bool setValues(std::span<const double> x) const {
+        bool positive = true;
+        for (std::size_t k = 0; k < adjusted_.size(); ++k) {
             values_[adjusted_[k]] = std::exp(x[k]);
+            positive =
+                positive && values_[adjusted_[k]] > 0 && std::isfinite(values_[adjusted_[k]]);
+        }
+        return positive;
     }
 
     const FitModel& model_;

@@ -104,6 +104,26 @@ TEST(RateLawFit, RecoversTheConstantsThatMadeTheRatesFromTheDatasStart) {
     }
 }
 
+TEST(RateLawFit, GoesOnFromOtherStartsWhereTheFirstFails) {
+    const Names species{"S"};
+    const FitModel model = exampleModel("fit/michaelis_menten.txt", species);
+    const RateData data =
+        simulated(model, species, {3.5, 0.02}, {{0.005, 0.01, 0.02, 0.05, 0.1, 0.3}}, 0.01);
+    const RateLawFit reference = fitRateLaw(model, data);
+    ASSERT_TRUE(reference.converged);
+    EXPECT_EQ(reference.starts, 1u);
+    // A start that is no positive value has no logarithm: the velocity has no value there, and
+    // the next start (the velocities scaled to the data again) converges to the same minimum.
+    for (const std::vector<double>& start :
+         {std::vector<double>{-1, 0.02}, std::vector<double>{0, 0.02}}) {
+        const RateLawFit fit = fitRateLaw(model, data, start);
+        ASSERT_TRUE(fit.converged) << start[0];
+        EXPECT_EQ(fit.starts, 2u) << start[0];
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_NEAR(fit.parameters[j].estimate / reference.parameters[j].estimate, 1, 1e-7);
+    }
+}
+
 TEST(RateLawFit, WeighsEachRowByItsSd) {
     const Names species{"A", "B"};
     const FitModel model = exampleModel("rate_laws/ordered_bi_bi.txt", species);
