@@ -129,6 +129,12 @@ void scaleVelocities(const FitModel& model, const RateData& data, std::span<cons
             values[j] = scale;
 }
 
+std::string correlationText(double r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5f", r);
+    return text;
+}
+
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3g", value);
@@ -270,6 +276,22 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
                 fit.correlation[j * p + k] =
                     j == k ? 1.0
                            : information(j, k) / std::sqrt(information(j, j) * information(k, k));
+
+    // Estimates the data fix only in a combination, though the matrix is not singular to the
+    // double's precision: nearly collinear columns, or an interval that takes in zero.
+    constexpr double collinear = 0.9999;
+    for (std::size_t j = 0; j < p; ++j)
+        for (std::size_t k = j + 1; k < p; ++k)
+            if (std::abs(fit.correlation[j * p + k]) > collinear)
+                fit.warnings.push_back(
+                    "the information matrix is near-singular: " + fit.parameters[j].name + " and " +
+                    fit.parameters[k].name + " are correlated at " +
+                    correlationText(fit.correlation[j * p + k]) +
+                    ", so that the data fix mainly a combination of them");
+    for (const ParameterEstimate& estimate : fit.parameters)
+        if (estimate.lower && *estimate.lower <= 0)
+            fit.warnings.push_back("the 95% interval of " + estimate.name +
+                                   " reaches down to zero or below: the data barely determine it");
 
     // R's logLik of a weighted nls: the errors normal, of variance rss / (n w_i).
     const auto count = static_cast<double>(n);

@@ -170,6 +170,20 @@ TEST(RateLawFit, WeighsEachRowByItsSd) {
                                                    .estimate);
 }
 
+TEST(RateLawFit, WarnsWhereTheDataFixOnlyACombination) {
+    // Michaelis-Menten far below K_S: v = (V1/K_S)*S, whatever V1 and K_S are apart.
+    const Names species{"S"};
+    const FitModel model = exampleModel("fit/michaelis_menten.txt", species);
+    const RateData below =
+        simulated(model, species, {30, 3}, {{0.001, 0.002, 0.003, 0.004, 0.005, 0.006}}, 0.01);
+    const RateLawFit fit = fitRateLaw(model, below);
+    EXPECT_TRUE(mentions(fit, "V1 and K_S are correlated at 1.00000")) << fit.warnings.size();
+    EXPECT_TRUE(mentions(fit, "the 95% interval of V1 reaches down to zero"));
+    // Across K_S the same constants are well determined: no warning.
+    const RateData across = simulated(model, species, {30, 3}, {{0.3, 1, 3, 10, 30, 100}}, 0.01);
+    EXPECT_EQ(fitRateLaw(model, across).warnings, std::vector<std::string>{});
+}
+
 TEST(RateLawFit, WarnsWhereTheDataCannotGiveANumber) {
     const Names species{"A", "B"};
     const FitModel ordered = exampleModel("rate_laws/ordered_bi_bi.txt", species);
