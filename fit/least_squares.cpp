@@ -154,6 +154,13 @@ LeastSquaresSolution solveLeastSquares(const LeastSquaresProblem& problem,
         !std::all_of(f.begin(), f.end(), [](double r) { return std::isfinite(r); }))
         return solution;
 
+    if (p == 0) { // nothing to adjust: the point is the minimum
+        solution.stop = LeastSquaresStop::Converged;
+        for (std::size_t i = 0; i < n; ++i)
+            solution.weightedRss += (weights.empty() ? 1.0 : weights[i]) * f[i] * f[i];
+        return solution;
+    }
+
     gsl_multifit_nlinear_fdf fdf{};
     fdf.f = evaluateResiduals;
     fdf.df = evaluateJacobian;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <stdexcept>
 
 namespace lorimel {
 
@@ -171,6 +172,9 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     const std::vector<double> weights = weightsOf(data);
     const std::size_t p = model.parameters().size();
     const std::size_t n = data.rowCount();
+    if (!start.empty() && start.size() != p)
+        throw std::invalid_argument("a start of " + std::to_string(start.size()) + " values for " +
+                                    std::to_string(p) + " constants");
 
     // The starts: the one given or suggested, then, where it does not converge, the same with
     // every constant but the velocities a power of ten larger or smaller.

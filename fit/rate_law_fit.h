@@ -48,7 +48,8 @@ struct RateLawFit {
 // s^2 (J^T W J)^-1 with s^2 = rss / dof. The interval is K -/+ t(0.975, dof) * se(K). The
 // constants that model.adjusted() leaves out stay at their starting values; they and those of
 // model.undetermined() have no standard error.
-// From `start` (values of model.parameters(), all positive) where given; else from the values
+// From `start` (values of model.parameters(), all positive; std::invalid_argument for another
+// count) where given; else from the values
 // the data suggest, and, where that start does not converge, from others around it.
 RateLawFit fitRateLaw(const FitModel& model, const RateData& data,
                       std::span<const double> start = {});
