@@ -209,9 +209,11 @@ TEST(LorimelFit, TheJsonReportRanksTheMechanismsWithTheirStatistics) {
     } truth[] = {{"V1", 10}, {"K_A", 0.5}, {"K_B", 2}, {"K_iA", 0.3}};
     for (const auto& t : truth)
         EXPECT_NEAR(ordered[t.name]["estimate"].toDouble() / t.value, 1, 0.05) << t.name;
-    EXPECT_EQ(document.object()["indistinguishable"].toArray(),
-              (QJsonArray{
-                  QJsonArray{QString::fromStdString(files[1]), QString::fromStdString(files[2])}}));
+    // One group of the two; built by append, since QJsonArray{QJsonArray{...}} may copy.
+    QJsonArray group{QString::fromStdString(files[1]), QString::fromStdString(files[2])};
+    QJsonArray groups;
+    groups.append(group);
+    EXPECT_EQ(document.object()["indistinguishable"].toArray(), groups);
 }
 
 TEST(LorimelFit, TheTextReportSaysWhatItTookAndWhatItRanks) {
