@@ -7,20 +7,22 @@
 #include "fit/fit_report.h"
 #include "fit/model_comparison.h"
 #include "fit/rate_law_fit.h"
+#include "model/mechanism_reader.h"
+#include "model/memory_budget.h"
 #include "model/rate_field.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_values.h"
 #include "rate_law/rate_law.h"
 #include "rate_law/step_selection.h"
 #include "session/usage_error.h"
+#include "support/quoted.h"
 
 #include <QCommandLineParser>
 
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace lorimel::cli {
@@ -141,16 +143,25 @@ ParsedFitCommandLine parseFitCommandLine(const QStringList& arguments) {
 
 int fitCommand(const FitOptions& options, std::FILE* out, std::FILE* err) {
     const std::string dataName = argumentBytes(options.dataPath);
-    std::ifstream file(dataName, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file) {
-        report(err, "lorimel-fit: cannot read the data file " + dataName + "\n");
+    // Read as a mechanism file is: within its byte limit, a FIFO waited on.
+    std::string bytes;
+    try {
+        bytes = readMechanismFile(dataName, [&] {
+            report(err, "lorimel-fit: waiting for a writer on the FIFO " +
+                            lorimel::quoted(dataName) + "\n");
+        });
+    } catch (const std::system_error& error) {
+        report(err, "lorimel-fit: cannot read the data file " + lorimel::quoted(dataName) + ": " +
+                        error.code().message() + "\n");
+        return exitFailure;
+    } catch (const MemoryBudgetExceeded&) {
+        report(err, "lorimel-fit: the data file " + lorimel::quoted(dataName) +
+                        " is larger than a table of rates can be (a mechanism file's limit)\n");
         return exitFailure;
     }
     RateData data;
     try {
-        data = readRateData(bytes.str());
+        data = readRateData(bytes);
     } catch (const RateDataError& error) {
         report(err, "lorimel-fit: " + dataName +
                         (error.line() == 0 ? "" : ":" + std::to_string(error.line())) + ": " +
