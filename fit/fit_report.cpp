@@ -132,7 +132,7 @@ std::string mechanismText(const MechanismFit& mechanism, std::size_t rank) {
         text += table(matrix, "   ");
     }
     text += "\n   RSS " + readable(fit.rss) + ", dof " + std::to_string(fit.dof) + ", AICc " +
-            readable(fit.aicc) + ", BIC " + readable(fit.bic) + "\n";
+            readable(fit.aicc) + ", BIC " + readable(std::optional<double>(fit.bic)) + "\n";
     for (const std::string& warning : fit.warnings)
         text += "   Warning: " + warning + "\n";
     return text;
@@ -143,7 +143,8 @@ std::string mechanismText(const MechanismFit& mechanism, std::size_t rank) {
 std::string fitReportText(const FitReport& report) {
     const RateData& data = *report.data;
     std::string text = "Initial rates: " + report.dataFile + ", " +
-                       std::to_string(data.rowCount()) + " rows of " + joined(data.species) +
+                       std::to_string(data.rowCount()) +
+                       (data.rowCount() == 1 ? " row of " : " rows of ") + joined(data.species) +
                        (data.sd.empty() ? ", unweighted" : ", weighted by 1/sd^2") + "\n";
     const FitComparison& comparison = report.comparison;
     for (std::size_t r = 0; r < comparison.ranking.size(); ++r) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace lorimel {
 
@@ -161,6 +162,13 @@ LeastSquaresSolution solveLeastSquares(const LeastSquaresProblem& problem,
         return solution;
     }
 
+    if (n < p) {
+        solution.stop = LeastSquaresStop::TooFewResiduals;
+        for (std::size_t i = 0; i < n; ++i)
+            solution.weightedRss += (weights.empty() ? 1.0 : weights[i]) * f[i] * f[i];
+        return solution;
+    }
+
     gsl_multifit_nlinear_fdf fdf{};
     fdf.f = evaluateResiduals;
     fdf.df = evaluateJacobian;
@@ -171,6 +179,8 @@ LeastSquaresSolution solveLeastSquares(const LeastSquaresProblem& problem,
     const gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
     std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceDeleter> workspace(
         gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p));
+    if (!workspace)
+        throw std::bad_alloc();
     Vector x(gsl_vector_alloc(p));
     std::copy(start.begin(), start.end(), x->data);
     Vector w(gsl_vector_alloc(n));
@@ -226,6 +236,8 @@ std::string stopReason(LeastSquaresStop stop) {
         return "no step reduced the sum of squares before the fit converged";
     case LeastSquaresStop::NotEvaluable:
         return "the velocity had no finite value at some point of the fit";
+    case LeastSquaresStop::TooFewResiduals:
+        return "fewer rates than constants to fit, so that the fit cannot start";
     }
     return {};
 }

@@ -26,10 +26,11 @@ public:
 
 // How a solution ended.
 enum class LeastSquaresStop {
-    Converged,      // the step or the gradient fell below its tolerance
-    IterationLimit, // the iterations ran out first
-    NoProgress,     // no step reduced the sum of squares
-    NotEvaluable,   // the model had no finite value at the start or along the way
+    Converged,       // the step or the gradient fell below its tolerance
+    IterationLimit,  // the iterations ran out first
+    NoProgress,      // no step reduced the sum of squares
+    NotEvaluable,    // the model had no finite value at the start or along the way
+    TooFewResiduals, // fewer residuals than parameters: GSL's solver does not start
 };
 
 // A minimum of sum w_i f_i(x)^2 found from a start.

@@ -209,15 +209,17 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
             bestValues = problem.values(solution.x);
             best = std::move(solution);
         }
-        if (best.stop == LeastSquaresStop::Converged)
+        if (best.stop == LeastSquaresStop::Converged ||
+            best.stop == LeastSquaresStop::TooFewResiduals)
             break;
     }
     fit.converged = best.stop == LeastSquaresStop::Converged;
     if (!fit.converged)
-        fit.warnings.push_back("the fit did not converge from any of " +
-                               std::to_string(fit.starts) + " starting points (" +
-                               stopReason(best.stop) +
-                               "): the numbers are those of the best point it reached");
+        fit.warnings.push_back(
+            (fit.starts == 1 ? std::string("the fit did not converge from its starting point (")
+                             : "the fit did not converge from any of " +
+                                   std::to_string(fit.starts) + " starting points (") +
+            stopReason(best.stop) + "): the numbers are those of the best point it reached");
     for (const std::string& name : model.undetermined())
         fit.warnings.push_back(name + " is not determined by these data: the velocity at their "
                                       "concentrations fixes it only together with other "
@@ -255,8 +257,11 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
             fit.warnings.push_back("the information matrix is singular: " + name +
                                    " is not determined by these data");
         }
-        if (determined && fit.dof > 0) {
-            const double se = estimate.estimate * std::sqrt(s2 * information(j, j));
+        const double se = determined ? estimate.estimate * std::sqrt(s2 * information(j, j)) : 0;
+        if (determined && fit.dof > 0 && !std::isfinite(se))
+            fit.warnings.push_back("the standard error of " + name +
+                                   " is beyond the range of a double");
+        if (determined && fit.dof > 0 && std::isfinite(se)) {
             estimate.se = se;
             estimate.lower = estimate.estimate - t * se;
             estimate.upper = estimate.estimate + t * se;
@@ -308,7 +313,10 @@ RateLawFit fitRateLaw(const FitModel& model, const RateData& data, std::span<con
     const auto k = static_cast<double>(q + 1); // the adjusted constants and the variance
     const double aic = -2 * fit.logLikelihood + 2 * k;
     fit.bic = -2 * fit.logLikelihood + k * std::log(count);
-    if (!(fit.rss > 0))
+    if (!std::isfinite(fit.rss))
+        fit.warnings.push_back("the residual sum of squares is beyond the range of a double: "
+                               "no AICc or BIC");
+    else if (!(fit.rss > 0))
         fit.warnings.push_back("the velocity goes through every rate exactly (rss 0): the "
                                "likelihood, AICc and BIC are infinite");
     else if (count - k - 1 > 0)

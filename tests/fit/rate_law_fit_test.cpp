@@ -203,6 +203,12 @@ TEST(RateLawFit, WarnsWhereTheDataCannotGiveANumber) {
          true},
         // Four rates for four constants: nothing is left to estimate the error's variance.
         {"as many rates as constants", {{0.5, 2}, {1, 4}}, "no degrees of freedom", false, false},
+        // Three rates for four constants: GSL's solver does not start.
+        {"fewer rates than constants",
+         {{0.5, 2, 5}, {1}},
+         "fewer rates than constants",
+         false,
+         false},
         // Five rates: standard errors, but too few for AICc's correction.
         {"five rates", {{0.2, 0.5, 1, 2, 5}, {3}}, "too few rates for AICc", true, false},
     };
