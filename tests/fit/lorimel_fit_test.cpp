@@ -141,6 +141,39 @@ TEST(LorimelFit, RefusesEachFaultWithItsReasonAndExitStatus) {
     }
 }
 
+TEST(LorimelFit, HostileTablesGiveAReportThatParsesOrAReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string mechanism = examples + "fit/michaelis_menten.txt";
+    const char* const tables[] = {
+        "S,v\n1,1\n",                                                 // fewer rates than constants
+        "S,v\n1,2\n3,4\n",                                            // as many
+        "S,v\n1,0\n2,0\n3,0\n4,0\n",                                  // no rate at all
+        "S,v\n1,-1\n2,-2\n3,-3\n4,-3\n",                              // running backwards
+        "S,v\n0,1\n0,2\n0,3\n0,1\n",                                  // no substrate
+        "S,v\n2,3\n2,3\n2,3\n2,3\n",                                  // one point, four times
+        "S,v\n1e300,1e300\n2e300,1.5e300\n1e-300,1e-300\n5,4\n7,5\n", // beyond squares
+        "S,v,sd\n1,1,1e-300\n2,1.5,1e-300\n3,1.7,1\n4,1.8,1\n",       // weights beyond
+        "S,v\n1e-320,1e-320\n2e-320,3e-320\n3e-320,4e-320\n4e-320,5e-320\n", // subnormal
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        const std::string data = write(folder, "data.csv", table);
+        const ProgramRun run = runProgram({program, "--format", "json", data, mechanism});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        QJsonParseError error;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
+        const QJsonObject fit = document.object()["mechanisms"][0].toObject();
+        // A number the fit cannot vouch for comes with a warning.
+        bool doubtful = !fit["converged"].toBool() || fit["aicc"].isNull();
+        for (const QJsonValue& estimate : fit["parameters"].toObject())
+            doubtful = doubtful || estimate["se"].isNull();
+        EXPECT_TRUE(!doubtful || !fit["warnings"].toArray().isEmpty()) << run.out;
+    }
+}
+
 TEST(LorimelFit, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--help", "--version"}) {
         const ProgramRun run = runProgram({program, option});
