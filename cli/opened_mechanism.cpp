@@ -23,7 +23,8 @@ void report(std::FILE* err, const std::string& text) {
     std::fflush(err);
 }
 
-std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err) {
+std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err,
+                                                 const char* program) {
     OpenedMechanism mechanism;
     mechanism.name = argumentBytes(path);
     const std::string& name = mechanism.name;
@@ -31,13 +32,13 @@ std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE*
     std::string content;
     try {
         content = readMechanismFile(name, [&] {
-            report(err,
-                   "lorimel-cli: waiting for a writer on the FIFO " + lorimel::quoted(name) + "\n");
+            report(err, std::string(program) + ": waiting for a writer on the FIFO " +
+                            lorimel::quoted(name) + "\n");
         });
     } catch (const std::system_error& error) {
         // The window reads a file it cannot open as an empty one; a script deserves to be told.
-        report(err, "lorimel-cli: cannot open the mechanism file " + lorimel::quoted(name) + ": " +
-                        error.code().message() + "\n");
+        report(err, std::string(program) + ": cannot open the mechanism file " +
+                        lorimel::quoted(name) + ": " + error.code().message() + "\n");
         return std::nullopt;
     } catch (const MemoryBudgetExceeded& error) {
         report(err, "Invalid Input File\n" + name + ": " + error.what() + "\n");

@@ -33,8 +33,9 @@ struct OpenedMechanism {
 // Reads, parses and lays out the mechanism file, `path` being an argument of
 // argumentsKeepingBytes (the bytes of the name). On a fault it says what is wrong on `err`
 // ("Invalid Input File" with the line, or the file that cannot be read) and returns nothing;
-// memory that runs out raises std::bad_alloc.
-std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err);
+// memory that runs out raises std::bad_alloc. The messages of its own name `program`.
+std::optional<OpenedMechanism> openMechanismFile(const QString& path, std::FILE* err,
+                                                 const char* program = "lorimel-cli");
 
 // Whether the mechanism has a state to run on; says "No File Selected" on `err` when not.
 bool requireModel(const OpenedMechanism& mechanism, std::FILE* err);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever is missing: what the build needs (Qt 6 with its SVG
 # and Charts modules, FLINT for the polynomial algebra, Graphviz for the diagrams, libSBML for the
-# SBML forms), and with --tests also what the tests and benchmarks need (clang for the sanitizers
-# and the fuzzer, clang-format, GNU Octave, Debian's python3 with NumPy, SymPy and libSBML, a TeX
-# engine, Xvfb and the Openbox window manager for the window's tests under a real window manager).
+# SBML forms, GSL for fitting velocities to initial rates), and with --tests also what the tests
+# and benchmarks need (clang for the sanitizers and the fuzzer, clang-format, GNU Octave, Debian's python3 with NumPy, SymPy and libSBML, a TeX
+# engine, Xvfb and the Openbox window manager for the window's tests under a real window manager,
+# R for the fits' comparison with its nls).
 set -euo pipefail
 
 packages=(
@@ -12,10 +13,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   libflint-dev libgraphviz-dev libsbml5-dev
   fonts-dejavu-core
+  libgsl-dev
 )
 if [ "${1:-}" = --tests ]; then
   packages+=(clang clang-format libclang-rt-14-dev octave time python3 python3-numpy python3-sympy
     python3-sbml5 texlive-latex-base xvfb openbox)
+  packages+=(r-base-core)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 // lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
 // the file on disk; with --plot, the plot written to a file without a window.
 #include "app/has_display.h"
+#include "fit_plot.h"
 #include "model/mechanism_reader.h"
 #include "plot_chart.h"
 #include "plot_panel.h"
@@ -50,7 +51,10 @@ struct PlotOptions {
     QCommandLineOption plot{QStringLiteral("plot"),
                             QStringLiteral("Write a plot to OUT (-o) instead of opening the "
                                            "window: velocity (v against [A]) or reciprocal (1/v "
-                                           "against 1/[A]). Runs without a display."),
+                                           "against 1/[A]); or fit, the rates of --data with "
+                                           "each FILE's velocity fitted through them as "
+                                           "lorimel-fit fits it, above their residuals. Runs "
+                                           "without a display."),
                             QStringLiteral("KIND")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The plot's file: .svg or .png."),
@@ -92,7 +96,17 @@ struct PlotOptions {
     QCommandLineOption points{QStringLiteral("points"),
                               QStringLiteral("Points per curve (default 50)."),
                               QStringLiteral("N")};
+    QCommandLineOption data{QStringLiteral("data"),
+                            QStringLiteral("For --plot fit: the table of initial rates, as "
+                                           "lorimel-fit reads it (--vary: the species of the "
+                                           "horizontal axis, by default its first that varies)."),
+                            QStringLiteral("DATA")};
 };
+
+// Whether the command line asks for --plot fit, which takes one mechanism file or more.
+bool plotsFit(const QCommandLineParser& parser, const PlotOptions& options) {
+    return parser.value(options.plot) == QStringLiteral("fit");
+}
 
 // A values or mechanism file, read within the memory budget like a mechanism file.
 std::optional<QByteArray> readFile(const QString& path, QString& error) {
@@ -238,7 +252,7 @@ std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions
     parser.addHelpOption();
     parser.addOptions({plotOptions.plot, plotOptions.output, plotOptions.values, plotOptions.step,
                        plotOptions.vary, plotOptions.range, plotOptions.family, plotOptions.extend,
-                       plotOptions.points});
+                       plotOptions.points, plotOptions.data});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
     const QString program = QStringLiteral("lorimel-view");
     if (!parser.parse(QCoreApplication::arguments()))
@@ -247,7 +261,8 @@ std::optional<int> readCommandLine(QCommandLineParser& parser, const PlotOptions
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
-    if (parser.positionalArguments().size() != 1)
+    if (plotsFit(parser, plotOptions) ? parser.positionalArguments().isEmpty()
+                                      : parser.positionalArguments().size() != 1)
         return usageError(usageErrorLine(program, QStringLiteral("give one mechanism file")));
     return std::nullopt;
 }
@@ -282,6 +297,22 @@ int main(int argc, char* argv[]) {
             return *status;
     }
     const QString path = parser.positionalArguments().front();
+    if (plotsFit(parser, plotOptions)) {
+        lorimel::FitPlotArguments fit;
+        fit.output = parser.value(plotOptions.output);
+        fit.data = parser.value(plotOptions.data);
+        fit.step = parser.value(plotOptions.step);
+        fit.varied = parser.value(plotOptions.vary);
+        if (parser.isSet(plotOptions.points)) {
+            bool ok = false;
+            fit.points = parser.value(plotOptions.points).toInt(&ok);
+            if (!ok)
+                return fail(exitUsage, QStringLiteral("lorimel-view: --points takes a whole "
+                                                      "number"));
+        }
+        fit.mechanisms = parser.positionalArguments();
+        return lorimel::writeFitPlot(fit);
+    }
     if (parser.isSet(plotOptions.plot))
         return writePlot(parser, plotOptions, path);
 

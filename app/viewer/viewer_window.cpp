@@ -3,6 +3,7 @@
 #include "diagram/diagram_highlight.h"
 #include "diagram/graphviz_diagram.h"
 #include "diagram_view.h"
+#include "fit_panel.h"
 #include "plot_panel.h"
 #include "rate_law_panel.h"
 #include "viewed_mechanism.h"
@@ -108,6 +109,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     pages_->addTab(splitter, QStringLiteral("Diagram"));
     pages_->addTab(plotPanel_, QStringLiteral("Plots"));
     pages_->addTab(rateLawPanel_, QStringLiteral("Rate law"));
+    fitPanel_ = new FitPanel;
+    pages_->addTab(fitPanel_, QStringLiteral("Fit"));
     setCentralWidget(pages_);
     statusBar()->addWidget(status_, 1);
     resize(1000, 640);
@@ -135,6 +138,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     // The Rate law page shows the velocity the plots draw.
     connect(plotPanel_->stepEdit(), &QLineEdit::textChanged, rateLawPanel_,
             &RateLawPanel::setVelocity);
+    // So does the Fit page.
+    connect(plotPanel_->stepEdit(), &QLineEdit::textChanged, fitPanel_, &FitPanel::setStep);
 }
 
 ViewerWindow::~ViewerWindow() = default;
@@ -279,6 +284,9 @@ void ViewerWindow::reload() {
                       static_cast<std::int32_t>(workspace.kineticMatrix.size()),
                       workspace.mechanismGraph, viewed_->text().stateNames, viewed_->steps()},
         rateLawRefusal);
+    fitPanel_->refuse(rateLawRefusal);
+    fitPanel_->setStep(plotPanel_->stepEdit()->text());
+    fitPanel_->setMechanism(workspace.mechanismGraph, workspace.transitionList, viewed_->steps());
 }
 
 void ViewerWindow::fillLists() {

@@ -19,6 +19,7 @@ namespace lorimel {
 
 struct DiagramHighlight;
 class DiagramView;
+class FitPanel;
 class PlotPanel;
 class RateLawPanel;
 class ViewedMechanism;
@@ -37,7 +38,8 @@ ViewerDialogs systemViewerDialogs(QWidget* owner);
 
 // The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees
 // (choosing an item highlights its arrows), on a second page its plots, and on a third the rate
-// law and kinetic parameters of the velocity the plots draw. It follows the file on
+// law and kinetic parameters of the velocity the plots draw, and on a fourth that velocity
+// fitted to a table of initial rates. It follows the file on
 // disk, so that it can sit beside an editor: a change reloads it, and a file that no longer reads
 // keeps the last good picture with the error shown below it.
 class ViewerWindow : public QMainWindow {
@@ -72,6 +74,7 @@ public:
     QTabWidget* pages() const { return pages_; }
     PlotPanel* plotPanel() const { return plotPanel_; }
     RateLawPanel* rateLawPanel() const { return rateLawPanel_; }
+    FitPanel* fitPanel() const { return fitPanel_; }
 
 signals:
     // After every load from disk, good or bad.
@@ -101,6 +104,7 @@ private:
     QListWidget* treeList_;
     PlotPanel* plotPanel_;
     RateLawPanel* rateLawPanel_;
+    FitPanel* fitPanel_ = nullptr;
     QTabWidget* pages_;
     QLabel* status_;
     QByteArray shownSvg_;
