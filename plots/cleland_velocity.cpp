@@ -34,12 +34,12 @@ std::string noFormReason(const RateLaw& law, const KineticParameters& parameters
     switch (parameters.outcome) {
     case ParametersOutcome::NoForwardTerm:
         return velocity + " has no forward term, so it has no V1 and no Cleland form: every term "
-                          "of its numerator is negative; give the rate constants instead";
+                          "of its numerator is negative";
     case ParametersOutcome::SeveralForwardTerms:
     case ParametersOutcome::SeveralReverseTerms:
         return "the numerator of " + velocity +
                " has several forward terms or several reverse terms: the velocity is not of "
-               "Cleland's shape, so it has no kinetic constants; give the rate constants instead";
+               "Cleland's shape, so it has no kinetic constants";
     case ParametersOutcome::Parameters:
         break;
     }
@@ -47,15 +47,13 @@ std::string noFormReason(const RateLaw& law, const KineticParameters& parameters
         if (note == ParameterNote::NoSubstrateTerm)
             return "the denominator of " + velocity + " has no term in " +
                    constantProductText(law, parameters, {}, parameters.substrates) +
-                   ", the substrates together: V1 is not defined, nor is Cleland's form; give "
-                   "the rate constants instead";
+                   ", the substrates together: V1 is not defined, nor is Cleland's form";
         if (note == ParameterNote::NoProductTerm)
             return "the denominator of " + velocity + " has no term in " +
                    constantProductText(law, parameters, {}, parameters.products) +
-                   ", the products together: V2 is not defined, nor is Cleland's form; give "
-                   "the rate constants instead";
+                   ", the products together: V2 is not defined, nor is Cleland's form";
     }
-    return "Cleland's form of " + velocity + " is not defined; give the rate constants instead";
+    return "Cleland's form of " + velocity + " is not defined";
 }
 
 // A term of Cleland's form that no product of the constants equals, as --parameters writes it:
@@ -86,7 +84,7 @@ ClelandVelocity::ClelandVelocity(const RateLaw& law, const KineticParameters& pa
             throw PlotError("Cleland's form of the velocity of " + law.selection().text +
                             " has a term, " + ratioTermText(law, parameters, term) +
                             ", that no product of powers of the kinetic constants equals: the "
-                            "constants alone do not give it; give the rate constants instead");
+                            "constants alone do not give it");
 
     auto concentrations = [&](const std::vector<VariablePower>& monomial) {
         std::vector<Power> powers;
@@ -172,7 +170,12 @@ std::unique_ptr<ClelandVelocity> plottedClelandVelocity(const MechanismGraph& gr
     const RateVariables variables = readRateVariables(transitions);
     StepSelection selected = selectSteps(selection, graph, transitions, variables, steps);
     const RateLaw law(transitions, graph.stateCount(), variables, std::move(selected));
-    return std::make_unique<ClelandVelocity>(law, kineticParameters(law));
+    try {
+        return std::make_unique<ClelandVelocity>(law, kineticParameters(law));
+    } catch (const PlotError& error) {
+        // A plot can still be made of the rate constants.
+        throw PlotError(std::string(error.what()) + "; give the rate constants instead");
+    }
 }
 
 bool isKineticConstantName(std::string_view name, std::span<const std::string> species) {
