@@ -14,7 +14,8 @@ constexpr int exitUsage = 2;
 } // namespace
 
 int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, const char* option,
-                  DerivedRateLaw& derived, std::FILE* err) {
+                  DerivedRateLaw& derived, std::FILE* err,
+                  const std::optional<std::string>& fastLinks) {
     const Workspace& workspace = mechanism.workspace;
     const TransitionList& transitions = workspace.transitionList;
     const auto stateCount = static_cast<std::int32_t>(workspace.kineticMatrix.size());
@@ -32,8 +33,33 @@ int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, con
         report(err, std::string("lorimel-cli: ") + option + ": " + error.what() + "\n");
         return exitUsage;
     }
+    if (fastLinks) {
+        try {
+            derived.segments = findEquilibriumSegments(
+                transitions, stateCount,
+                readFastLinks(*fastLinks, workspace.mechanismGraph, transitions));
+        } catch (const RapidEquilibriumError& error) {
+            report(err, std::string("lorimel-cli: --rapid-equilibrium: ") + error.what() + "\n");
+            return exitUsage;
+        }
+        if (derived.segments->slowLines == 0) {
+            report(err, "lorimel-cli: --rapid-equilibrium: every link is fast, so the mechanism "
+                        "stays at equilibrium and has no steady-state rate law; its forms' "
+                        "equilibrium shares, W the sum of the products:\n" +
+                            equilibriumFractionsText(*derived.segments, transitions,
+                                                     mechanism.stateNames));
+            return exitUsage;
+        }
+    }
     try {
-        derived.law.emplace(transitions, stateCount, derived.variables, derived.selection);
+        if (derived.segments)
+            derived.law.emplace(transitions, stateCount, derived.variables, derived.selection,
+                                *derived.segments);
+        else
+            derived.law.emplace(transitions, stateCount, derived.variables, derived.selection);
+    } catch (const RapidEquilibriumError& error) {
+        report(err, std::string("lorimel-cli: --rapid-equilibrium: ") + error.what() + "\n");
+        return exitUsage;
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     } catch (const std::length_error& error) {
@@ -41,6 +67,12 @@ int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, con
         return exitFailure;
     }
     return exitSuccess;
+}
+
+std::optional<std::string> fastLinksOf(const CliOptions& options) {
+    if (!options.rapidEquilibrium)
+        return std::nullopt;
+    return options.rapidEquilibrium->toLocal8Bit().toStdString();
 }
 
 } // namespace lorimel::cli

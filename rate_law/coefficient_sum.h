@@ -39,7 +39,8 @@ public:
                       std::span<const long double> species) const;
 
 private:
-    friend class RateLawBuilder; // fills the groups (rate_law.cpp)
+    friend class RateLawBuilder;          // fills the groups (rate_law.cpp)
+    friend class RapidEquilibriumBuilder; // and those of rapid_equilibrium_law.cpp
     struct Group {
         std::vector<VariablePower> monomial;
         // termCount() records of factorsPerTerm_ ranks of bytesPerFactor_ bytes each
