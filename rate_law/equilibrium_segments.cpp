@@ -48,9 +48,8 @@ std::vector<char> readFastLinks(std::string_view text, const MechanismGraph& gra
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item =
-            text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - start);
+        const std::string_view item = text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::size_t colon = item.find(':');
         if (colon == std::string_view::npos)
             throw RapidEquilibriumError("\"" + std::string(item) +
@@ -60,16 +59,14 @@ std::vector<char> readFastLinks(std::string_view text, const MechanismGraph& gra
         if (from == to || (!graph.direction(from, to) && !graph.direction(to, from)))
             throw RapidEquilibriumError("the file holds no link " + std::string(item));
         if (!named.emplace(std::min(from, to), std::max(from, to)).second)
-            throw RapidEquilibriumError("the link " + linkText(std::min(from, to),
-                                                               std::max(from, to)) +
-                                        " is named twice");
+            throw RapidEquilibriumError(
+                "the link " + linkText(std::min(from, to), std::max(from, to)) + " is named twice");
         for (const auto& [a, b] : {std::pair{from, to}, std::pair{to, from}}) {
             const GraphDirection* direction = graph.direction(a, b);
             if (!direction)
-                throw RapidEquilibriumError("the link " + std::string(item) +
-                                            " has lines only from " + std::to_string(b) + " to " +
-                                            std::to_string(a) +
-                                            ": a step one way has no equilibrium");
+                throw RapidEquilibriumError(
+                    "the link " + std::string(item) + " has lines only from " + std::to_string(b) +
+                    " to " + std::to_string(a) + ": a step one way has no equilibrium");
             for (const std::size_t line : direction->transitions)
                 fastLine[line] = 1;
         }
@@ -179,8 +176,8 @@ std::string equilibriumFractionsText(const EquilibriumSegments& segments,
                 const std::string& name = transitions[line].rateName;
                 factor += (factor.empty() ? "" : "+") + name.substr(0, name.find('\0'));
             }
-            product += (product.empty() ? "" : "*") +
-                       (lines.size() > 1 ? "(" + factor + ")" : factor);
+            product +=
+                (product.empty() ? "" : "*") + (lines.size() > 1 ? "(" + factor + ")" : factor);
         }
         text += "  state " + std::to_string(s + 1);
         if (s < stateNames.size())

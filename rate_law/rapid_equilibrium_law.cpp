@@ -33,7 +33,9 @@ using Powers = std::vector<std::uint32_t>;
 // product of constants.
 using Sum = std::map<Powers, std::map<Ranks, std::int64_t>>;
 
-Sum one(std::size_t speciesCount) { return Sum{{Powers(speciesCount, 0), {{Ranks{}, 1}}}}; }
+Sum one(std::size_t speciesCount) {
+    return Sum{{Powers(speciesCount, 0), {{Ranks{}, 1}}}};
+}
 
 void addTo(Sum& into, const Sum& from, std::int64_t times) {
     for (const auto& [powers, terms] : from) {
@@ -230,8 +232,7 @@ void RapidEquilibriumBuilder::store(CoefficientSum& sum, const Sum& terms,
 }
 
 std::string RapidEquilibriumBuilder::assumption() const {
-    std::string text = "Rapid equilibrium: the fast links " +
-                       fastLinksText(segments_.fastLinks) +
+    std::string text = "Rapid equilibrium: the fast links " + fastLinksText(segments_.fastLinks) +
                        " stay at equilibrium, so that within each segment of forms they join (";
     bool first = true;
     for (const std::vector<std::int32_t>& states : segments_.statesOfSegment) {
@@ -337,8 +338,7 @@ void RapidEquilibriumBuilder::build() {
         for (std::size_t i = 0; i < transitions_.size(); ++i) {
             if (coefficients[i] == 0 || segmentOf(transitions_[i].fromState) != segment)
                 continue;
-            addTo(rates,
-                  product(lineRate(i), weights_[std::size_t(transitions_[i].fromState - 1)]),
+            addTo(rates, product(lineRate(i), weights_[std::size_t(transitions_[i].fromState - 1)]),
                   coefficients[i]);
         }
         addTo(denominator, product(trees, forms), 1);
