@@ -41,8 +41,7 @@ void build(benchmark::State& state, const std::shared_ptr<const RateLawModel>& m
            const std::string& fast) {
     const EquilibriumSegments segments = findEquilibriumSegments(
         model->transitions, model->states,
-        readFastLinks(fast, MechanismGraph(model->transitions, model->states),
-                      model->transitions));
+        readFastLinks(fast, MechanismGraph(model->transitions, model->states), model->transitions));
     std::size_t terms = 0;
     for (auto _ : state) {
         const RateLaw law(model->transitions, model->states, model->variables, model->selection,

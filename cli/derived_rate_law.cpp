@@ -2,6 +2,7 @@
 
 #include "derive_command.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -33,11 +34,15 @@ int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, con
         report(err, std::string("lorimel-cli: ") + option + ": " + error.what() + "\n");
         return exitUsage;
     }
-    if (fastLinks) {
+    const bool fastSteps = std::any_of(mechanism.steps.begin(), mechanism.steps.end(),
+                                       [](const ReactionStep& s) { return s.fast; });
+    if (fastLinks || fastSteps) {
         try {
-            derived.segments = findEquilibriumSegments(
-                transitions, stateCount,
-                readFastLinks(*fastLinks, workspace.mechanismGraph, transitions));
+            std::vector<char> fastLine =
+                fastLinks ? readFastLinks(*fastLinks, workspace.mechanismGraph, transitions)
+                          : std::vector<char>(transitions.size(), 0);
+            addFastSteps(fastLine, mechanism.steps);
+            derived.segments = findEquilibriumSegments(transitions, stateCount, fastLine);
         } catch (const RapidEquilibriumError& error) {
             report(err, std::string("lorimel-cli: --rapid-equilibrium: ") + error.what() + "\n");
             return exitUsage;

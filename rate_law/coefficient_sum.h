@@ -50,6 +50,9 @@ private:
     };
     std::uint32_t factorsPerTerm_ = 0;
     std::uint32_t bytesPerFactor_ = 1;
+    // A rank that stands for the factor 1, padding the records of terms of fewer factors; none
+    // matches it in the ordinary law.
+    std::uint32_t unitRank_ = ~std::uint32_t{0};
     std::vector<Group> groups_;
 };
 

@@ -41,6 +41,16 @@ std::uint32_t findRoot(std::vector<std::uint32_t>& parent, std::uint32_t state) 
 
 } // namespace
 
+void addFastSteps(std::vector<char>& fastLine, std::span<const ReactionStep> steps) {
+    for (const ReactionStep& step : steps) {
+        if (!step.fast)
+            continue;
+        fastLine[step.forwardLine] = 1;
+        if (step.reverseLine)
+            fastLine[*step.reverseLine] = 1;
+    }
+}
+
 std::vector<char> readFastLinks(std::string_view text, const MechanismGraph& graph,
                                 const TransitionList& transitions) {
     std::vector<char> fastLine(transitions.size(), 0);

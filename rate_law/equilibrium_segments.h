@@ -4,10 +4,12 @@
 // join, with each form's equilibrium weight.
 
 #include "model/mechanism_graph.h"
+#include "model/reaction_step.h"
 #include "model/transition.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +56,10 @@ struct EquilibriumSegments {
     // Lines between two states 1..n that are not fast.
     std::size_t slowLines = 0;
 };
+
+// The fast lines of the file's steps marked fast (none where it keeps no steps) added to
+// `fastLine`, one entry per line of `transitions`.
+void addFastSteps(std::vector<char>& fastLine, std::span<const ReactionStep> steps);
 
 // Reads `text`, links FROM:TO joined by commas, as the links whose lines are all fast. Raises
 // RapidEquilibriumError for a malformed link, a state outside 1..n, a link the file does not

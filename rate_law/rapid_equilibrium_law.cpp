@@ -13,6 +13,7 @@
 #include "coefficient_records_internal.h"
 
 #include "model/link_numbering.h"
+#include "model/reaction_step.h"
 #include "trees/in_tree_enumerator.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ private:
     }
     Sum lineRate(std::size_t line) const;
     std::vector<std::int64_t> slowCoefficients() const;
-    void store(CoefficientSum& sum, const Sum& terms, std::uint32_t factors) const;
+    void store(CoefficientSum& sum, const Sum& terms) const;
     std::string assumption() const;
 
     RateLaw& law_;
@@ -110,7 +111,11 @@ Sum RapidEquilibriumBuilder::lineRate(std::size_t line) const {
     Powers powers(rankOfSpecies_.size(), 0);
     for (const SpeciesPower& p : variables_.lines[line].concentrations)
         powers[rankOfSpecies_[p.species]] += p.power;
-    return Sum{{powers, {{Ranks{rankOfConstant_[variables_.lines[line].constant]}, 1}}}};
+    // The forward line of a step given by its dissociation constant has the constant 1.
+    const std::uint32_t constant = variables_.lines[line].constant;
+    if (segments_.fastLine[line] && variables_.constants[constant] == unitConstant)
+        return Sum{{powers, {{Ranks{}, 1}}}};
+    return Sum{{powers, {{Ranks{rankOfConstant_[constant]}, 1}}}};
 }
 
 std::vector<std::int64_t> RapidEquilibriumBuilder::slowCoefficients() const {
@@ -197,29 +202,48 @@ std::vector<std::int64_t> RapidEquilibriumBuilder::slowCoefficients() const {
     return coefficients;
 }
 
-void RapidEquilibriumBuilder::store(CoefficientSum& sum, const Sum& terms,
-                                    std::uint32_t factors) const {
-    sum.factorsPerTerm_ = factors;
-    sum.bytesPerFactor_ = law_.constants_.size() <= 256 ? 1 : 2;
+void RapidEquilibriumBuilder::store(CoefficientSum& sum, const Sum& terms) const {
+    // Terms of fewer factors (a dissociation step's unit constant) are padded with the rank past
+    // the last constant, which stands for 1.
+    std::size_t most = 0;
+    bool uneven = false;
+    for (const auto& [powers, products] : terms) {
+        for (const auto& [ranks, count] : products) {
+            if (count == 0)
+                continue;
+            uneven = uneven || (most != 0 && ranks.size() != most);
+            most = std::max(most, ranks.size());
+        }
+    }
+    const std::size_t ranks = law_.constants_.size() + (uneven ? 1 : 0);
+    if (ranks > 65536)
+        throw std::length_error("the rate law takes at most 65,536 distinct rate constants");
+    sum.factorsPerTerm_ = std::uint32_t(most);
+    sum.bytesPerFactor_ = ranks <= 256 ? 1 : 2;
+    if (uneven)
+        sum.unitRank_ = std::uint32_t(law_.constants_.size());
+    std::vector<std::pair<const Ranks*, std::int64_t>> ordered;
     for (const auto& [powers, products] : terms) {
         CoefficientSum::Group group;
         for (std::uint32_t s = 0; s < powers.size(); ++s) {
             if (powers[s] != 0)
                 group.monomial.push_back({s, powers[s]});
         }
-        // The map's order of equally long products is the records' byte order.
-        for (const auto& [ranks, count] : products) {
-            if (count == 0)
-                continue;
-            if (ranks.size() != factors)
-                throw std::logic_error("a rapid-equilibrium term of " +
-                                       std::to_string(ranks.size()) + " factors, not " +
-                                       std::to_string(factors));
+        // Canonical order: fewer factors first, then factor by factor.
+        ordered.clear();
+        for (const auto& [product, count] : products) {
+            if (count != 0)
+                ordered.emplace_back(&product, count);
+        }
+        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+            return a.first->size() < b.first->size();
+        });
+        for (const auto& [product, count] : ordered) {
             const std::size_t at = group.terms.size();
-            group.terms.resize(at + std::size_t(factors) * sum.bytesPerFactor_);
-            for (std::size_t f = 0; f < factors; ++f)
-                writeRank(group.terms.data() + at + f * sum.bytesPerFactor_, ranks[f],
-                          sum.bytesPerFactor_);
+            group.terms.resize(at + most * sum.bytesPerFactor_);
+            for (std::size_t f = 0; f < most; ++f)
+                writeRank(group.terms.data() + at + f * sum.bytesPerFactor_,
+                          f < product->size() ? (*product)[f] : sum.unitRank_, sum.bytesPerFactor_);
             group.counts.push_back(count);
         }
         if (!group.counts.empty())
@@ -232,8 +256,11 @@ void RapidEquilibriumBuilder::store(CoefficientSum& sum, const Sum& terms,
 }
 
 std::string RapidEquilibriumBuilder::assumption() const {
-    std::string text = "Rapid equilibrium: the fast links " + fastLinksText(segments_.fastLinks) +
-                       " stay at equilibrium, so that within each segment of forms they join (";
+    const bool one = segments_.fastLinks.size() == 1;
+    std::string text = std::string("Rapid equilibrium: the fast link") + (one ? " " : "s ") +
+                       fastLinksText(segments_.fastLinks) + (one ? " stays" : " stay") +
+                       " at equilibrium, so that within each segment of forms " +
+                       (one ? "it joins" : "they join") + " (";
     bool first = true;
     for (const std::vector<std::int32_t>& states : segments_.statesOfSegment) {
         if (states.size() < 2)
@@ -252,7 +279,8 @@ std::string RapidEquilibriumBuilder::assumption() const {
             if (segments_.fastLine[i] && std::min(t.fromState, t.toState) == link.lower &&
                 std::max(t.fromState, t.toState) == link.upper) {
                 const std::string& name = variables_.constants[variables_.lines[i].constant];
-                if (std::find(names.begin(), names.end(), name) == names.end())
+                if (name != unitConstant &&
+                    std::find(names.begin(), names.end(), name) == names.end())
                     names.push_back(name);
             }
         }
@@ -261,8 +289,9 @@ std::string RapidEquilibriumBuilder::assumption() const {
             list += (list.empty() ? "" : ", ") + name;
         text += " The fast link " + fastLinksText({link}) +
                 " closes a cycle of fast links: detailed balance fixes its ratio from the "
-                "others', and its constants (" +
-                list + ") do not enter.";
+                "others', and " +
+                (names.size() == 1 ? "its constant " + list + " does not enter."
+                                   : "its constants (" + list + ") do not enter.");
     }
     return text;
 }
@@ -344,9 +373,8 @@ void RapidEquilibriumBuilder::build() {
         addTo(denominator, product(trees, forms), 1);
         addTo(numerator, product(trees, rates), 1);
     }
-    const auto factors = std::uint32_t(std::max(stateCount_ - 1, 0));
-    store(law_.numerator_, numerator, factors + 1);
-    store(law_.denominator_, denominator, factors);
+    store(law_.numerator_, numerator);
+    store(law_.denominator_, denominator);
     law_.assumption_ = assumption();
 }
 

@@ -100,6 +100,12 @@ RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& wr
     }
     if (segments) {
         for (RateLawEvaluator::Inputs& set : inputs) {
+            // A dissociation step's forward constant is the number 1.
+            for (std::size_t i = 0; i < transitions.size(); ++i) {
+                const std::uint32_t constant = variables.lines[i].constant;
+                if (segments->fastLine[i] && variables.constants[constant] == unitConstant)
+                    set.K[variables.firstLine[constant]] = 1;
+            }
             if (!balanceCycles(*segments, transitions, variables, set)) {
                 report.outcome = RateLawVerificationOutcome::CannotEvaluate;
                 report.problem = "a constant of a link that closes a cycle of fast links stands "

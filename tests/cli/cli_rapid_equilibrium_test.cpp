@@ -47,28 +47,125 @@ TEST_P(GoldenRapidEquilibrium, PrintedByteForByteAndVerified) {
         const CliRun form =
             runCli(QStringList{QStringLiteral("--format"), QLatin1String(language)} + arguments);
         EXPECT_EQ(form.exitStatus, 0) << language;
-        EXPECT_TRUE(form.out.contains("Rapid equilibrium: the fast links")) << language;
+        EXPECT_TRUE(form.out.contains("Rapid equilibrium: the fast link")) << language;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, GoldenRapidEquilibrium,
-    testing::Values(GoldenCase{"henri_michaelis_menten", "2:3", "1:2,1:3"},
-                    GoldenCase{"ordered_bi_bi", "3:1", "1:2,2:3"},
-                    GoldenCase{"random_bi_bi", "4:1", "1:2,1:3,2:4,3:4"},
-                    GoldenCase{"ordered_bi_bi_a_fast", "P", "1:2"},
-                    GoldenCase{"transporter", "2:3", "1:2,3:4"}),
-    [](const testing::TestParamInfo<GoldenCase>& param) {
-        return std::string(param.param.example);
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenRapidEquilibrium,
+                         testing::Values(GoldenCase{"henri_michaelis_menten", "2:3", "1:2,1:3"},
+                                         GoldenCase{"ordered_bi_bi", "3:1", "1:2,2:3"},
+                                         GoldenCase{"random_bi_bi", "4:1", "1:2,1:3,2:4,3:4"},
+                                         GoldenCase{"ordered_bi_bi_a_fast", "P", "1:2"},
+                                         GoldenCase{"transporter", "2:3", "1:2,3:4"}),
+                         [](const testing::TestParamInfo<GoldenCase>& param) {
+                             return std::string(param.param.example);
+                         });
+
+// A reaction file marks its fast steps itself: by a dissociation constant (`fast K_S`, the
+// forward constant 1) or by both rate constants (`fast k1, k2`).
+struct ReactionCase {
+    const char* example;
+    const char* step;
+};
+
+class GoldenFastSteps : public testing::TestWithParam<ReactionCase> {};
+
+TEST_P(GoldenFastSteps, PrintedByteForByteAndVerified) {
+    const ReactionCase& c = GetParam();
+    const QStringList arguments{QStringLiteral("--rate-law"), QLatin1String(c.step),
+                                rapidExample(c.example)};
+    const CliRun printed = runCli(arguments);
+    EXPECT_EQ(printed.exitStatus, 0) << printed.err.constData();
+    EXPECT_EQ(printed.err, QByteArray());
+    EXPECT_EQ(printed.out, readFile(sourceDir + QStringLiteral("/tests/golden/rapid_equilibrium/") +
+                                    QLatin1String(c.example) + QStringLiteral(".m")));
+    const CliRun verified = runCli(QStringList{QStringLiteral("--verify")} + arguments);
+    EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();
+    EXPECT_TRUE(verified.out.endsWith("\nverified\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenFastSteps,
+                         testing::Values(ReactionCase{"henri_michaelis_menten_reactions", "P"},
+                                         ReactionCase{"random_bi_bi_reactions", "P"},
+                                         ReactionCase{"ordered_bi_bi_a_fast_reactions", "P"}),
+                         [](const testing::TestParamInfo<ReactionCase>& param) {
+                             return std::string(param.param.example);
+                         });
+
+// The coefficients of the rate law, without the comment that names the file's lines.
+QByteArray coefficients(const QByteArray& law) {
+    QByteArray kept;
+    for (const QByteArray& line : law.split('\n')) {
+        if (line.startsWith("N_") || line.startsWith("D_"))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+TEST(CliRapidEquilibrium, FastStepsOfAReactionFileAreItsNumberedTwinsFastLinks) {
+    // Henri-Michaelis-Menten: v = kcat S/(K_S + S), K_S the forward constant 1's partner.
+    const CliRun mechanism = runCli({QStringLiteral("--show"), QStringLiteral("mechanism"),
+                                     rapidExample("henri_michaelis_menten_reactions")});
+    EXPECT_EQ(mechanism.out, QByteArray("1 2 1*S\n2 1 K_S\n2 1 kcat\n"));
+    const CliRun henri = runCli({QStringLiteral("--rate-law"), QStringLiteral("P"),
+                                 rapidExample("henri_michaelis_menten_reactions")});
+    EXPECT_EQ(coefficients(henri.out), QByteArray("N_S = kcat;\nD_1 = K_S;\nD_S = 1;\n"));
+    // --rapid-equilibrium adds links to the file's fast steps: the binding of B too gives the
+    // numbered ordered bi-bi's law with both bindings fast.
+    const CliRun both = runCli({QStringLiteral("--rate-law"), QStringLiteral("P"),
+                                QStringLiteral("--rapid-equilibrium"), QStringLiteral("2:3"),
+                                rapidExample("ordered_bi_bi_a_fast_reactions")});
+    const CliRun twin = runCli({QStringLiteral("--rate-law"), QStringLiteral("P"),
+                                QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:2,2:3"),
+                                rapidExample("ordered_bi_bi_a_fast")});
+    EXPECT_EQ(both.exitStatus, 0) << both.err.constData();
+    EXPECT_EQ(coefficients(both.out), coefficients(twin.out));
+    EXPECT_NE(coefficients(both.out), QByteArray());
+}
+
+TEST(CliRapidEquilibrium, AFaultyFastStepIsAnInvalidInputFileWithItsLine) {
+    const QTemporaryDir dir;
+    const struct {
+        QByteArray file;
+        QByteArray reason;
+    } cases[] = {
+        {"E + S <=> ES : fast K_S\nES -> E + P : K_S\n",
+         "2: the rate constant K_S is also the dissociation constant of the fast step on line 1: "
+         "a dissociation constant takes a name of its own"},
+        {"E + S <=> ES : k1 K_S\nES + S <=> ESS : fast K_S\nES -> E + P : k3\n",
+         "2: the dissociation constant K_S is also a rate constant on line 1: a dissociation "
+         "constant takes a name of its own"},
+        {"E + S <=> ES : fast fast K_S\n", "1: the step is marked fast twice"},
+        {"E + S <=> ES : fast K_S fast\n", "1: the step is marked fast twice"},
+        {"E + S -> ES : fast K_S\n",
+         "1: a `->` step runs one way and has no equilibrium: only a `<=>` step is fast"},
+        {"E + S <=> ES : fast\n",
+         "1: a fast step takes its dissociation constant, `fast K_S`, or its forward and reverse "
+         "rate constants, `fast k1, k2`: this one has 0"},
+        {"E + S <=> ES : fast k1, k2, k3\n",
+         "1: a fast step takes its dissociation constant, `fast K_S`, or its forward and reverse "
+         "rate constants, `fast k1, k2`: this one has 3"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case%1.txt").arg(++index));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+        const CliRun outcome = runCli({QStringLiteral("--rate-law"), QStringLiteral("P"), path});
+        EXPECT_EQ(outcome.exitStatus, 1) << c.file.constData();
+        EXPECT_EQ(outcome.out, QByteArray());
+        EXPECT_EQ(outcome.err, "Invalid Input File\n" + path.toLocal8Bit() + ":" + c.reason + "\n");
+    }
+}
 
 // The random bi-bi's square of fast links is a cycle: its last link's constants do not enter,
 // and the comment says so; the law is the textbook one in Cleland's constants.
 TEST(CliRapidEquilibrium, TheCycleOfTheRandomBiBiIsNamedAndItsConstantsLeftOut) {
-    const CliRun printed =
-        runCli({QStringLiteral("--rate-law"), QStringLiteral("4:1"),
-                QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:2,1:3,2:4,3:4"),
-                rapidExample("random_bi_bi")});
+    const CliRun printed = runCli(
+        {QStringLiteral("--rate-law"), QStringLiteral("4:1"), QStringLiteral("--rapid-equilibrium"),
+         QStringLiteral("1:2,1:3,2:4,3:4"), rapidExample("random_bi_bi")});
     ASSERT_EQ(printed.exitStatus, 0);
     EXPECT_TRUE(printed.out.contains("The fast link 3:4 closes a cycle of fast links"));
     EXPECT_TRUE(printed.out.contains("its constants (k7, k8) do not enter"));
@@ -106,8 +203,9 @@ TEST(CliRapidEquilibrium, FastLinksThatDoNotFitAreUsageErrors) {
         {orderedBiBi, "P", "12", "\"12\" is no link FROM:TO of two state numbers"},
         {orderedBiBi, "P", "1:2,", "\"\" is no link FROM:TO of two state numbers"},
         {orderedBiBi, "P", "9:1", "the link 9:1 names state 9, and the states are 1 to 4"},
-        {oneWay, "1:2", "2:3", "the link 2:3 has lines only from 2 to 3: a step one way has no "
-                               "equilibrium"},
+        {oneWay, "1:2", "2:3",
+         "the link 2:3 has lines only from 2 to 3: a step one way has no "
+         "equilibrium"},
         {randomBiBi, "1:2", "1:2,1:3,2:4,3:4",
          "the velocity takes the net flux of the fast link 1:2, which lies on a cycle of fast "
          "links: equilibrium leaves open how the flux goes round the cycle"},
@@ -137,10 +235,9 @@ TEST(CliRapidEquilibrium, FastLinksThatDoNotFitAreUsageErrors) {
 }
 
 TEST(CliRapidEquilibrium, AMechanismOfFastLinksOnlyHasNoRateLawButItsShares) {
-    const CliRun outcome =
-        runCli({QStringLiteral("--rate-law"), QStringLiteral("P"),
-                QStringLiteral("--rapid-equilibrium"), QStringLiteral("4:1,3:4,2:3,1:2"),
-                rapidExample("ordered_bi_bi_a_fast")});
+    const CliRun outcome = runCli(
+        {QStringLiteral("--rate-law"), QStringLiteral("P"), QStringLiteral("--rapid-equilibrium"),
+         QStringLiteral("4:1,3:4,2:3,1:2"), rapidExample("ordered_bi_bi_a_fast")});
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.out, QByteArray());
     // The tree is 1:2, 1:4 and 2:3; each share is its form's in-tree over it.

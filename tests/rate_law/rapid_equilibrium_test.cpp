@@ -125,7 +125,8 @@ void expectConvergence(const Mechanism& m, const char* step, const EquilibriumSe
 }
 
 struct ProductLess {
-    bool operator()(const std::vector<VariablePower>& a, const std::vector<VariablePower>& b) const {
+    bool operator()(const std::vector<VariablePower>& a,
+                    const std::vector<VariablePower>& b) const {
         return canonicalProductLess(a, b);
     }
 };
@@ -133,8 +134,8 @@ using TermsByMonomial = std::map<std::vector<VariablePower>, Polynomial, Product
 
 // The terms of a sum as polynomials by concentration monomial, of those terms whose number of
 // fast constants is `fastFactors` (all of them where it is negative).
-TermsByMonomial termsOf(const CoefficientSum& sum, const std::vector<char>& fastConstant, int fastFactors,
-        int* mostFast = nullptr) {
+TermsByMonomial termsOf(const CoefficientSum& sum, const std::vector<char>& fastConstant,
+                        int fastFactors, int* mostFast = nullptr) {
     TermsByMonomial terms;
     for (std::size_t i = 0; i < sum.size(); ++i) {
         for (const PolynomialTerm& term : sum.coefficient(i)) {
@@ -207,17 +208,16 @@ RandomCase randomCase(std::mt19937& random) {
     for (int extra = uniform(0, n); extra > 0; --extra) {
         const int a = uniform(1, n);
         const int b = uniform(1, n);
-        if (a != b && std::find(links.begin(), links.end(), std::pair{std::min(a, b),
-                                                                      std::max(a, b)}) ==
-                          links.end())
+        if (a != b && std::find(links.begin(), links.end(),
+                                std::pair{std::min(a, b), std::max(a, b)}) == links.end())
             links.emplace_back(std::min(a, b), std::max(a, b));
     }
     RandomCase c;
     int name = 0;
     const char* species[] = {"A", "B", "C"};
     auto line = [&](int from, int to) {
-        std::string text = std::to_string(from) + " " + std::to_string(to) + " k" +
-                           std::to_string(++name);
+        std::string text =
+            std::to_string(from) + " " + std::to_string(to) + " k" + std::to_string(++name);
         if (chance(0.4))
             text += std::string("*") + species[uniform(0, 2)];
         c.lines.push_back(text);
@@ -270,8 +270,8 @@ TEST(RapidEquilibriumLimit, RandomMechanismsAreTheOrdinaryLawsLimit) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         std::mt19937 random(seed);
         const RandomCase c = randomCase(random);
-        std::string label = "seed " + std::to_string(seed) + ", fast " + c.fast + ", step " +
-                            c.step + ":";
+        std::string label =
+            "seed " + std::to_string(seed) + ", fast " + c.fast + ", step " + c.step + ":";
         for (const std::string& line : c.lines)
             label += " " + line + ";";
         const Mechanism m = mechanism(c.lines);
@@ -289,15 +289,58 @@ TEST(RapidEquilibriumLimit, RandomMechanismsAreTheOrdinaryLawsLimit) {
     }
 }
 
+// A fast step given by its dissociation constant has the forward constant 1, which no term
+// carries: its terms have fewer factors, and its law is the two-constant law at K = reverse /
+// forward.
+TEST(RapidEquilibriumLimit, ADissociationConstantIsTheRatioOfTheTwoConstants) {
+    const Mechanism dissociation = mechanism(
+        {"1 2 1*A", "2 1 K_iA", "2 3 1*B", "3 2 K_B", "3 4 k5", "4 3 k6*P", "4 1 k7", "1 4 k8*Q"});
+    const Mechanism twoConstants = mechanism(
+        {"1 2 k1*A", "2 1 k2", "2 3 k3*B", "3 2 k4", "3 4 k5", "4 3 k6*P", "4 1 k7", "1 4 k8*Q"});
+    const RateLaw law(dissociation.transitions, dissociation.states, dissociation.variables,
+                      selection(dissociation, "3:4"), segmentsOf(dissociation, "1:2,2:3"));
+    const RateLaw reference(twoConstants.transitions, twoConstants.states, twoConstants.variables,
+                            selection(twoConstants, "3:4"), segmentsOf(twoConstants, "1:2,2:3"));
+    // D_1 = K_B*K_iA*k7 and D_A_B = k5 + k7: degrees 3 and 1 in one sum.
+    ASSERT_GE(law.denominator().size(), 2u);
+    EXPECT_EQ(law.denominator().coefficient(0).front().product.size(), 3u);
+    std::size_t fewest = 99;
+    for (std::size_t i = 0; i < law.denominator().size(); ++i)
+        for (const PolynomialTerm& term : law.denominator().coefficient(i))
+            fewest = std::min(fewest, std::size_t(degree(term.product)));
+    EXPECT_EQ(fewest, 1u);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<long double> exponent(-1, 1);
+    for (int set = 0; set < 5; ++set) {
+        std::vector<long double> K(8);
+        std::vector<long double> C(4);
+        for (long double& k : K)
+            k = std::pow(10.0L, exponent(random));
+        for (long double& c : C)
+            c = std::pow(10.0L, exponent(random));
+        std::vector<long double> ratios = K;
+        ratios[0] = 1; // ignored: the unit constant is no factor
+        ratios[1] = K[1] / K[0];
+        ratios[2] = 1;
+        ratios[3] = K[3] / K[2];
+        const long double expected = reference.velocity(K, C);
+        EXPECT_NEAR(double(law.velocity(ratios, C)), double(expected),
+                    1e-12 * std::fabs(double(expected)));
+        ratios[0] = ratios[2] = 123; // the value of the unit constant's line takes no part
+        EXPECT_NEAR(double(law.velocity(ratios, C)), double(expected),
+                    1e-12 * std::fabs(double(expected)));
+    }
+}
+
 TEST(EquilibriumSegments, TheRandomBiBiSquareIsOneSegmentWhoseLastLinkClosesTheCycle) {
-    const Mechanism m = mechanism({"1 2 k1*A", "2 1 k2", "1 3 k3*B", "3 1 k4", "2 4 k5*B",
-                                   "4 2 k6", "3 4 k7*A", "4 3 k8", "4 1 kcat", "5 4 k9",
-                                   "4 5 k10"});
+    const Mechanism m = mechanism({"1 2 k1*A", "2 1 k2", "1 3 k3*B", "3 1 k4", "2 4 k5*B", "4 2 k6",
+                                   "3 4 k7*A", "4 3 k8", "4 1 kcat", "5 4 k9", "4 5 k10"});
     const EquilibriumSegments segments = segmentsOf(m, "3:4,2:4,1:3,1:2");
     EXPECT_EQ(segments.fastLinks, (std::vector<FastLink>{{1, 2}, {1, 3}, {2, 4}, {3, 4}}));
     EXPECT_EQ(segments.treeLinks, (std::vector<FastLink>{{1, 2}, {1, 3}, {2, 4}}));
     EXPECT_EQ(segments.cycleLinks, (std::vector<FastLink>{{3, 4}}));
-    EXPECT_EQ(segments.statesOfSegment, (std::vector<std::vector<std::int32_t>>{{1, 2, 3, 4}, {5}}));
+    EXPECT_EQ(segments.statesOfSegment,
+              (std::vector<std::vector<std::int32_t>>{{1, 2, 3, 4}, {5}}));
     EXPECT_EQ(segments.segmentOfState, (std::vector<std::uint32_t>{0, 0, 0, 0, 1}));
     EXPECT_EQ(segments.slowLines, 3u);
     // Each weight is the form's in-tree over the tree links: into 4 by 1 -> 2 -> 4 and 3 -> 1.
@@ -313,8 +356,7 @@ TEST(EquilibriumSegments, TheRandomBiBiSquareIsOneSegmentWhoseLastLinkClosesTheC
 }
 
 TEST(EquilibriumSegments, AVelocityThatFastLinesLeaveOpenIsRefused) {
-    const Mechanism m =
-        mechanism({"1 2 k1*A", "2 1 k2", "2 3 k3", "3 2 k4", "3 1 k5", "1 3 k6"});
+    const Mechanism m = mechanism({"1 2 k1*A", "2 1 k2", "2 3 k3", "3 2 k4", "3 1 k5", "1 3 k6"});
     const EquilibriumSegments segments = segmentsOf(m, "1:2");
     // A step of a reaction file may take one fast line without its reverse.
     StepSelection oneLine = selection(m, "2:3");

@@ -1,8 +1,8 @@
 function [v N D] = RateLaw(K, C)
 % Steady-state velocity of the formation of species P (the net flux 3 -> 4), per unit of total
 %   enzyme: v = N/D.
-% Rapid equilibrium: the fast links 1:2 stay at equilibrium, so that within each segment of forms
-%   they join (1, 2) a form's share is its equilibrium weight; the slow lines set the segments'
+% Rapid equilibrium: the fast link 1:2 stays at equilibrium, so that within each segment of forms
+%   it joins (1, 2) a form's share is its equilibrium weight; the slow lines set the segments'
 %   steady state.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
