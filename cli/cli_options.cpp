@@ -99,7 +99,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("rapid-equilibrium"),
         QStringLiteral("With --rate-law or --parameters: take the links FROM:TO (joined by "
                        "commas) as fast, at equilibrium, and the other lines at steady state; "
-                       "a fast link's two constants enter only through their ratio."),
+                       "a fast link's two constants enter only through their ratio. With "
+                       "--diagram: draw them bold and frame the forms they join."),
         QStringLiteral("LINKS"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
                        verifyOption, rateLawOption, parametersOption, diagramOption,
@@ -179,9 +180,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         options.parametersCode = parser.isSet(QStringLiteral("format"));
     }
     if (parser.isSet(rapidEquilibriumOption)) {
-        if (!options.rateLawStep && !options.parametersStep)
-            return usage(QStringLiteral("--rapid-equilibrium sets fast links of a rate law; it "
-                                        "goes with --rate-law or --parameters"),
+        if (!options.rateLawStep && !options.parametersStep && !parser.isSet(diagramOption))
+            return usage(QStringLiteral("--rapid-equilibrium sets fast links of a rate law or "
+                                        "a diagram; it goes with --rate-law, --parameters or "
+                                        "--diagram"),
                          parser);
         if (parser.values(rapidEquilibriumOption).size() > 1)
             return usage(QStringLiteral("--rapid-equilibrium is given more than once"), parser);

@@ -34,6 +34,13 @@ int deriveRateLaw(const OpenedMechanism& mechanism, const std::string& step, con
                   DerivedRateLaw& derived, std::FILE* err,
                   const std::optional<std::string>& fastLinks = std::nullopt);
 
+// The segments of the fast lines: the links of `fastLinks` (--rapid-equilibrium's text) and the
+// file's steps marked fast; none where neither is. Links that do not fit are a usage error
+// (exit 2) said on `err`.
+int readEquilibriumSegments(const OpenedMechanism& mechanism,
+                            const std::optional<std::string>& fastLinks,
+                            std::optional<EquilibriumSegments>& segments, std::FILE* err);
+
 // --rapid-equilibrium's text, where it is given.
 std::optional<std::string> fastLinksOf(const CliOptions& options);
 
