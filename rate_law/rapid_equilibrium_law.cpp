@@ -13,6 +13,7 @@
 #include "coefficient_records_internal.h"
 
 #include "model/link_numbering.h"
+#include "model/memory_budget.h"
 #include "model/reaction_step.h"
 #include "trees/in_tree_enumerator.h"
 
@@ -46,7 +47,24 @@ void addTo(Sum& into, const Sum& from, std::int64_t times) {
     }
 }
 
+std::size_t termCount(const Sum& sum) {
+    std::size_t count = 0;
+    for (const auto& [powers, terms] : sum)
+        count += terms.size();
+    return count;
+}
+
+// A term in memory: a map node, its product of constants and its species' powers.
+constexpr long double bytesPerTerm = 160;
+
+// Raises MemoryBudgetExceeded where `terms` terms would not fit.
+void checkTerms(long double terms) {
+    if (terms > 65536)
+        checkMemoryBudget(terms, bytesPerTerm, "the rate law's terms");
+}
+
 Sum product(const Sum& a, const Sum& b) {
+    checkTerms(static_cast<long double>(termCount(a)) * static_cast<long double>(termCount(b)));
     Sum result;
     Powers powers;
     Ranks ranks;
@@ -357,6 +375,7 @@ void RapidEquilibriumBuilder::build() {
             for (const InTreeStep& step : tree)
                 term = product(term, arcs.at(step.direction));
             addTo(trees, term, 1);
+            checkTerms(static_cast<long double>(termCount(trees)));
         });
         if (trees.empty())
             continue;
