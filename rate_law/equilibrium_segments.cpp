@@ -174,25 +174,33 @@ std::string fastLinksText(const std::vector<FastLink>& links) {
     return text;
 }
 
+std::string weightText(const EquilibriumSegments& segments, const TransitionList& transitions,
+                       std::int32_t state) {
+    const std::string unit = std::string(unitConstant) + "*";
+    std::string product;
+    for (const std::vector<std::size_t>& lines : segments.weightLines[std::size_t(state - 1)]) {
+        std::string factor;
+        for (const std::size_t line : lines) {
+            std::string name = transitions[line].rateName;
+            name = name.substr(0, name.find('\0'));
+            if (name.starts_with(unit))
+                name = name.substr(unit.size());
+            factor += (factor.empty() ? "" : "+") + name;
+        }
+        product += (product.empty() ? "" : "*") + (lines.size() > 1 ? "(" + factor + ")" : factor);
+    }
+    return product.empty() ? std::string("1") : product;
+}
+
 std::string equilibriumFractionsText(const EquilibriumSegments& segments,
                                      const TransitionList& transitions,
                                      const std::vector<std::string>& stateNames) {
     std::string text;
     for (std::size_t s = 0; s < segments.weightLines.size(); ++s) {
-        std::string product;
-        for (const std::vector<std::size_t>& lines : segments.weightLines[s]) {
-            std::string factor;
-            for (const std::size_t line : lines) {
-                const std::string& name = transitions[line].rateName;
-                factor += (factor.empty() ? "" : "+") + name.substr(0, name.find('\0'));
-            }
-            product +=
-                (product.empty() ? "" : "*") + (lines.size() > 1 ? "(" + factor + ")" : factor);
-        }
         text += "  state " + std::to_string(s + 1);
         if (s < stateNames.size())
             text += " = " + stateNames[s];
-        text += ": " + (product.empty() ? std::string("1") : product) + " / W\n";
+        text += ": " + weightText(segments, transitions, std::int32_t(s + 1)) + " / W\n";
     }
     return text;
 }

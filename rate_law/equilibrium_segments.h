@@ -77,6 +77,12 @@ EquilibriumSegments findEquilibriumSegments(const TransitionList& transitions,
 // The fast links as text, "1:2, 2:3".
 std::string fastLinksText(const std::vector<FastLink>& links);
 
+// State `state`'s equilibrium weight as text: the product of its weight's factors, each the
+// rate fields of one direction ("k2*(k4+k5)", "1" for none), a dissociation step's forward
+// field without its unit constant ("S" for "1*S").
+std::string weightText(const EquilibriumSegments& segments, const TransitionList& transitions,
+                       std::int32_t state);
+
 // Each state's equilibrium share where every link is fast, one line per state,
 // "state 2 = EA: k1*A / W", W the sum of the products; `stateNames` may be empty.
 std::string equilibriumFractionsText(const EquilibriumSegments& segments,

@@ -289,7 +289,19 @@ std::string RapidEquilibriumBuilder::assumption() const {
             text += (k > 0 ? ", " : "") + std::to_string(states[k]);
     }
     text += ") a form's share is its equilibrium weight; the slow lines set the segments' "
-            "steady state.";
+            "steady state. The weights:";
+    // Each form of a segment of two or more, and its weight, state by state.
+    first = true;
+    for (const std::vector<std::int32_t>& states : segments_.statesOfSegment) {
+        if (states.size() < 2)
+            continue;
+        for (const std::int32_t state : states) {
+            text += (first ? " " : ", ") + std::to_string(state) + ": " +
+                    weightText(segments_, transitions_, state);
+            first = false;
+        }
+    }
+    text += ".";
     for (const FastLink& link : segments_.cycleLinks) {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < transitions_.size(); ++i) {

@@ -80,9 +80,9 @@ TEST(RapidEquilibriumDiagram, TheCommandLineDrawsFastStepsAndFastLinks) {
     const QByteArray square = drawn({QStringLiteral("--diagram"), out, reactions});
     EXPECT_EQ(square.count("subgraph cluster_segment_"), 1);
     EXPECT_EQ(square.count("class=fast"), 8);
-    const QByteArray transporter = drawn({QStringLiteral("--diagram"), out,
-                                          QStringLiteral("--rapid-equilibrium"),
-                                          QStringLiteral("1:2,3:4"), numbered});
+    const QByteArray transporter =
+        drawn({QStringLiteral("--diagram"), out, QStringLiteral("--rapid-equilibrium"),
+               QStringLiteral("1:2,3:4"), numbered});
     EXPECT_EQ(transporter.count("subgraph cluster_segment_"), 2);
     EXPECT_EQ(transporter.count("class=fast"), 4);
     const QByteArray plain = drawn({QStringLiteral("--diagram"), out, numbered});
@@ -90,11 +90,12 @@ TEST(RapidEquilibriumDiagram, TheCommandLineDrawsFastStepsAndFastLinks) {
 
     // A link that does not fit is a usage error, and nothing is drawn.
     QFile::remove(out);
-    const CliRun wrong = runCli({QStringLiteral("--diagram"), out,
-                                 QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:3"),
-                                 numbered});
+    const CliRun wrong =
+        runCli({QStringLiteral("--diagram"), out, QStringLiteral("--rapid-equilibrium"),
+                QStringLiteral("1:3"), numbered});
     EXPECT_EQ(wrong.exitStatus, 2);
-    EXPECT_EQ(wrong.err, QByteArray("lorimel-cli: --rapid-equilibrium: the file holds no link 1:3\n"));
+    EXPECT_EQ(wrong.err,
+              QByteArray("lorimel-cli: --rapid-equilibrium: the file holds no link 1:3\n"));
     EXPECT_FALSE(QFile::exists(out));
 }
 

@@ -353,6 +353,14 @@ TEST(EquilibriumSegments, TheRandomBiBiSquareIsOneSegmentWhoseLastLinkClosesTheC
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(lines, expected) << "state " << s + 1;
     }
+    // As text: the fields of the weight's directions, a dissociation step's without its 1.
+    EXPECT_EQ(weightText(segments, m.transitions, 4), "k5*B*k1*A*k4");
+    EXPECT_EQ(weightText(segments, m.transitions, 5), "1");
+    const Mechanism dissociation =
+        mechanism({"1 2 1*A", "2 1 K_iA", "1 2 k3", "2 3 1*B", "3 2 K_B", "3 1 kcat"});
+    const EquilibriumSegments ordered = segmentsOf(dissociation, "1:2,2:3");
+    EXPECT_EQ(weightText(ordered, dissociation.transitions, 1), "K_iA*K_B");
+    EXPECT_EQ(weightText(ordered, dissociation.transitions, 3), "B*(A+k3)");
 }
 
 TEST(EquilibriumSegments, AVelocityThatFastLinesLeaveOpenIsRefused) {

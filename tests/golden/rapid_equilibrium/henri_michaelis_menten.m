@@ -2,7 +2,7 @@ function [v N D] = RateLaw(K, C)
 % Steady-state velocity of the step 2 -> 3 (its net flux), per unit of total enzyme: v = N/D.
 % Rapid equilibrium: the fast links 1:2, 1:3 stay at equilibrium, so that within each segment of
 %   forms they join (1, 2, 3) a form's share is its equilibrium weight; the slow lines set the
-%   segments' steady state.
+%   segments' steady state. The weights: 1: k2*k4, 2: k1*S*k4, 3: k5*P*k2.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
 %   K(1) = k1    line 1: 1 2 k1*S

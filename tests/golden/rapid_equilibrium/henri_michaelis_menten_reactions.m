@@ -4,7 +4,7 @@ function [v N D] = RateLaw(K, C)
 %   of total enzyme: v = N/D.
 % Rapid equilibrium: the fast link 1:2 stays at equilibrium, so that within each segment of forms
 %   it joins (1, 2) a form's share is its equilibrium weight; the slow lines set the segments'
-%   steady state.
+%   steady state. The weights: 1: K_S, 2: S.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
 %   K(1) = 1    line 1: 1 2 1*S (step 1 forward)

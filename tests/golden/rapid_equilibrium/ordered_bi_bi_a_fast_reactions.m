@@ -4,7 +4,7 @@ function [v N D] = RateLaw(K, C)
 %   of total enzyme: v = N/D.
 % Rapid equilibrium: the fast link 1:2 stays at equilibrium, so that within each segment of forms
 %   it joins (1, 2) a form's share is its equilibrium weight; the slow lines set the segments'
-%   steady state.
+%   steady state. The weights: 1: k2, 2: k1*A.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
 %   K(1) = k1    line 1: 1 2 k1*A (step 1 forward)

@@ -2,8 +2,9 @@ function [v N D] = RateLaw(K, C)
 % Steady-state velocity of the step 4 -> 1 (its net flux), per unit of total enzyme: v = N/D.
 % Rapid equilibrium: the fast links 1:2, 1:3, 2:4, 3:4 stay at equilibrium, so that within each
 %   segment of forms they join (1, 2, 3, 4) a form's share is its equilibrium weight; the slow
-%   lines set the segments' steady state. The fast link 3:4 closes a cycle of fast links: detailed
-%   balance fixes its ratio from the others', and its constants (k7, k8) do not enter.
+%   lines set the segments' steady state. The weights: 1: k2*k4*k6, 2: k1*A*k6*k4, 3: k3*B*k2*k6,
+%   4: k5*B*k1*A*k4. The fast link 3:4 closes a cycle of fast links: detailed balance fixes its
+%   ratio from the others', and its constants (k7, k8) do not enter.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
 %   K(1) = k1    line 1: 1 2 k1*A

@@ -4,8 +4,9 @@ function [v N D] = RateLaw(K, C)
 %   of total enzyme: v = N/D.
 % Rapid equilibrium: the fast links 1:2, 1:3, 2:4, 3:4 stay at equilibrium, so that within each
 %   segment of forms they join (1, 2, 3, 4) a form's share is its equilibrium weight; the slow
-%   lines set the segments' steady state. The fast link 3:4 closes a cycle of fast links: detailed
-%   balance fixes its ratio from the others', and its constant K_A does not enter.
+%   lines set the segments' steady state. The weights: 1: K_iA*K_iB*K_B, 2: A*K_B*K_iB, 3:
+%   B*K_iA*K_B, 4: B*A*K_iB. The fast link 3:4 closes a cycle of fast links: detailed balance fixes
+%   its ratio from the others', and its constant K_A does not enter.
 % K(i) is the rate constant of line i of the mechanism file; a name on several lines takes the
 %   value of its first line.
 %   K(1) = 1    line 1: 1 2 1*A (step 1 forward)
