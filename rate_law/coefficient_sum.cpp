@@ -97,12 +97,14 @@ void CoefficientSum::termFactors(std::size_t i, std::size_t t,
                                  std::vector<std::uint32_t>& factors) const {
     const std::size_t width = std::size_t(factorsPerTerm_) * bytesPerFactor_;
     const std::uint8_t* record = groups_[i].terms.data() + t * width;
-    factors.clear();
+    factors.resize(factorsPerTerm_);
+    std::size_t kept = 0;
     for (std::uint32_t f = 0; f < factorsPerTerm_; ++f) {
         const std::uint32_t rank = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
         if (rank != unitRank_)
-            factors.push_back(rank);
+            factors[kept++] = rank;
     }
+    factors.resize(kept);
 }
 
 long double CoefficientSum::value(std::span<const long double> constants,
