@@ -88,6 +88,7 @@ RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& wr
     RateLawVerificationReport report;
     report.sets = setCount;
     report.tolerance = tolerance;
+    report.fastLimit = segments != nullptr;
 
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<long double> exponent(-1.0L, 1.0L);
@@ -218,8 +219,12 @@ std::string rateLawVerificationText(const RateLawVerificationReport& report) {
     case RateLawVerificationOutcome::Differs:
         break;
     }
-    std::string text = "v compared with the net flux in the steady state of the rate matrix for " +
-                       std::to_string(report.sets) +
+    const std::string compared =
+        report.fastLimit ? "the limit of the net flux in the steady state of the rate matrix as "
+                           "the fast lines grow (their rates taken 1e6, 2e6 and 4e6 times and "
+                           "extrapolated)"
+                         : "the net flux in the steady state of the rate matrix";
+    std::string text = "v compared with " + compared + " for " + std::to_string(report.sets) +
                        " sets of random rate constants and concentrations (long double, "
                        "tolerance 1e-09 of the gross flux):\n";
     std::size_t differing = 0;

@@ -35,6 +35,8 @@ struct RateLawVerificationReport {
     std::vector<RateLawComparison> comparisons;
     std::size_t closedClasses = 0;
     std::string problem;
+    // Whether the steady state is the limit as the fast lines grow (a rapid-equilibrium law).
+    bool fastLimit = false;
 };
 
 // Runs the text of RateLaw(K, C) that `writeText` hands to a sink for 5 random sets of rate

@@ -41,6 +41,8 @@ TEST_P(GoldenRapidEquilibrium, PrintedByteForByteAndVerified) {
     const CliRun verified = runCli(QStringList{QStringLiteral("--verify")} + arguments);
     EXPECT_EQ(verified.exitStatus, 0) << verified.out.constData();
     EXPECT_TRUE(verified.out.endsWith("\nverified\n"));
+    EXPECT_TRUE(verified.out.startsWith("v compared with the limit of the net flux in the steady "
+                                        "state of the rate matrix as the fast lines grow"));
 
     // The other forms say what the law assumes where they say what it is.
     for (const char* language : {"python", "sympy", "latex"}) {
