@@ -176,6 +176,7 @@ TEST(CliRapidEquilibrium, TheCycleOfTheRandomBiBiIsNamedAndItsConstantsLeftOut) 
                 QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:2,1:3,2:4,3:4"),
                 rapidExample("random_bi_bi")});
     ASSERT_EQ(parameters.exitStatus, 0);
+    EXPECT_TRUE(parameters.out.contains("\nRapid equilibrium: the fast links 1:2, 1:3, 2:4, 3:4"));
     for (const char* line :
          {"V1        N_A_B / D_A_B  kcat\n", "K_A       D_B / D_A_B    k2*k3*k6/(k1*k4*k5)\n",
           "K_B       D_A / D_A_B    k6/k5\n", "K_iA      D_1 / D_A      k2/k1\n",
