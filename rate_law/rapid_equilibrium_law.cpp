@@ -6,7 +6,8 @@
 // from i to a form of another segment J is an arc I -> J of weight k * w_i. With S_I the in-tree
 // sum into I of these arcs, the share of form i is w_i * S_I / D, D = sum over I of W_I * S_I.
 // Every w_i of I has |I| - 1 factors and every arc out of I |I|, so every term of D has n - 1
-// factors and every term of N n, as in the ordinary law.
+// factors and every term of N n, as in the ordinary law; fewer where a dissociation step's unit
+// forward constant drops out, the records then padded with a rank that reads as 1.
 
 #include "rate_law.h"
 
