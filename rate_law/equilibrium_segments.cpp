@@ -58,8 +58,13 @@ std::vector<char> readFastLinks(std::string_view text, const MechanismGraph& gra
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item = text.substr(
+        std::string_view item = text.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        // Spaces around a link, as in "1:2, 2:3", are no part of it.
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
         const std::size_t colon = item.find(':');
         if (colon == std::string_view::npos)
             throw RapidEquilibriumError("\"" + std::string(item) +

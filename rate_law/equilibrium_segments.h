@@ -61,7 +61,8 @@ struct EquilibriumSegments {
 // `fastLine`, one entry per line of `transitions`.
 void addFastSteps(std::vector<char>& fastLine, std::span<const ReactionStep> steps);
 
-// Reads `text`, links FROM:TO joined by commas, as the links whose lines are all fast. Raises
+// Reads `text`, links FROM:TO joined by commas (spaces around each allowed), as the links whose
+// lines are all fast. Raises
 // RapidEquilibriumError for a malformed link, a state outside 1..n, a link the file does not
 // hold, a link named twice (in either order) and a link with lines one way only (no
 // equilibrium).

@@ -335,7 +335,7 @@ TEST(RapidEquilibriumLimit, ADissociationConstantIsTheRatioOfTheTwoConstants) {
 TEST(EquilibriumSegments, TheRandomBiBiSquareIsOneSegmentWhoseLastLinkClosesTheCycle) {
     const Mechanism m = mechanism({"1 2 k1*A", "2 1 k2", "1 3 k3*B", "3 1 k4", "2 4 k5*B", "4 2 k6",
                                    "3 4 k7*A", "4 3 k8", "4 1 kcat", "5 4 k9", "4 5 k10"});
-    const EquilibriumSegments segments = segmentsOf(m, "3:4,2:4,1:3,1:2");
+    const EquilibriumSegments segments = segmentsOf(m, "3:4, 2:4 ,1:3,1:2");
     EXPECT_EQ(segments.fastLinks, (std::vector<FastLink>{{1, 2}, {1, 3}, {2, 4}, {3, 4}}));
     EXPECT_EQ(segments.treeLinks, (std::vector<FastLink>{{1, 2}, {1, 3}, {2, 4}}));
     EXPECT_EQ(segments.cycleLinks, (std::vector<FastLink>{{3, 4}}));
