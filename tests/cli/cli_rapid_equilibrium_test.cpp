@@ -252,6 +252,18 @@ TEST(CliRapidEquilibrium, AMechanismOfFastLinksOnlyHasNoRateLawButItsShares) {
                                       "  state 2: k1*A*k4*k7 / W\n"
                                       "  state 3: k3*B*k1*A*k7 / W\n"
                                       "  state 4: k8*Q*k2*k4 / W\n"));
+    // A reaction file of fast steps only says so for the mode that asked, its forms named.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("binding.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("E + S <=> ES : fast K_S\n");
+    file.close();
+    const CliRun binding = runCli({QStringLiteral("--parameters"), QStringLiteral("S"), path});
+    EXPECT_EQ(binding.exitStatus, 2);
+    EXPECT_EQ(binding.out, QByteArray());
+    EXPECT_TRUE(binding.err.startsWith("lorimel-cli: --parameters: every link is fast"));
+    EXPECT_TRUE(binding.err.endsWith(":\n  state 1 = E: K_S / W\n  state 2 = ES: S / W\n"));
 }
 
 } // namespace
