@@ -184,7 +184,7 @@ RateLawVerificationReport verifyRateLaw(const std::function<void(ByteSink&)>& wr
             unique = measure(1);
         } else {
             // v(F) = v + a/F + b/F^2 + O(F^-3) at F, 2F and 4F: (8 v(4F) - 6 v(2F) + v(F)) / 3.
-            // The gross flux of the largest factor's bounds the rounding of all three.
+            // The tolerance takes the gross flux at the largest factor, the largest of the three.
             long double extrapolated = 0;
             for (const auto& [factor, times] :
                  {std::pair{1.0L, 1.0L / 3}, std::pair{2.0L, -2.0L}, std::pair{4.0L, 8.0L / 3}}) {
