@@ -95,8 +95,16 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        "names them (reactions, SBML), each transition an arrow with its "
                        "rate-constant name."),
         QStringLiteral("OUT"));
+    const QCommandLineOption rapidEquilibriumOption(
+        QStringLiteral("rapid-equilibrium"),
+        QStringLiteral("With --rate-law or --parameters: take the links FROM:TO (joined by "
+                       "commas) as fast, at equilibrium, and the other lines at steady state; "
+                       "a fast link's two constants enter only through their ratio. With "
+                       "--diagram: draw them bold and frame the forms they join."),
+        QStringLiteral("LINKS"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
-                       verifyOption, rateLawOption, parametersOption, diagramOption});
+                       verifyOption, rateLawOption, parametersOption, diagramOption,
+                       rapidEquilibriumOption});
     addOutputFormOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
@@ -170,6 +178,16 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return usage(QStringLiteral("--parameters is given more than once"), parser);
         options.parametersStep = parser.value(parametersOption);
         options.parametersCode = parser.isSet(QStringLiteral("format"));
+    }
+    if (parser.isSet(rapidEquilibriumOption)) {
+        if (!options.rateLawStep && !options.parametersStep && !parser.isSet(diagramOption))
+            return usage(QStringLiteral("--rapid-equilibrium sets fast links of a rate law or "
+                                        "a diagram; it goes with --rate-law, --parameters or "
+                                        "--diagram"),
+                         parser);
+        if (parser.values(rapidEquilibriumOption).size() > 1)
+            return usage(QStringLiteral("--rapid-equilibrium is given more than once"), parser);
+        options.rapidEquilibrium = parser.value(rapidEquilibriumOption);
     }
     if (options.directed &&
         (options.shown == ShownText::Count || options.shown == ShownText::Patterns))

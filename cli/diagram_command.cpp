@@ -1,5 +1,6 @@
 #include "argument_bytes.h"
 #include "derive_command.h"
+#include "derived_rate_law.h"
 #include "diagram/graphviz_diagram.h"
 #include "diagram/mechanism_diagram.h"
 #include "mode_commands.h"
@@ -14,11 +15,16 @@ namespace lorimel::cli {
 
 int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
     const QString& outPath = *options.diagramPath;
+    std::optional<EquilibriumSegments> segments;
+    if (const int status = readEquilibriumSegments(mechanism, fastLinksOf(options), segments, err);
+        status != exitSuccess)
+        return status;
     std::string picture;
     try {
         const Workspace& workspace = mechanism.workspace;
         const MechanismDiagram diagram = mechanismDiagram(
-            workspace.mechanismGraph, workspace.transitionList, mechanism.stateNames);
+            workspace.mechanismGraph, workspace.transitionList, mechanism.stateNames,
+            segments ? std::span<const char>(segments->fastLine) : std::span<const char>());
         picture = renderDiagram(diagram, *diagramFormatOfPath(outPath.toStdString()));
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);

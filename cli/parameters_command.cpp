@@ -50,7 +50,8 @@ int parametersCommand(const CliOptions& options, OpenedMechanism& mechanism, std
                       std::FILE* err) {
     const std::string step = options.parametersStep->toLocal8Bit().toStdString();
     DerivedRateLaw derived;
-    if (const int status = deriveRateLaw(mechanism, step, "--parameters", derived, err);
+    if (const int status =
+            deriveRateLaw(mechanism, step, "--parameters", derived, err, fastLinksOf(options));
         status != exitSuccess)
         return status;
     const std::optional<RateLaw>& law = derived.law;

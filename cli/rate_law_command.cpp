@@ -24,7 +24,7 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
     DerivedRateLaw derived;
     if (const int status =
             deriveRateLaw(mechanism, options.rateLawStep->toLocal8Bit().toStdString(), "--rate-law",
-                          derived, err);
+                          derived, err, fastLinksOf(options));
         status != exitSuccess)
         return status;
     const RateVariables& variables = derived.variables;
@@ -37,7 +37,8 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         try {
             checked = verifyRateLaw(
                 [&](ByteSink& sink) { writeMatlabRateLaw(*law, transitions, sink, named); },
-                transitions, stateCount, variables, selection);
+                transitions, stateCount, variables, selection,
+                derived.segments ? &*derived.segments : nullptr);
         } catch (const std::bad_alloc& error) {
             return notEnoughMemory(mechanism, error, err);
         }

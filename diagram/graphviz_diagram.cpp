@@ -197,15 +197,36 @@ Graph buildGraph(const MechanismDiagram& diagram, const DiagramHighlight& highli
             set(node, "class", classes);
         nodes.push_back(node);
     }
+    // Each group of states that fast lines join, a cluster of its own, framed.
+    for (std::size_t k = 0; k < diagram.segments.size(); ++k) {
+        std::string name = "cluster_segment_" + std::to_string(k + 1);
+        Agraph_t* cluster = agsubg(g, name.data(), 1);
+        set(cluster, "id", name.substr(8));
+        set(cluster, "style", "rounded,dashed");
+        set(cluster, "color", "#4a7ab0");
+        set(cluster, "label", "at equilibrium");
+        set(cluster, "fontcolor", "#4a7ab0");
+        set(cluster, "fontsize", "10");
+        for (const std::int32_t state : diagram.segments[k])
+            agsubnode(cluster, nodes[static_cast<std::size_t>(state - 1)], 1);
+    }
     for (const DiagramArrow& arrow : diagram.arrows) {
         Agnode_t* from = nodes[static_cast<std::size_t>(arrow.from - 1)];
         Agnode_t* to = nodes[static_cast<std::size_t>(arrow.to - 1)];
-        Agedge_t* edge = agedge(g, from, to, nullptr, 1);
-        set(edge, "id", "arrow_" + stateName(arrow.from) + "_" + stateName(arrow.to));
+        // A fast arrow beside a slow one of the same direction needs a key of its own.
+        Agedge_t* edge = agedge(g, from, to, arrow.fast ? const_cast<char*>("fast") : nullptr, 1);
+        set(edge, "id",
+            "arrow_" + stateName(arrow.from) + "_" + stateName(arrow.to) +
+                (arrow.fast ? "_fast" : ""));
         set(edge, labelAttribute, labelText(arrow.label));
-        std::string classes = arrow.selfTransition() ? "self" : "";
+        std::string classes = arrow.selfTransition() ? "self" : arrow.fast ? "fast" : "";
         if (arrow.selfTransition())
             set(edge, "style", "dashed");
+        if (arrow.fast) {
+            set(edge, "style", "bold");
+            set(edge, "penwidth", "2.5");
+            set(edge, "color", "#4a7ab0");
+        }
         if (highlight.arrows.contains({arrow.from, arrow.to})) {
             set(edge, "color", highlightColour);
             set(edge, "fontcolor", highlightColour);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct DiagramArrow {
     std::int32_t to = 0;
     std::string label;
     std::int32_t link = 0;
+    // A fast direction's lines, at equilibrium where the rate law takes them; a direction of
+    // fast and slow lines is two arrows, the fast one first.
+    bool fast = false;
 
     bool selfTransition() const { return from == to; }
 };
@@ -36,14 +40,19 @@ struct MechanismDiagram {
     // the file first gives them; then one self-transition arrow per state that has any.
     std::vector<DiagramArrow> arrows;
     std::size_t linkCount = 0;
+    // The states that fast lines join, each group of two or more ascending, in order of their
+    // lowest state; empty without fast lines.
+    std::vector<std::vector<std::int32_t>> segments;
 };
 
 class MechanismGraph;
 
 // The diagram of a mechanism's graph; `transitions` is the list it was built from (the names of
 // its self-transitions). `formNames`, where the file names its forms, holds state s's name at
-// s - 1; empty, the states are known by their numbers alone.
+// s - 1; empty, the states are known by their numbers alone. `fastLine`, one entry per line
+// where some lines are fast (1), marks their arrows and groups the states they join.
 MechanismDiagram mechanismDiagram(const MechanismGraph& graph, const TransitionList& transitions,
-                                  const std::vector<std::string>& formNames = {});
+                                  const std::vector<std::string>& formNames = {},
+                                  std::span<const char> fastLine = {});
 
 } // namespace lorimel

@@ -80,8 +80,28 @@ struct Step {
     std::size_t line = 0; // 1-based
     std::vector<Term> side[2];
     bool reversible = false;
+    bool fast = false;
+    // A fast step of one dissociation constant: its forward constant is 1.
+    bool dissociation = false;
     std::string constant[2];
 };
+
+// The words after `fast`, split at blanks and commas (`fast k1, k2`).
+std::vector<std::string_view> fastWords(std::string_view text) {
+    std::vector<std::string_view> found;
+    std::size_t i = 0;
+    auto separates = [](char c) { return isBlank(c) || c == ','; };
+    while (i < text.size()) {
+        while (i < text.size() && separates(text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !separates(text[i]))
+            ++i;
+        if (i > start)
+            found.push_back(text.substr(start, i - start));
+    }
+    return found;
+}
 
 const char* sideName(int side) {
     return side == 0 ? "left" : "right";
@@ -101,6 +121,7 @@ public:
         }
         if (steps_.empty())
             throw InvalidReactionLine(enzymeLineNumber_, "the file holds no step");
+        checkDissociationNames();
         if (enzymeLineNumber_ == 0)
             inferForms();
         else
@@ -110,6 +131,35 @@ public:
     }
 
 private:
+    // A dissociation constant stands for a ratio of rate constants: no rate constant may share
+    // its name.
+    void checkDissociationNames() const {
+        struct Use {
+            std::size_t line = 0;
+            bool dissociation = false;
+        };
+        std::unordered_map<std::string, Use> uses;
+        for (const Step& step : steps_) {
+            for (int k = step.dissociation ? 1 : 0; k < (step.reversible ? 2 : 1); ++k) {
+                const auto [use, added] =
+                    uses.try_emplace(step.constant[k], Use{step.line, step.dissociation});
+                if (added || use->second.dissociation == step.dissociation)
+                    continue;
+                throw InvalidReactionLine(
+                    step.line,
+                    step.dissociation
+                        ? "the dissociation constant " + step.constant[k] +
+                              " is also a rate constant on line " +
+                              std::to_string(use->second.line) +
+                              ": a dissociation constant takes a name of its own"
+                        : "the rate constant " + step.constant[k] +
+                              " is also the dissociation constant of the fast step on line " +
+                              std::to_string(use->second.line) +
+                              ": a dissociation constant takes a name of its own");
+            }
+        }
+    }
+
     std::uint32_t speciesOf(std::string_view name, std::size_t line) {
         auto [found, added] =
             index_.try_emplace(std::string(name), static_cast<std::uint32_t>(names_.size()));
@@ -214,7 +264,26 @@ private:
         step.side[0] = readSide(text.substr(0, arrowAt), 0, line);
         const std::size_t rightAt = arrowAt + arrow.size();
         step.side[1] = readSide(text.substr(rightAt, colon - rightAt), 1, line);
-        const std::vector<std::string_view> constants = words(text.substr(colon + 1));
+        std::vector<std::string_view> constants = words(text.substr(colon + 1));
+        if (!constants.empty() && constants.front() == "fast") {
+            if (!step.reversible)
+                throw InvalidReactionLine(line, "a `->` step runs one way and has no "
+                                                "equilibrium: only a `<=>` step is fast");
+            step.fast = true;
+            const std::size_t after = text.find("fast", colon) + 4;
+            constants = fastWords(text.substr(after));
+            if (std::find(constants.begin(), constants.end(), "fast") != constants.end())
+                throw InvalidReactionLine(line, "the step is marked fast twice");
+            if (constants.size() == 1) {
+                step.dissociation = true;
+                constants.insert(constants.begin(), unitConstant);
+            } else if (constants.size() != 2) {
+                throw InvalidReactionLine(
+                    line, "a fast step takes its dissociation constant, `fast K_S`, or its "
+                          "forward and reverse rate constants, `fast k1, k2`: this one has " +
+                              std::to_string(constants.size()));
+            }
+        }
         const std::size_t wanted = step.reversible ? 2 : 1;
         if (constants.size() != wanted)
             throw InvalidReactionLine(
@@ -401,7 +470,10 @@ private:
                 }
                 std::sort(ligands.begin(), ligands.end(),
                           [](const Term& a, const Term& b) { return a.species < b.species; });
-                auto [use, added] = uses.try_emplace(constant, Use{ligands, step.line});
+                // The unit forward constant of every dissociation step is no shared constant.
+                const bool unit = step.dissociation && direction == 0;
+                auto [use, added] = unit ? std::pair{uses.end(), true}
+                                         : uses.try_emplace(constant, Use{ligands, step.line});
                 if (!added && !sameLigands(use->second.ligands, ligands))
                     throw InvalidReactionLine(
                         step.line, "the rate constant " + constant +
@@ -431,6 +503,7 @@ private:
     ReactionStep stepOf(const Step& step, std::size_t forwardLine) const {
         ReactionStep kept;
         kept.forwardLine = forwardLine;
+        kept.fast = step.fast;
         if (step.reversible)
             kept.reverseLine = forwardLine + 1;
         for (int side = 0; side < 2; ++side)

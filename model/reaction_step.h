@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorimel {
+
+// The forward constant of a fast step given by its dissociation constant (`fast K_S` becomes
+// the lines `1 2 1*S` and `2 1 K_S`): where the rate law takes the line at equilibrium it
+// stands for the number 1, so that the step's ratio is S / K_S.
+inline constexpr std::string_view unitConstant = "1";
 
 // How much of a ligand one forward turn of a step forms (positive) or consumes (negative).
 struct LigandChange {
@@ -25,6 +31,9 @@ struct ReactionStep {
     // Each ligand whose amount the forward step changes, in order of first appearance in the
     // step; a ligand on both sides as often (an activator) changes nothing and is not listed.
     std::vector<LigandChange> ligands;
+    // A fast step, at equilibrium where the rate law takes it: its lines are fast. One given by
+    // its dissociation constant has 1 as its forward constant and the constant as its reverse.
+    bool fast = false;
 
     friend bool operator==(const ReactionStep&, const ReactionStep&) = default;
 };

@@ -81,6 +81,8 @@ Polynomial CoefficientSum::coefficient(std::size_t i) const {
         const std::uint8_t* record = group.terms.data() + t * width;
         for (std::uint32_t f = 0; f < factorsPerTerm_; ++f) {
             const std::uint32_t rank = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+            if (rank == unitRank_)
+                continue;
             if (!term.product.empty() && term.product.back().variable == rank)
                 ++term.product.back().power;
             else
@@ -96,8 +98,13 @@ void CoefficientSum::termFactors(std::size_t i, std::size_t t,
     const std::size_t width = std::size_t(factorsPerTerm_) * bytesPerFactor_;
     const std::uint8_t* record = groups_[i].terms.data() + t * width;
     factors.resize(factorsPerTerm_);
-    for (std::uint32_t f = 0; f < factorsPerTerm_; ++f)
-        factors[f] = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+    std::size_t kept = 0;
+    for (std::uint32_t f = 0; f < factorsPerTerm_; ++f) {
+        const std::uint32_t rank = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+        if (rank != unitRank_)
+            factors[kept++] = rank;
+    }
+    factors.resize(kept);
 }
 
 long double CoefficientSum::value(std::span<const long double> constants,
@@ -109,8 +116,11 @@ long double CoefficientSum::value(std::span<const long double> constants,
         for (std::size_t t = 0; t < group.counts.size(); ++t) {
             long double product = static_cast<long double>(group.counts[t]);
             const std::uint8_t* record = group.terms.data() + t * width;
-            for (std::uint32_t f = 0; f < factorsPerTerm_; ++f)
-                product *= constants[readRank(record + f * bytesPerFactor_, bytesPerFactor_)];
+            for (std::uint32_t f = 0; f < factorsPerTerm_; ++f) {
+                const std::uint32_t rank = readRank(record + f * bytesPerFactor_, bytesPerFactor_);
+                if (rank != unitRank_)
+                    product *= constants[rank];
+            }
             coefficient += product;
         }
         for (const VariablePower& factor : group.monomial)

@@ -39,7 +39,8 @@ public:
                       std::span<const long double> species) const;
 
 private:
-    friend class RateLawBuilder; // fills the groups (rate_law.cpp)
+    friend class RateLawBuilder;          // fills the groups (rate_law.cpp)
+    friend class RapidEquilibriumBuilder; // and those of rapid_equilibrium_law.cpp
     struct Group {
         std::vector<VariablePower> monomial;
         // termCount() records of factorsPerTerm_ ranks of bytesPerFactor_ bytes each
@@ -49,6 +50,9 @@ private:
     };
     std::uint32_t factorsPerTerm_ = 0;
     std::uint32_t bytesPerFactor_ = 1;
+    // A rank that stands for the factor 1, padding the records of terms of fewer factors; none
+    // matches it in the ordinary law.
+    std::uint32_t unitRank_ = ~std::uint32_t{0};
     std::vector<Group> groups_;
 };
 

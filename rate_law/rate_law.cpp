@@ -141,31 +141,7 @@ void RateLawBuilder::orderVariables() {
         throw std::length_error("the rate law takes at most 65,536 distinct rate constants");
     bytesPerFactor_ = constantCount <= 256 ? 1 : 2;
 
-    std::vector<std::uint32_t> order(constantCount);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return canonicalNameLess(variables_.constants[a], variables_.constants[b]);
-    });
-    rankOfConstant_.assign(constantCount, 0);
-    for (std::uint32_t r = 0; r < order.size(); ++r) {
-        rankOfConstant_[order[r]] = r;
-        law_.constants_.push_back({variables_.constants[order[r]], variables_.firstLine[order[r]]});
-    }
-    for (const RateVariables::Line& line : variables_.lines)
-        law_.constantOfLine_.push_back(rankOfConstant_[line.constant]);
-
-    std::vector<std::uint32_t> species(variables_.species.size());
-    std::iota(species.begin(), species.end(), 0);
-    std::sort(species.begin(), species.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return canonicalNameLess(variables_.species[a], variables_.species[b]);
-    });
-    rankOfSpecies_.assign(species.size(), 0);
-    for (std::uint32_t r = 0; r < species.size(); ++r) {
-        rankOfSpecies_[species[r]] = r;
-        law_.species_.push_back({variables_.species[species[r]], species[r]});
-    }
-    for (std::uint32_t j = 0; j < species.size(); ++j)
-        law_.speciesOfConcentration_.push_back(rankOfSpecies_[j]);
+    law_.orderVariables(variables_, rankOfConstant_, rankOfSpecies_);
 }
 
 void RateLawBuilder::packSpecies() {
@@ -550,6 +526,36 @@ void RateLawBuilder::build() {
     const auto factors = std::uint32_t(std::max(stateCount_ - 1, 0));
     finish(law_.numerator_, numeratorRaw_, factors + 1, true);
     finish(law_.denominator_, denominatorRaw_, factors, false);
+}
+
+void RateLaw::orderVariables(const RateVariables& variables,
+                             std::vector<std::uint32_t>& rankOfConstant,
+                             std::vector<std::uint32_t>& rankOfSpecies) {
+    std::vector<std::uint32_t> order(variables.constants.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return canonicalNameLess(variables.constants[a], variables.constants[b]);
+    });
+    rankOfConstant.assign(variables.constants.size(), 0);
+    for (std::uint32_t r = 0; r < order.size(); ++r) {
+        rankOfConstant[order[r]] = r;
+        constants_.push_back({variables.constants[order[r]], variables.firstLine[order[r]]});
+    }
+    for (const RateVariables::Line& line : variables.lines)
+        constantOfLine_.push_back(rankOfConstant[line.constant]);
+
+    std::vector<std::uint32_t> species(variables.species.size());
+    std::iota(species.begin(), species.end(), 0);
+    std::sort(species.begin(), species.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return canonicalNameLess(variables.species[a], variables.species[b]);
+    });
+    rankOfSpecies.assign(species.size(), 0);
+    for (std::uint32_t r = 0; r < species.size(); ++r) {
+        rankOfSpecies[species[r]] = r;
+        species_.push_back({variables.species[species[r]], species[r]});
+    }
+    for (std::uint32_t j = 0; j < species.size(); ++j)
+        speciesOfConcentration_.push_back(rankOfSpecies[j]);
 }
 
 RateLaw::RateLaw(const TransitionList& transitions, std::int32_t stateCount,

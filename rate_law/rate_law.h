@@ -4,6 +4,7 @@
 // (coefficient_sum.h) and its Haldane relation (haldane.h).
 
 #include "coefficient_sum.h"
+#include "equilibrium_segments.h"
 #include "haldane.h"
 #include "polynomial.h"
 #include "step_selection.h"
@@ -49,8 +50,23 @@ public:
     // the terms would not fit in memory, std::length_error past 65,536 rate constants.
     RateLaw(const TransitionList& transitions, std::int32_t stateCount,
             const RateVariables& variables, StepSelection selection);
+    // The velocity with the fast lines of `segments` at equilibrium: within a segment each
+    // form's share is its equilibrium weight over the segment's, and the segments' steady state
+    // under the slow lines, each weighted by its form's share, sets the rest. The limit of the
+    // ordinary law as the fast constants grow with their ratios fixed; a fast link's constants
+    // enter only through their ratio, those of a link closing a cycle of fast links not at all.
+    // The net flux of a fast link is its part's slow outflow less its slow inflow. Raises
+    // RapidEquilibriumError where the velocity takes a fast link's lines otherwise than as its
+    // net flux, takes the net flux of a fast link on a cycle of fast links, or no line is slow;
+    // std::length_error past 65,536 rate constants.
+    RateLaw(const TransitionList& transitions, std::int32_t stateCount,
+            const RateVariables& variables, StepSelection selection,
+            const EquilibriumSegments& segments);
 
     const StepSelection& selection() const { return selection_; }
+    // What a rapid-equilibrium law takes at equilibrium, a sentence for its comment; empty for
+    // the ordinary law.
+    const std::string& assumption() const { return assumption_; }
     // Canonical order.
     const std::vector<RateLawConstant>& constants() const { return constants_; }
     const std::vector<RateLawSpecies>& species() const { return species_; }
@@ -75,7 +91,14 @@ public:
 
 private:
     friend class RateLawBuilder;
+    friend class RapidEquilibriumBuilder;
+    // Numbers the constants and species in canonical order, and gives each constant of
+    // `variables` its rank and each species its canonical number.
+    void orderVariables(const RateVariables& variables, std::vector<std::uint32_t>& rankOfConstant,
+                        std::vector<std::uint32_t>& rankOfSpecies);
+
     StepSelection selection_;
+    std::string assumption_;
     std::vector<RateLawConstant> constants_;
     std::vector<RateLawSpecies> species_;
     std::vector<std::uint32_t> constantOfLine_;

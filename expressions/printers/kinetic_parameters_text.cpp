@@ -287,6 +287,8 @@ std::string kineticParametersText(const RateLaw& law, const KineticParameters& p
     const Namer name(law);
     std::string out = "Kinetic parameters of the velocity of " + law.selection().text +
                       ", per unit of total enzyme as v is\n";
+    if (!law.assumption().empty())
+        out += wrapped(law.assumption());
     if (parameters.outcome == ParametersOutcome::SeveralForwardTerms ||
         parameters.outcome == ParametersOutcome::SeveralReverseTerms) {
         out += "\n" + wrapped(outcomeText(law, parameters));

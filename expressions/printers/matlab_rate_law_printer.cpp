@@ -201,6 +201,8 @@ void writeHeader(BlockWriter& writer, const RateLaw& law, const TransitionList& 
     writer.line("function [v N D] = RateLaw(K, C)");
     writer.comment("Steady-state velocity of " + subject(law.selection(), named) +
                    ", per unit of total enzyme: v = N/D.");
+    if (!law.assumption().empty())
+        writer.comment(law.assumption());
     writer.comment("K(i) is the rate constant of line i of the mechanism file; a name on several "
                    "lines takes the value of its first line.");
     const std::vector<std::string> steps = stepOfLine(transitions.size(), named.steps);

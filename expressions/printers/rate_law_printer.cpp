@@ -78,8 +78,10 @@ void writePython(const RateLaw& law, bool sympy, const NamedMechanism& named, Sc
                                    ? *names.species[s]
                                    : "C[" + std::to_string(law.species()[s].concentration) + "]");
 
-    const std::string what = "Steady-state velocity of " + subject(law.selection(), named) +
-                             ", per unit of total enzyme, written by lorimel-cli";
+    std::string what = "Steady-state velocity of " + subject(law.selection(), named) +
+                       ", per unit of total enzyme, written by lorimel-cli";
+    if (!law.assumption().empty())
+        what += ". " + law.assumption().substr(0, law.assumption().size() - 1);
     if (sympy) {
         out << "\"\"\"" << what
             << ": the SymPy expressions N, D and v = N / D.\"\"\"\nimport sympy\n\n";
@@ -164,7 +166,10 @@ void writeLatex(const RateLaw& law, bool wholeDocument, const NamedMechanism& na
         out << "\\documentclass{article}\n\\usepackage{amsmath}\n\\allowdisplaybreaks\n"
                "\\begin{document}\n";
     out << "% Steady-state velocity of " << subject(law.selection(), named)
-        << ", per unit of total enzyme, written by lorimel-cli.\n\\begin{align*}\nv &= "
+        << ", per unit of total enzyme, written by lorimel-cli.\n";
+    if (!law.assumption().empty())
+        out << "% " << law.assumption() << "\n";
+    out << "\\begin{align*}\nv &= "
            "\\frac{N}{D} \\\\\n";
     for (const auto& [sum, name] :
          {std::pair{&law.numerator(), "N"}, std::pair{&law.denominator(), "D"}}) {
