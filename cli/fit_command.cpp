@@ -12,6 +12,8 @@
 #include "model/rate_field.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_values.h"
+#include "rate_law/equilibrium_segments.h"
+#include "rate_law/file_rate_law.h"
 #include "rate_law/rate_law.h"
 #include "rate_law/step_selection.h"
 #include "session/usage_error.h"
@@ -69,8 +71,12 @@ MechanismVelocity velocityOf(const OpenedMechanism& mechanism, const FitOptions&
         return result;
     }
     try {
-        result.law.emplace(transitions, static_cast<std::int32_t>(workspace.kineticMatrix.size()),
-                           variables, std::move(selection));
+        result.law.emplace(fileRateLaw(transitions,
+                                       static_cast<std::int32_t>(workspace.kineticMatrix.size()),
+                                       variables, std::move(selection), mechanism.steps));
+    } catch (const RapidEquilibriumError& error) {
+        report(err, "lorimel-fit: " + mechanism.name + ": " + error.what() + "\n");
+        result.status = exitUsage;
     } catch (const std::bad_alloc& error) {
         result.status = notEnoughMemory(mechanism, error, err);
     } catch (const std::length_error& error) {

@@ -5,6 +5,7 @@
 #include "expressions/printers/kinetic_parameters_text.h"
 #include "expressions/printers/rate_law_names.h"
 #include "model/mechanism_graph.h"
+#include "rate_law/file_rate_law.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,8 @@ std::unique_ptr<ClelandVelocity> plottedClelandVelocity(const MechanismGraph& gr
                                                         std::span<const ReactionStep> steps) {
     const RateVariables variables = readRateVariables(transitions);
     StepSelection selected = selectSteps(selection, graph, transitions, variables, steps);
-    const RateLaw law(transitions, graph.stateCount(), variables, std::move(selected));
+    const RateLaw law =
+        fileRateLaw(transitions, graph.stateCount(), variables, std::move(selected), steps);
     try {
         return std::make_unique<ClelandVelocity>(law, kineticParameters(law));
     } catch (const PlotError& error) {
@@ -197,6 +199,8 @@ std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& 
     auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    // A name of both kinds (K_S, a fast step's dissociation constant and S's Michaelis
+    // constant) goes with the others.
     std::string rateConstants;
     std::string kineticConstants;
     auto add = [](std::string& list, const std::string& name) {
@@ -205,15 +209,21 @@ std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& 
         list.append(name);
     };
     for (const auto& [name, value] : values) {
-        if (isIn(variables.constants, name))
+        const bool rate = isIn(variables.constants, name);
+        const bool kinetic =
+            !isIn(variables.species, name) && isKineticConstantName(name, variables.species);
+        if (rate && kinetic)
+            continue;
+        if (rate)
             add(rateConstants, name);
-        else if (!isIn(variables.species, name) && isKineticConstantName(name, variables.species))
+        else if (kinetic)
             add(kineticConstants, name);
     }
     if (kineticConstants.empty())
         return plottedVelocity(graph, transitions, selection, steps);
     if (rateConstants.empty())
         return plottedClelandVelocity(graph, transitions, selection, steps);
+
     // A selection that does not fit the mechanism is said first, as for rate constants alone.
     selectSteps(selection, graph, transitions, variables, steps);
     throw PlotError("the values name rate constants (" + rateConstants +

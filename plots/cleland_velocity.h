@@ -83,9 +83,10 @@ bool isKineticConstantName(std::string_view name, std::span<const std::string> s
 
 // The velocity that a values file plots: Cleland's form where `values` name a kinetic constant
 // (isKineticConstantName) and no rate constant of the file; otherwise the rate law, as
-// plottedVelocity gives it. A name that is both a rate constant and a kinetic constant counts
-// as the rate constant. Raises what those two raise, and PlotError where `values` name rate
-// constants and kinetic constants both.
+// plottedVelocity gives it. A name that is both a rate constant and a kinetic constant (K_S, a
+// fast step's dissociation constant and S's Michaelis constant) goes with the other names, and
+// with the rate constants where there are none. Raises what those two raise, and PlotError
+// where `values` name rate constants and kinetic constants both.
 std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& graph,
                                                           const TransitionList& transitions,
                                                           std::string_view selection,

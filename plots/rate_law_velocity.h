@@ -16,10 +16,14 @@ class MechanismGraph;
 // function that lorimel-cli --rate-law writes.
 class RateLawVelocity : public VelocityFunction {
 public:
+    // With the file's `steps` that are marked fast at equilibrium (fileRateLaw).
     RateLawVelocity(const TransitionList& transitions, std::int32_t stateCount,
-                    RateVariables variables, StepSelection selection);
+                    RateVariables variables, StepSelection selection,
+                    std::span<const ReactionStep> steps = {});
 
-    const std::vector<std::string>& constantNames() const override { return variables_.constants; }
+    // The rate constants but the unit constant of a fast step given by its dissociation
+    // constant, which stands for 1 and takes no value.
+    const std::vector<std::string>& constantNames() const override { return constants_; }
     const std::vector<std::string>& speciesNames() const override { return variables_.species; }
     double velocity(std::span<const double> constants,
                     std::span<const double> concentrations) const override;
@@ -27,6 +31,10 @@ public:
 private:
     RateVariables variables_;
     RateLaw rateLaw_;
+    std::vector<std::string> constants_;
+    // By rate constant of variables_: its place in constants_, or unitPlace for the unit.
+    std::vector<std::size_t> placeOfConstant_;
+    static constexpr std::size_t unitPlace = static_cast<std::size_t>(-1);
 };
 
 // The velocity that the plots draw: of a step "FROM:TO", a sum of steps "5:1,6:1" or the

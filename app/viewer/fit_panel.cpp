@@ -11,6 +11,7 @@
 #include "model/mechanism_reader.h"
 #include "model/rate_field.h"
 #include "plots/plot_defaults.h"
+#include "rate_law/file_rate_law.h"
 #include "rate_law/rate_law.h"
 #include "rate_law/step_selection.h"
 
@@ -179,7 +180,8 @@ void FitPanel::refit() {
             step_.isEmpty() ? defaultPlottedSelection(graph_, transitions_, variables, steps_)
                             : step_.toStdString();
         StepSelection selected = selectSteps(step, graph_, transitions_, variables, steps_);
-        const RateLaw law(transitions_, graph_.stateCount(), variables, std::move(selected));
+        const RateLaw law =
+            fileRateLaw(transitions_, graph_.stateCount(), variables, std::move(selected), steps_);
         FitReport report;
         report.dataFile = QFileInfo(dataPath_).fileName().toStdString();
         report.data = data_.get();

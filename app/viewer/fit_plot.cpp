@@ -10,6 +10,7 @@
 #include "model/rate_field.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_values.h"
+#include "rate_law/file_rate_law.h"
 #include "rate_law/rate_law.h"
 #include "rate_law/step_selection.h"
 #include "session/output_file.h"
@@ -317,9 +318,9 @@ int writeFitPlot(const FitPlotArguments& arguments) {
             }
             FittedMechanism& mechanism = fitted.emplace_back();
             mechanism.file = path;
-            mechanism.law.emplace(workspace.transitionList,
-                                  static_cast<std::int32_t>(workspace.kineticMatrix.size()),
-                                  variables, std::move(selected));
+            mechanism.law.emplace(fileRateLaw(
+                workspace.transitionList, static_cast<std::int32_t>(workspace.kineticMatrix.size()),
+                variables, std::move(selected), viewed.steps()));
             mechanism.model.emplace(*mechanism.law, data.species);
             mechanism.fit = fitRateLaw(*mechanism.model, data);
             FittedVelocity velocity{

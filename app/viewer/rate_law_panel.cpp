@@ -8,6 +8,7 @@
 #include "expressions/printers/rate_law_printer.h"
 #include "model/rate_field.h"
 #include "plots/plot_defaults.h"
+#include "rate_law/file_rate_law.h"
 #include "rate_law/kinetic_parameters.h"
 #include "rate_law/rate_law.h"
 
@@ -56,9 +57,10 @@ RateLawPageText rateLawPageText(const RateLawSource& source, const std::string& 
                 ? defaultPlottedSelection(source.graph, source.transitions, variables, source.steps)
                 : selection;
         page.velocity = text(chosen);
-        const RateLaw law(
+        const RateLaw law = fileRateLaw(
             source.transitions, source.stateCount, variables,
-            selectSteps(chosen, source.graph, source.transitions, variables, source.steps));
+            selectSteps(chosen, source.graph, source.transitions, variables, source.steps),
+            source.steps);
         const NamedMechanism named{source.stateNames, source.steps, source.transitions};
         std::string matlab;
         StringSink matlabSink(matlab);

@@ -158,10 +158,12 @@ TEST(ClelandVelocity, ValuesChooseTheRateLawOrClelandsFormByTheirNames) {
          "values of one kind or of the other"},
         {&namedV1, {{"V1", 1}, {"k2", 1}}, "rate constant", ""},
         {&namedV1, {{"V1", 1}}, "rate constant", ""},
+        // A name of both kinds goes with the others.
+        {&namedV1, {{"V1", 1}, {"K_A", 1}}, "kinetic constant of the velocity", ""},
         {&namedV1,
-         {{"V1", 1}, {"K_A", 1}},
+         {{"V1", 1}, {"K_A", 1}, {"k2", 1}},
          nullptr,
-         "rate constants (V1) and kinetic constants (K_A)"},
+         "rate constants (k2) and kinetic constants (K_A)"},
     };
     for (const auto& c : cases) {
         std::string names;

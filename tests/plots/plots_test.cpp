@@ -1,6 +1,7 @@
 // The plotted numbers: the velocity from the steady state against the textbook forms, and the
 // classic double-reciprocal diagnostics read off the plotted lines.
 #include "model/mechanism_reader.h"
+#include "plots/cleland_velocity.h"
 #include "plots/plot_arguments.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_series.h"
@@ -335,6 +336,28 @@ TEST(Plots, AReactionFileStartsOnTheFirstProductOfItsSteps) {
                   c.selection)
             << c.mechanism;
     }
+}
+
+// A reaction file's fast steps stay at equilibrium in the plots as in --rate-law: the
+// Henri-Michaelis-Menten v = kcat S / (K_S + S), from the rate constants (the unit forward
+// constant of `fast K_S` taking no value) or from the kinetic constants V1 and K_S.
+TEST(Plots, AReactionFilesFastStepsStayAtEquilibrium) {
+    const Mechanism mechanism =
+        Mechanism::ofReactions("E + S <=> ES : fast K_S\nES -> E + P : kcat\n");
+    const std::unique_ptr<VelocityFunction> rates = mechanism.velocity("P");
+    EXPECT_EQ(rates->constantNames(), (std::vector<std::string>{"K_S", "kcat"}));
+    ASSERT_EQ(rates->speciesNames(), (std::vector<std::string>{"S"}));
+    const double kS = 2, kcat = 3, s = 4;
+    EXPECT_NEAR(rates->velocity(std::vector<double>{kS, kcat}, std::vector<double>{s}),
+                kcat * s / (kS + s), 1e-12);
+
+    const PlotValues constants{{"V1", kcat}, {"K_S", kS}};
+    const std::unique_ptr<VelocityFunction> cleland = plottedVelocityOfValues(
+        mechanism.workspace.mechanismGraph, mechanism.workspace.transitionList, "P", constants,
+        mechanism.steps);
+    ASSERT_EQ(cleland->constantNames(), (std::vector<std::string>{"V1", "K_S"}));
+    EXPECT_NEAR(cleland->velocity(std::vector<double>{kcat, kS}, std::vector<double>{s}),
+                kcat * s / (kS + s), 1e-12);
 }
 
 TEST(Plots, TitleNamesTheFormationOfASpeciesAndTheStepsOfAFlux) {
