@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "cycles_options.h"
 #include "diagram/diagram_format.h"
 #include "output_form_options.h"
 #include "session/usage_error.h"
@@ -98,6 +99,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
                        verifyOption, rateLawOption, parametersOption, diagramOption});
     addOutputFormOptions(parser);
+    addCyclesOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
     if (!parser.parse(arguments))
@@ -187,6 +189,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
                              .arg(*options.diagramPath),
                          parser);
+    }
+    if (asksForCycles(parser)) {
+        if (auto problem = readCyclesOptions(parser, options.cycles.emplace()))
+            return usage(*problem, parser);
+        return {std::move(options), QString(), 0};
     }
     const FormContext context{options.outputPath.has_value(),
                               parser.isSet(showOption) && options.shown != ShownText::Script,

@@ -63,6 +63,8 @@ CycleFluxes evaluateCycles(const MechanismGraph& graph, const LinkRates& rates,
     return result;
 }
 
-bool isBalanced(long double force) { return std::fabs(force) <= 1e-12L; }
+bool isBalanced(long double force) {
+    return std::isnan(force) || std::fabs(force) <= 1e-12L;
+}
 
 } // namespace lorimel

@@ -38,7 +38,8 @@ CycleFluxes evaluateCycles(const MechanismGraph& graph, const LinkRates& rates,
                            const std::vector<Cycle>& cycles);
 
 // Whether a cycle's force counts as vanishing: |force| <= 1e-12 (the rounding of products of
-// rates that obey detailed balance stays far below it).
+// rates that obey detailed balance stays far below it). A cycle that neither direction closes
+// (nan: both products 0) is balanced too; one closed one way only (inf) is not.
 bool isBalanced(long double force);
 
 } // namespace lorimel

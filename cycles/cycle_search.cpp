@@ -13,9 +13,8 @@ namespace {
 class CycleSearcher {
 public:
     CycleSearcher(const MechanismGraph& graph, std::size_t bound)
-        : neighbours_(stateNeighbours(graph)), bound_(bound),
-          onPath_(neighbours_.size() + 1, 0), seen_(neighbours_.size() + 1, 0),
-          closing_(neighbours_.size() + 1, 0) {}
+        : neighbours_(stateNeighbours(graph)), bound_(bound), onPath_(neighbours_.size() + 1, 0),
+          seen_(neighbours_.size() + 1, 0), closing_(neighbours_.size() + 1, 0) {}
 
     CycleSearch run() {
         const auto states = static_cast<std::int32_t>(neighbours_.size());

@@ -107,7 +107,8 @@ ContractedGraph contractCycle(const MechanismGraph& graph, const TransitionList&
     const std::vector<std::size_t> nodeOf = contractedNodes(graph.stateCount(), cycle, nodes);
     auto inRange = [&](std::int32_t state) { return state >= 1 && state <= graph.stateCount(); };
     ContractedGraph contracted;
-    for (const Transition& transition : transitions) {
+    for (std::size_t line = 0; line < transitions.size(); ++line) {
+        const Transition& transition = transitions[line];
         if (!inRange(transition.fromState) || !inRange(transition.toState))
             continue;
         const std::size_t from = nodeOf[static_cast<std::size_t>(transition.fromState - 1)];
@@ -117,6 +118,7 @@ ContractedGraph contractCycle(const MechanismGraph& graph, const TransitionList&
         contracted.transitions.push_back({static_cast<std::int32_t>(from + 1),
                                           static_cast<std::int32_t>(to + 1), transition.rateName,
                                           0});
+        contracted.lines.push_back(line);
     }
     numberLinks(contracted.transitions);
     contracted.graph = MechanismGraph(contracted.transitions, static_cast<std::int32_t>(nodes));

@@ -26,8 +26,7 @@ std::vector<long double> stateTreeSums(const MechanismGraph& graph, const LinkRa
 // cycle, every state off it leaving by exactly one direction, each the product of its rates.
 // These are the in-trees into the node that the cycle's states are joined into (links between
 // two of its states vanish). 1 when the cycle holds every state.
-long double fluxDiagramSum(const MechanismGraph& graph, const LinkRates& rates,
-                           const Cycle& cycle);
+long double fluxDiagramSum(const MechanismGraph& graph, const LinkRates& rates, const Cycle& cycle);
 
 // The graph with the cycle's states joined into state 1 and the others numbered 2.. in
 // ascending order, as numbered lines: every line between two different nodes keeps its rate
@@ -35,6 +34,7 @@ long double fluxDiagramSum(const MechanismGraph& graph, const LinkRates& rates,
 // (forEachInTree) are the cycle's flux diagrams.
 struct ContractedGraph {
     TransitionList transitions;
+    std::vector<std::size_t> lines; // of each transition, its position in the given list
     MechanismGraph graph;
 };
 ContractedGraph contractCycle(const MechanismGraph& graph, const TransitionList& transitions,

@@ -10,7 +10,9 @@ namespace lorimel {
 
 namespace {
 
-bool statesBefore(const Cycle& x, const Cycle& y) { return x.states < y.states; }
+bool statesBefore(const Cycle& x, const Cycle& y) {
+    return x.states < y.states;
+}
 
 } // namespace
 

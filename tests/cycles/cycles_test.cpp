@@ -31,8 +31,8 @@ struct SchemeCase {
 };
 
 const SchemeCase schemes[] = {
-    {"hill_five_state", 3, 2},      {"hill_eight_state", 14, 4}, {"antiporter_six_state", 1, 1},
-    {"two_site_cube", 28, 5},       {"channel_with_leak", 3, 2},
+    {"hill_five_state", 3, 2}, {"hill_eight_state", 14, 4}, {"antiporter_six_state", 1, 1},
+    {"two_site_cube", 28, 5},  {"channel_with_leak", 3, 2},
 };
 
 // The number of sets of links that form one cycle (every state of the set on exactly two of
@@ -105,7 +105,8 @@ TEST_P(Schemes, EverySimpleCycleOnceInCanonicalOrderWithAnIndependentSet) {
     for (std::size_t c = 0; c < search.cycles.size(); ++c) {
         const Cycle& cycle = search.cycles[c];
         ASSERT_GE(cycle.states.size(), 3u);
-        EXPECT_EQ(cycle.states.front(), *std::min_element(cycle.states.begin(), cycle.states.end()));
+        EXPECT_EQ(cycle.states.front(),
+                  *std::min_element(cycle.states.begin(), cycle.states.end()));
         EXPECT_LT(cycle.states[1], cycle.states.back());
         EXPECT_EQ(std::set(cycle.states.begin(), cycle.states.end()).size(), cycle.states.size());
         for (std::size_t i = 0; i < cycle.states.size(); ++i) {
@@ -120,8 +121,8 @@ TEST_P(Schemes, EverySimpleCycleOnceInCanonicalOrderWithAnIndependentSet) {
 
     const std::vector<Cycle> independent = independentCycles(scheme.graph);
     EXPECT_EQ(independent.size(), GetParam().independent);
-    EXPECT_EQ(independent.size(),
-              scheme.graph.links().size() - static_cast<std::size_t>(scheme.graph.stateCount()) + 1);
+    EXPECT_EQ(independent.size(), scheme.graph.links().size() -
+                                      static_cast<std::size_t>(scheme.graph.stateCount()) + 1);
     markIndependent(search.cycles, independent);
     EXPECT_EQ(std::count_if(search.cycles.begin(), search.cycles.end(),
                             [](const Cycle& cycle) { return cycle.independent; }),
@@ -180,8 +181,7 @@ TEST_P(Schemes, FluxDiagramsAreTheInTreesOfTheGraphWithTheCycleJoined) {
     const SchemeValues values = testing::randomValues(scheme.variables, random);
     const LinkRates rates = ratesAt(scheme, values);
     for (const Cycle& cycle : findCycles(scheme.graph).cycles) {
-        const ContractedGraph contracted =
-            contractCycle(scheme.graph, scheme.transitions, cycle);
+        const ContractedGraph contracted = contractCycle(scheme.graph, scheme.transitions, cycle);
         long double sum = 0;
         std::size_t trees = 0;
         forEachInTree(contracted.graph, 1, [&](const InTree& tree) {
@@ -189,8 +189,8 @@ TEST_P(Schemes, FluxDiagramsAreTheInTreesOfTheGraphWithTheCycleJoined) {
             for (const InTreeStep& step : tree) {
                 long double rate = 0;
                 for (std::size_t line : step.direction->transitions)
-                    rate += testing::lineRate(contracted.transitions[line], scheme.variables,
-                                              values);
+                    rate +=
+                        testing::lineRate(contracted.transitions[line], scheme.variables, values);
                 product *= rate;
             }
             sum += product;
@@ -228,8 +228,8 @@ TEST(DetailedBalance, HoldsAtRatesFromEnergiesAndBreaksOnlyThroughThePerturbedSt
             const double barrier = 3.0 + energy(random);
             for (const GraphDirection& direction : link.directions)
                 for (std::size_t line : direction.transitions)
-                    values.constants[scheme.variables.lines[line].constant] =
-                        std::exp(-(barrier - free[static_cast<std::size_t>(direction.step.from - 1)]));
+                    values.constants[scheme.variables.lines[line].constant] = std::exp(
+                        -(barrier - free[static_cast<std::size_t>(direction.step.from - 1)]));
         }
         const CycleFluxes balanced = evaluateCycles(scheme.graph, ratesAt(scheme, values), cycles);
         for (const CycleValues& cycle : balanced.cycles) {
@@ -245,7 +245,8 @@ TEST(DetailedBalance, HoldsAtRatesFromEnergiesAndBreaksOnlyThroughThePerturbedSt
                 evaluateCycles(scheme.graph, ratesAt(scheme, perturbed), independent);
             for (std::size_t i = 0; i < independent.size(); ++i) {
                 const auto& through = independent[i].links;
-                const bool holdsLink = std::find(through.begin(), through.end(), link) != through.end();
+                const bool holdsLink =
+                    std::find(through.begin(), through.end(), link) != through.end();
                 EXPECT_EQ(!isBalanced(fluxes.cycles[i].force), holdsLink) << c.name << " " << link;
                 if (holdsLink) {
                     EXPECT_NEAR(std::fabs(static_cast<double>(fluxes.cycles[i].force)),
@@ -262,11 +263,12 @@ TEST(CycleForce, IsInfiniteOneWayAndUndefinedWithNoWayRound) {
         std::vector<std::string> lines;
         double force; // nan: none
         double netSign;
+        bool balanced;
     } cases[] = {
-        {{"1 2 a", "2 3 b", "3 1 c"}, INFINITY, 1},
-        {{"2 1 a", "3 2 b", "1 3 c"}, -INFINITY, -1},
-        {{"1 2 a", "2 1 b", "2 3 c", "3 1 d", "3 2 e"}, INFINITY, 1},
-        {{"1 2 a", "3 2 b", "3 1 c", "1 3 d"}, NAN, 0},
+        {{"1 2 a", "2 3 b", "3 1 c"}, INFINITY, 1, false},
+        {{"2 1 a", "3 2 b", "1 3 c"}, -INFINITY, -1, false},
+        {{"1 2 a", "2 1 b", "2 3 c", "3 1 d", "3 2 e"}, INFINITY, 1, false},
+        {{"1 2 a", "3 2 b", "3 1 c", "1 3 d"}, NAN, 0, true},
     };
     for (const auto& c : cases) {
         const TransitionList transitions = testing::numberedTransitions(c.lines);
@@ -275,7 +277,8 @@ TEST(CycleForce, IsInfiniteOneWayAndUndefinedWithNoWayRound) {
         const std::vector<double> ones(variables.constants.size(), 1.0);
         const std::vector<Cycle> cycles = findCycles(graph).cycles;
         ASSERT_EQ(cycles.size(), 1u);
-        const CycleFluxes fluxes = evaluateCycles(graph, linkRates(graph, variables, ones, {}), cycles);
+        const CycleFluxes fluxes =
+            evaluateCycles(graph, linkRates(graph, variables, ones, {}), cycles);
         const CycleValues& cycle = fluxes.cycles.front();
         if (std::isnan(c.force)) {
             EXPECT_TRUE(std::isnan(static_cast<double>(cycle.force)));
@@ -283,6 +286,7 @@ TEST(CycleForce, IsInfiniteOneWayAndUndefinedWithNoWayRound) {
             EXPECT_EQ(static_cast<double>(cycle.force), c.force);
         }
         EXPECT_EQ((cycle.netFlux > 0) - (cycle.netFlux < 0), c.netSign);
+        EXPECT_EQ(isBalanced(cycle.force), c.balanced);
     }
 }
 
