@@ -1,7 +1,8 @@
 // Google Benchmark of the cycles and their fluxes (what --cycles --values does, without the
 // text): every cycle and its fluxes of a 10-state mechanism with 21 links both ways (a ring, the
 // chords two apart and one across), the 8-state cube of random bi-bi binding, and the
-// independent set and the detailed-balance check of a 40-state ladder.
+// independent set of a 40-state ladder with its detailed-balance check and its constraints.
+#include "cycles/cycle_constraints.h"
 #include "cycles/cycle_fluxes.h"
 #include "cycles/cycle_search.h"
 #include "cycles/independent_cycles.h"
@@ -104,12 +105,30 @@ void independentBalance(benchmark::State& state, const std::shared_ptr<const Cyc
     state.counters["unbalanced"] = static_cast<double>(unbalanced);
 }
 
+// What --cycles --constrain does: the independent set and one constant of each in terms of the
+// others.
+void independentConstraints(benchmark::State& state,
+                            const std::shared_ptr<const CycleModel>& model) {
+    ConstraintSpelling spelling{model->variables.constants, model->variables.species};
+    std::size_t constraints = 0;
+    for (auto _ : state) {
+        const std::vector<Cycle> independent = independentCycles(model->graph);
+        constraints =
+            balanceConstraints(model->graph, model->variables, independent, {}, spelling).size();
+    }
+    state.counters["constraints"] = static_cast<double>(constraints);
+}
+
 void registerAll() {
-    benchmark::RegisterBenchmark("cycles/ring10-chords21", allCycleFluxes, modelOf(ringWithChords()))
+    benchmark::RegisterBenchmark("cycles/ring10-chords21", allCycleFluxes,
+                                 modelOf(ringWithChords()))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("cycles/cube", allCycleFluxes, modelOf(cubeMechanism()))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("independent-balance/ladder40", independentBalance,
+                                 modelOf(ladder40()))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("independent-constraints/ladder40", independentConstraints,
                                  modelOf(ladder40()))
         ->Unit(benchmark::kMillisecond);
 }

@@ -102,7 +102,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     addCyclesOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
-    if (!parser.parse(arguments))
+    if (!parser.parse(separateConstrainNames(arguments)))
         return usage(parserProblem(parser), parser);
     if (parser.isSet(helpOption))
         return {std::nullopt, parser.helpText(), 0};

@@ -5,11 +5,13 @@
 #include "derive_command.h"
 #include "printed_output.h"
 
+#include "cycles/cycle_constraints.h"
 #include "cycles/cycle_fluxes.h"
 #include "cycles/cycle_search.h"
 #include "cycles/independent_cycles.h"
 #include "cycles/link_rates.h"
 #include "cycles/printers/cycle_forms.h"
+#include "expressions/printers/language_names.h"
 #include "model/rate_field.h"
 
 #include <cmath>
@@ -18,11 +20,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorimel::cli {
 
 namespace {
+
+constexpr int exitUsage = 2;
 
 // Past this many cycles only the independent set is listed, unless --all-cycles asks for all.
 constexpr std::size_t mostListedCycles = 100000;
@@ -87,8 +92,8 @@ ListedCycles listedCycles(const MechanismGraph& graph, bool allCycles) {
     ListedCycles listed;
     std::vector<Cycle> independent = independentCycles(graph);
     listed.independent = independent.size();
-    CycleSearch search = findCycles(
-        graph, allCycles ? std::numeric_limits<std::size_t>::max() : mostListedCycles);
+    CycleSearch search =
+        findCycles(graph, allCycles ? std::numeric_limits<std::size_t>::max() : mostListedCycles);
     listed.complete = search.complete;
     if (search.complete) {
         listed.cycles = std::move(search.cycles);
@@ -121,18 +126,19 @@ std::string cyclesText(const MechanismGraph& graph, const ListedCycles& listed,
         if (fluxes != nullptr) {
             const CycleValues& values = fluxes->cycles[c];
             text += "  at these values: Pi+ = " + textNumber(values.piPlus) +
-                    ", Pi- = " + textNumber(values.piMinus) + ", chi = " +
-                    textNumber(values.force) + "\n  J+ = " + textNumber(values.fluxPlus) +
-                    ", J- = " + textNumber(values.fluxMinus) + ", J = " +
-                    textNumber(values.netFlux) + "\n";
+                    ", Pi- = " + textNumber(values.piMinus) +
+                    ", chi = " + textNumber(values.force) +
+                    "\n  J+ = " + textNumber(values.fluxPlus) +
+                    ", J- = " + textNumber(values.fluxMinus) +
+                    ", J = " + textNumber(values.netFlux) + "\n";
         }
     }
     if (fluxes == nullptr)
         return text;
     text += "\nstate fractions\n";
     for (std::size_t state = 0; state < fluxes->fractions.size(); ++state)
-        text += "  p" + std::to_string(state + 1) + " = " + textNumber(fluxes->fractions[state]) +
-                "\n";
+        text +=
+            "  p" + std::to_string(state + 1) + " = " + textNumber(fluxes->fractions[state]) + "\n";
     text += "\nnet flux of each step, from its lower to its upper state\n";
     for (std::size_t link = 0; link < graph.links().size(); ++link)
         text += "  " + std::to_string(graph.links()[link].lowerState) + " -> " +
@@ -147,8 +153,8 @@ std::string cyclesJson(const MechanismGraph& graph, const ListedCycles& listed,
     for (std::size_t c = 0; c < listed.cycles.size(); ++c) {
         const CycleValues& values = fluxes.cycles[c];
         text += std::string(c > 0 ? "," : "") + "\n  {\"states\": [" +
-                stateList(listed.cycles[c], ", ") + "], \"independent\": " +
-                (listed.cycles[c].independent ? "true" : "false") +
+                stateList(listed.cycles[c], ", ") +
+                "], \"independent\": " + (listed.cycles[c].independent ? "true" : "false") +
                 ", \"pi_plus\": " + jsonNumber(values.piPlus) +
                 ", \"pi_minus\": " + jsonNumber(values.piMinus) +
                 ", \"force\": " + jsonNumber(values.force) +
@@ -161,8 +167,8 @@ std::string cyclesJson(const MechanismGraph& graph, const ListedCycles& listed,
         text += (state > 0 ? ", " : "") + jsonNumber(fluxes.fractions[state]);
     text += "],\n \"steps\": [";
     for (std::size_t link = 0; link < graph.links().size(); ++link)
-        text += std::string(link > 0 ? "," : "") + "\n  {\"from\": " +
-                std::to_string(graph.links()[link].lowerState) +
+        text += std::string(link > 0 ? "," : "") +
+                "\n  {\"from\": " + std::to_string(graph.links()[link].lowerState) +
                 ", \"to\": " + std::to_string(graph.links()[link].upperState) +
                 ", \"net_flux\": " + jsonNumber(fluxes.linkFluxes[link]) + "}";
     text += graph.links().empty() ? "]}\n" : "\n ]}\n";
@@ -218,7 +224,8 @@ int cycleFormCommand(const CliOptions& options, OpenedMechanism& mechanism,
     const CycleMechanism cycleMechanism{workspace.transitionList, workspace.mechanismGraph,
                                         variables};
     try {
-        const ListedCycles listed = listedCycles(workspace.mechanismGraph, options.cycles->allCycles);
+        const ListedCycles listed =
+            listedCycles(workspace.mechanismGraph, options.cycles->allCycles);
         if (language == OutputLanguage::Latex) {
             const std::size_t terms = cycleFormTermCount(cycleMechanism, listed.cycles);
             if (terms > mostCycleLatexTerms) {
@@ -233,12 +240,73 @@ int cycleFormCommand(const CliOptions& options, OpenedMechanism& mechanism,
         if (!listed.complete)
             sayOnlyIndependent(err);
         return writePrintedOutput(options, out, err, [&](ByteSink& sink) {
-            writeCycleForm(cycleMechanism, listed.cycles, language,
-                           options.cycles->wholeDocument, sink);
+            writeCycleForm(cycleMechanism, listed.cycles, language, options.cycles->wholeDocument,
+                           sink);
         });
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     }
+}
+
+// A JSON string: quotes, backslashes and control bytes escaped, other bytes as they are.
+std::string jsonString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// --cycles --constrain: one rate constant of each independent cycle in terms of the others.
+int constraintsCommand(const CliOptions& options, OpenedMechanism& mechanism,
+                       const RateVariables& variables, std::FILE* out, std::FILE* err) {
+    const MechanismGraph& graph = mechanism.workspace.mechanismGraph;
+    ConstraintSpelling spelling;
+    for (std::size_t c = 0; c < variables.constants.size(); ++c)
+        spelling.constants.push_back(isPythonIdentifier(variables.constants[c])
+                                         ? variables.constants[c]
+                                         : "K[" + std::to_string(variables.firstLine[c]) + "]");
+    for (std::size_t s = 0; s < variables.species.size(); ++s)
+        spelling.species.push_back(isPythonIdentifier(variables.species[s])
+                                       ? variables.species[s]
+                                       : "C[" + std::to_string(s) + "]");
+    std::vector<std::string> named;
+    for (const QString& name : *options.cycles->constrain)
+        named.push_back(argumentBytes(name));
+    const std::vector<Cycle> independent = independentCycles(graph);
+    std::vector<CycleConstraint> constraints;
+    try {
+        constraints = balanceConstraints(graph, variables, independent, named, spelling);
+    } catch (const ConstraintError& error) {
+        report(err, std::string("lorimel-cli: --constrain: ") + error.what() + "\n");
+        return error.choice() ? exitUsage : exitFailure;
+    }
+    std::string text;
+    if (options.cycles->format == CyclesOptions::Format::Json) {
+        text = "{\"constraints\": [";
+        for (std::size_t i = 0; i < constraints.size(); ++i)
+            text += std::string(i > 0 ? "," : "") +
+                    "\n  {\"constant\": " + jsonString(constraints[i].constant) +
+                    ", \"value_of\": " + jsonString(constraints[i].valueOf) + "}";
+        text += constraints.empty() ? "]}\n" : "\n ]}\n";
+    } else {
+        text = std::to_string(independent.size()) +
+               (independent.size() == 1 ? " independent cycle" : " independent cycles") +
+               "; detailed balance holds when\n";
+        for (const CycleConstraint& constraint : constraints)
+            text += "  " + constraint.constant + " = " + constraint.valueOf + "  (cycle " +
+                    stateList(independent[constraint.cycle], " ") + ")\n";
+    }
+    return writePrintedOutput(options, out, err, [&](ByteSink& sink) { sink.write(text); });
 }
 
 } // namespace
@@ -250,7 +318,7 @@ int cyclesCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
     const MechanismGraph& graph = workspace.mechanismGraph;
     const std::optional<OutputLanguage> language = languageOf(cycles.format);
     RateVariables variables;
-    if (cycles.valuesPath || language) {
+    if (cycles.valuesPath || language || cycles.constrain) {
         try {
             variables = readRateVariables(workspace.transitionList);
         } catch (const InvalidRateField& fault) {
@@ -259,6 +327,8 @@ int cyclesCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
             return exitFailure;
         }
     }
+    if (cycles.constrain)
+        return constraintsCommand(options, mechanism, variables, out, err);
     if (language)
         return cycleFormCommand(options, mechanism, variables, *language, out, err);
     std::optional<LinkRates> rates;

@@ -35,13 +35,41 @@ void addCyclesOptions(QCommandLineParser& parser) {
         {QStringLiteral("check-detailed-balance"),
          QStringLiteral("With --values: name each independent cycle whose force ln(Pi+/Pi-) "
                         "does not vanish at those values; exit 0 when none, 1 when some.")});
+    parser.addOption(
+        {QStringLiteral("constrain"),
+         QStringLiteral("--cycles: for each independent cycle, one rate constant in terms of the "
+                        "others such that Pi+ = Pi- (of the rate constants), in Python syntax: "
+                        "the last-listed constant of the cycle, or the one named for it "
+                        "(--constrain NAME,... before FILE, one name a cycle in their order, an "
+                        "empty one for the default).")});
+    QCommandLineOption names(QStringLiteral("constrain-names"), QString(), QStringLiteral("NAMES"));
+    names.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(names);
     parser.addOption({QStringLiteral("all-cycles"),
                       QStringLiteral("--cycles: list every cycle also past 100000 of them (only "
                                      "the independent set otherwise).")});
 }
 
+QStringList separateConstrainNames(const QStringList& arguments) {
+    const QString option = QStringLiteral("--constrain");
+    QStringList separated;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i > 0 && argument.startsWith(option + QLatin1Char('='))) {
+            separated << option << QStringLiteral("--constrain-names")
+                      << argument.mid(option.size() + 1);
+        } else if (i > 0 && argument == option && i + 2 < arguments.size() &&
+                   !arguments[i + 1].startsWith(QLatin1Char('-'))) {
+            separated << option << QStringLiteral("--constrain-names") << arguments[++i];
+        } else {
+            separated << argument;
+        }
+    }
+    return separated;
+}
+
 bool asksForCycles(const QCommandLineParser& parser) {
-    for (const char* name : {"cycles", "check-detailed-balance", "all-cycles"})
+    for (const char* name : {"cycles", "check-detailed-balance", "all-cycles", "constrain"})
         if (parser.isSet(QLatin1String(name)))
             return true;
     return false;
@@ -51,10 +79,13 @@ std::optional<QString> readCyclesOptions(const QCommandLineParser& parser, Cycle
     const bool list = parser.isSet(QStringLiteral("cycles"));
     const bool check = parser.isSet(QStringLiteral("check-detailed-balance"));
     if (!list && !check)
-        return QStringLiteral("--all-cycles goes with --cycles");
+        return parser.isSet(QStringLiteral("constrain"))
+                   ? QStringLiteral("--constrain goes with --cycles")
+                   : QStringLiteral("--all-cycles goes with --cycles");
     if (list && check)
         return QStringLiteral("choose one of --cycles and --check-detailed-balance");
-    const QString mode = list ? QStringLiteral("--cycles") : QStringLiteral("--check-detailed-balance");
+    const QString mode =
+        list ? QStringLiteral("--cycles") : QStringLiteral("--check-detailed-balance");
     for (const char* other : {"show", "directed", "verify", "rate-law", "parameters", "diagram",
                               "split", "data", "compact"})
         if (parser.isSet(QLatin1String(other)))
@@ -83,7 +114,8 @@ std::optional<QString> readCyclesOptions(const QCommandLineParser& parser, Cycle
                                   "not \"%1\"")
                 .arg(format);
         cycles.format = known->second;
-        if (cycles.format == CyclesOptions::Format::Json && !cycles.valuesPath)
+        if (cycles.format == CyclesOptions::Format::Json && !cycles.valuesPath &&
+            !parser.isSet(QStringLiteral("constrain")))
             return QStringLiteral("--cycles --format json writes the cycles' numbers: give "
                                   "--values FILE");
         if (cycles.format != CyclesOptions::Format::Json &&
@@ -95,6 +127,24 @@ std::optional<QString> readCyclesOptions(const QCommandLineParser& parser, Cycle
     if (document && cycles.format != CyclesOptions::Format::Latex)
         return QStringLiteral("--document does not apply to --cycles but with --format latex");
     cycles.wholeDocument = document;
+    if (parser.isSet(QStringLiteral("constrain"))) {
+        if (check)
+            return QStringLiteral("--constrain goes with --cycles, not with "
+                                  "--check-detailed-balance");
+        if (cycles.valuesPath)
+            return QStringLiteral("--constrain writes constants in terms of the others; "
+                                  "--values does not go with it");
+        if (cycles.format != CyclesOptions::Format::Text &&
+            cycles.format != CyclesOptions::Format::Json)
+            return QStringLiteral("--constrain writes text or json");
+        if (cycles.allCycles)
+            return QStringLiteral("--constrain works on the independent cycles; --all-cycles "
+                                  "does not go with it");
+        cycles.constrain.emplace();
+        if (parser.isSet(QStringLiteral("constrain-names")))
+            *cycles.constrain =
+                parser.value(QStringLiteral("constrain-names")).split(QLatin1Char(','));
+    }
     return std::nullopt;
 }
 

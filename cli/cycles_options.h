@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,10 +20,18 @@ struct CyclesOptions {
     enum class Format { Text, Json, Matlab, Python, Sympy, Latex };
     Mode mode = Mode::List;
     Format format = Format::Text;
-    bool wholeDocument = false; // --document: the LaTeX form as a document of its own
+    bool wholeDocument = false;        // --document: the LaTeX form as a document of its own
     std::optional<QString> valuesPath; // --values FILE
     bool allCycles = false;            // --all-cycles: every cycle however many there are
+    // --constrain [NAME,...]: for each independent cycle a rate constant that balances it, the
+    // names (by cycle; an empty one takes the default) where given.
+    std::optional<QStringList> constrain;
 };
+
+// The command line with `--constrain NAMES` and `--constrain=NAMES` written as `--constrain
+// --constrain-names NAMES`, so that the parser can tell the names from the mechanism file: the
+// argument after --constrain is its names when it does not begin with '-' and is not the last.
+QStringList separateConstrainNames(const QStringList& arguments);
 
 // Adds --cycles, --check-detailed-balance and --all-cycles to the parser (--values and --format
 // are the output forms' options).

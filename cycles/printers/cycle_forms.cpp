@@ -124,8 +124,7 @@ std::vector<std::string> denominatorTerms(const MechanismGraph& graph, const Spe
 
 std::vector<std::string> diagramTerms(const CycleMechanism& mechanism, const Cycle& cycle,
                                       const Spelling* spelling, std::size_t& count) {
-    const ContractedGraph contracted =
-        contractCycle(mechanism.graph, mechanism.transitions, cycle);
+    const ContractedGraph contracted = contractCycle(mechanism.graph, mechanism.transitions, cycle);
     std::vector<std::string> terms;
     treeTerms(contracted.graph, 1, &contracted.lines, spelling, terms, count);
     return terms;
@@ -206,8 +205,7 @@ void writePython(const CycleMechanism& mechanism, const std::vector<CycleTexts>&
                "concentration of species j + 1.\nK = [";
         for (std::size_t line = 0; line < variables.lines.size(); ++line)
             out << (line > 0 ? ", " : "") << "sympy.Symbol("
-                << pythonStringLiteral(variables.constants[variables.lines[line].constant])
-                << ")";
+                << pythonStringLiteral(variables.constants[variables.lines[line].constant]) << ")";
         out << "]\nC = [";
         for (std::size_t s = 0; s < variables.species.size(); ++s)
             out << (s > 0 ? ", " : "") << "sympy.Symbol("
@@ -245,8 +243,7 @@ void writePython(const CycleMechanism& mechanism, const std::vector<CycleTexts>&
     assign("D", pieces(denominator, spelling));
     out << indent << "flux_plus = [p * s / D for p, s in zip(pi_plus, sigma)]\n"
         << indent << "flux_minus = [m * s / D for m, s in zip(pi_minus, sigma)]\n"
-        << indent
-        << "net_flux = [(p - m) * s / D for p, m, s in zip(pi_plus, pi_minus, sigma)]\n";
+        << indent << "net_flux = [(p - m) * s / D for p, m, s in zip(pi_plus, pi_minus, sigma)]\n";
     if (!sympy)
         out << "    return pi_plus, pi_minus, sigma, flux_plus, flux_minus, net_flux\n";
 }

@@ -50,8 +50,8 @@ TEST(CliCycles, TextOfACycleWithAndWithoutValuesPrintedAndSaved) {
 
     // D = 12: the in-tree sums of the states are 3, 3 and 6.
     const QString values = writeFile(dir, "values.txt", threeStateValues);
-    const CliRun numbers = runCli({QStringLiteral("--cycles"), QStringLiteral("--values"), values,
-                                   mechanism});
+    const CliRun numbers =
+        runCli({QStringLiteral("--cycles"), QStringLiteral("--values"), values, mechanism});
     EXPECT_EQ(numbers.exitStatus, 0);
     EXPECT_EQ(numbers.err, QByteArray());
     EXPECT_EQ(numbers.out, symbolic + "  at these values: Pi+ = 6, Pi- = 1, chi = 1.79175946923\n"
@@ -124,8 +124,7 @@ TEST(CliCycles, JsonHoldsEveryNumberAndNullForTheInfinite) {
         const QJsonObject step = listed.at(i).toObject();
         EXPECT_EQ(step.value(QStringLiteral("from")).toInt(), steps[i].from);
         EXPECT_EQ(step.value(QStringLiteral("to")).toInt(), steps[i].to);
-        EXPECT_NEAR(step.value(QStringLiteral("net_flux")).toDouble(), steps[i].sign * net,
-                    1e-16);
+        EXPECT_NEAR(step.value(QStringLiteral("net_flux")).toDouble(), steps[i].sign * net, 1e-16);
     }
 }
 
@@ -159,9 +158,9 @@ TEST(CliCycles, DetailedBalanceNamesTheCyclesThroughAPerturbedStep) {
         const QString mechanism = exampleFile(QStringLiteral("cycles/") + QLatin1String(name));
         const std::vector<Cycle> independent = independentCycles(scheme.graph);
 
-        const CliRun balanced = runCli({QStringLiteral("--check-detailed-balance"),
-                                        QStringLiteral("--values"), valuesFile(constants),
-                                        mechanism});
+        const CliRun balanced =
+            runCli({QStringLiteral("--check-detailed-balance"), QStringLiteral("--values"),
+                    valuesFile(constants), mechanism});
         EXPECT_EQ(balanced.exitStatus, 0) << name << balanced.out.toStdString();
         EXPECT_EQ(balanced.out, "detailed balance holds: the force of each of the " +
                                     QByteArray::number(independent.size()) +
@@ -187,9 +186,9 @@ TEST(CliCycles, DetailedBalanceNamesTheCyclesThroughAPerturbedStep) {
                               scheme.graph.links()[link].directions.front().step.from;
             expected += QByteArray(": chi = ") + (plus ? "" : "-") + "0.69314718056\n";
         }
-        const CliRun broken = runCli({QStringLiteral("--check-detailed-balance"),
-                                      QStringLiteral("--values"), valuesFile(perturbed),
-                                      mechanism});
+        const CliRun broken =
+            runCli({QStringLiteral("--check-detailed-balance"), QStringLiteral("--values"),
+                    valuesFile(perturbed), mechanism});
         EXPECT_EQ(broken.exitStatus, 1) << name;
         EXPECT_EQ(broken.err, QByteArray());
         EXPECT_EQ(broken.out, expected) << name;
@@ -314,6 +313,62 @@ TEST(CliCycles, AMisreadFileIsRefused) {
     }
 }
 
+// The default choice (each cycle's last-listed constant that keeps the conditions solvable)
+// and named ones, before the file or with '='.
+TEST(CliCycles, ConstraintsSolveEachIndependentCycleForOneConstant) {
+    const QString channel = exampleFile(QStringLiteral("cycles/channel_with_leak"));
+    const CliRun defaults =
+        runCli({QStringLiteral("--cycles"), QStringLiteral("--constrain"), channel});
+    EXPECT_EQ(defaults.exitStatus, 0);
+    EXPECT_EQ(defaults.err, QByteArray());
+    // k31, the last line, balances 1 2 3; on 1 3 4 k13 would be fixed by it, so k14 follows.
+    EXPECT_EQ(defaults.out, "2 independent cycles; detailed balance holds when\n"
+                            "  k31 = k21*k32*k13/(k12*k23)  (cycle 1 2 3)\n"
+                            "  k14 = k12*k23*k34*k41/(k21*k32*k43)  (cycle 1 3 4)\n");
+    const QByteArray named =
+        "{\"constraints\": [\n"
+        "  {\"constant\": \"k12\", \"value_of\": \"k21*k32*k43*k14/(k23*k34*k41)\"},\n"
+        "  {\"constant\": \"k13\", \"value_of\": \"k43*k14*k31/(k34*k41)\"}\n"
+        " ]}\n";
+    for (const QStringList& option :
+         {QStringList{"--constrain", "k12,k13"}, QStringList{"--constrain=k12,k13"}}) {
+        const CliRun run =
+            runCli(QStringList{"--cycles"} + option + QStringList{"--format", "json", channel});
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.out, named);
+    }
+    // A name that is no identifier is K[i], line i + 1.
+    const CliRun three = runCli({QStringLiteral("--cycles"), QStringLiteral("--constrain"),
+                                 exampleFile(QStringLiteral("three_state_cycle"))});
+    EXPECT_EQ(three.out, "1 independent cycle; detailed balance holds when\n"
+                         "  k-3 = k1*k2*k3/(K[1]*K[3])  (cycle 1 2 3)\n");
+}
+
+TEST(CliCycles, ConstraintsThatCannotBeMadeSayWhy) {
+    const QString channel = exampleFile(QStringLiteral("cycles/channel_with_leak"));
+    const QString cube = exampleFile(QStringLiteral("cycles/two_site_cube"));
+    const struct {
+        QString names;
+        QString file;
+        QByteArray reason;
+    } cases[] = {
+        {"kx", channel, "kx is not a rate constant of the mechanism"},
+        {"k34", channel, "k34 is not a factor of cycle 1 2 3 (or stands as often each way round)"},
+        {"k13,k13", channel, "k13 is named for both cycles 1 2 3 and 1 3 4"},
+        {"k12,k13", cube,
+         "the named constants leave the conditions unsolvable: one of them is fixed by the "
+         "others"},
+        {"k12,k13,k14", channel, "3 constants are named for 2 independent cycles"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run =
+            runCli({QStringLiteral("--cycles"), QStringLiteral("--constrain"), c.names, c.file});
+        EXPECT_EQ(run.exitStatus, 2) << c.names.toStdString();
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(run.err, "lorimel-cli: --constrain: " + c.reason + "\n");
+    }
+}
+
 TEST(CliCycles, UsageErrorsExitTwoAndWriteNothing) {
     const QString path = exampleFile(QStringLiteral("three_state_cycle"));
     const QString values = exampleFile(QStringLiteral("rate_laws/initial_velocities"));
@@ -349,6 +404,13 @@ TEST(CliCycles, UsageErrorsExitTwoAndWriteNothing) {
          "--check-detailed-balance works on the cycles; --verify does not go with it"},
         {{"--cycles", "--compact", path},
          "--cycles works on the cycles; --compact does not go with it"},
+        {{"--constrain", path}, "--constrain goes with --cycles"},
+        {{"--cycles", "--constrain", "--values", values, path},
+         "--constrain writes constants in terms of the others; --values does not go with it"},
+        {{"--cycles", "--constrain", "--format", "python", path},
+         "--constrain writes text or json"},
+        {{"--check-detailed-balance", "--constrain", "--values", values, path},
+         "--constrain goes with --cycles, not with --check-detailed-balance"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments);

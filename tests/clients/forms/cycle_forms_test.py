@@ -5,6 +5,10 @@ Pi+, Pi-, J+, J- and J from the form equal the numbers that --cycles --values --
 prints (relative 1e-10): in GNU Octave (CycleFluxes(K, C)), in Python (cycle_fluxes(K, C)) and
 in SymPy (the module's expressions evaluated at the values). Each form's sigma times Pi+
 over D is its J+. pdflatex compiles the LaTeX document, which the schemes of too many terms are refused.
+The constraints of --cycles --constrain (JSON), evaluated in Python at random values of the free
+constants (the species at 1), give values at which --check-detailed-balance finds every cycle in
+balance; no chosen constant stands in any value, and named ones are chosen. A cycle closed one
+way only is refused.
 
 Usage: /usr/bin/python3 cycle_forms_test.py LORIMEL_CLI EXAMPLES_DIR
 """
@@ -84,6 +88,49 @@ def compare(client, got, cycles):
     return problems
 
 
+def check_constraints(cli, file, folder, named=None):
+    constants, species = variables(file)
+    names = list(dict.fromkeys(constants))
+    option = ["--constrain=" + ",".join(named)] if named else ["--constrain"]
+    constraints = json.loads(run([cli, "--cycles", *option, "--format", "json", file]))
+    constraints = constraints["constraints"]
+    chosen = [c["constant"] for c in constraints]
+    problems = []
+    if len(set(chosen)) != len(chosen):
+        problems.append(f"constrain: a constant chosen twice: {chosen}")
+    if named and any(n and n != c for n, c in zip(named, chosen)):
+        problems.append(f"constrain: {chosen} are not the named {named}")
+    # The species at 1, where the rates are the constants whose products the constraints match.
+    value = {name: 10 ** random.uniform(-1, 1) for name in names}
+    value.update({name: 1.0 for name in species})
+    # The names K[i] stand for (line i + 1), for names that are no identifiers.
+    scope = {name: value[name] for name in names + species if name.isidentifier()}
+    for constraint in constraints:
+        scope["K"] = [value[name] for name in constants]
+        scope["C"] = [value[name] for name in species]
+        for other in chosen:
+            if other.isidentifier() and other in constraint["value_of"].replace("*", " ").replace(
+                    "/", " ").replace("(", " ").replace(")", " ").split():
+                problems.append(f"constrain: {other} stands in {constraint['value_of']}")
+        value[constraint["constant"]] = eval(constraint["value_of"], {}, scope)
+    values = write(os.path.join(folder, "balanced.txt"),
+                   "".join(f"{name} = {value[name]!r}\n" for name in names + species))
+    done = subprocess.run([cli, "--check-detailed-balance", "--values", values, file],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        problems.append(f"constrain {named}: not in balance: {done.stdout}")
+    return problems
+
+
+def check_one_way_refused(cli, file):
+    done = subprocess.run([cli, "--cycles", "--constrain", file], capture_output=True, text=True)
+    want = ("lorimel-cli: --constrain: cycle 1 3 4 has the one-way step 4 -> 1: no rate "
+            "constant balances it\n")
+    if done.returncode != 1 or done.stdout or done.stderr != want:
+        return [f"constrain: the one-way cycle not refused: {done.stderr}"]
+    return []
+
+
 def check(cli, name, file, folder):
     constants, species = variables(file)
     names = list(dict.fromkeys(constants))
@@ -153,9 +200,17 @@ def main():
             os.makedirs(folder)
             try:
                 problems = check(cli, name, file, folder)
+                if name == "odd":
+                    problems += check_one_way_refused(cli, file)
+                else:
+                    problems += check_constraints(cli, file, folder)
             except (RuntimeError, ValueError, SyntaxError, NameError, KeyError) as error:
                 problems = [f"{type(error).__name__}: {error}"]
             failures += [f"{name}: {p}" for p in problems]
+        # Constants named for the cycles of the cube, the default where a name is empty.
+        cube = os.path.join(examples, "cycles/two_site_cube.txt")
+        for named in (["k43", "k87", "", "k57", "k68"], ["", "", "k26"]):
+            failures += [f"cube: {p}" for p in check_constraints(cli, cube, work, named)]
     for failure in failures:
         print("FAIL", failure)
     print(f"{len(SCHEMES) + 1} schemes, {len(failures)} failures")
