@@ -97,9 +97,9 @@ void independentBalance(benchmark::State& state, const std::shared_ptr<const Cyc
     for (auto _ : state) {
         const std::vector<Cycle> independent = independentCycles(model->graph);
         const LinkRates rates = linkRates(model->graph, model->variables, model->constants, {});
-        const CycleFluxes fluxes = evaluateCycles(model->graph, rates, independent);
+        const std::vector<CycleValues> forces = cycleForces(model->graph, rates, independent);
         unbalanced = static_cast<std::size_t>(
-            std::count_if(fluxes.cycles.begin(), fluxes.cycles.end(),
+            std::count_if(forces.begin(), forces.end(),
                           [](const CycleValues& cycle) { return !isBalanced(cycle.force); }));
     }
     state.counters["unbalanced"] = static_cast<double>(unbalanced);

@@ -176,13 +176,13 @@ std::string cyclesJson(const MechanismGraph& graph, const ListedCycles& listed,
 }
 
 // The independent cycles whose force does not vanish, one a line with its force.
-std::string detailedBalanceText(const std::vector<Cycle>& independent, const CycleFluxes& fluxes,
-                                bool& balanced) {
+std::string detailedBalanceText(const std::vector<Cycle>& independent,
+                                const std::vector<CycleValues>& forces, bool& balanced) {
     std::string unbalanced;
     for (std::size_t c = 0; c < independent.size(); ++c)
-        if (!isBalanced(fluxes.cycles[c].force))
+        if (!isBalanced(forces[c].force))
             unbalanced += "  " + stateList(independent[c], " ") +
-                          ": chi = " + textNumber(fluxes.cycles[c].force) + "\n";
+                          ": chi = " + textNumber(forces[c].force) + "\n";
     balanced = unbalanced.empty();
     if (balanced)
         return "detailed balance holds: the force of each of the " +
@@ -345,8 +345,8 @@ int cyclesCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
     try {
         if (cycles.mode == CyclesOptions::Mode::CheckDetailedBalance) {
             const std::vector<Cycle> independent = independentCycles(graph);
-            text = detailedBalanceText(independent, evaluateCycles(graph, *rates, independent),
-                                       balanced);
+            text =
+                detailedBalanceText(independent, cycleForces(graph, *rates, independent), balanced);
         } else {
             const ListedCycles listed = listedCycles(graph, cycles.allCycles);
             std::optional<CycleFluxes> fluxes;

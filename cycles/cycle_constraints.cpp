@@ -68,8 +68,8 @@ public:
         for (std::size_t c = 0; c < named.size(); ++c) {
             if (named[c].empty())
                 continue;
-            const auto found = std::find(variables_.constants.begin(), variables_.constants.end(),
-                                         named[c]);
+            const auto found =
+                std::find(variables_.constants.begin(), variables_.constants.end(), named[c]);
             if (found == variables_.constants.end())
                 throw ConstraintError(named[c] + " is not a rate constant of the mechanism", true);
             const auto atom = static_cast<std::size_t>(found - variables_.constants.begin());
@@ -79,8 +79,8 @@ public:
                                       true);
             for (std::size_t other = 0; other < c; ++other)
                 if (chosen[other] == atom)
-                    throw ConstraintError(named[c] + " is named for both cycles " +
-                                              states(other) + " and " + states(c),
+                    throw ConstraintError(named[c] + " is named for both cycles " + states(other) +
+                                              " and " + states(c),
                                           true);
             chosen[c] = atom;
         }
@@ -273,7 +273,7 @@ private:
     const RateVariables& variables_;
     const std::vector<Cycle>& cycles_;
     const ConstraintSpelling& spelling_;
-    std::vector<Atom> atoms_;                          // the constants first, by index
+    std::vector<Atom> atoms_;                             // the constants first, by index
     std::vector<std::map<std::size_t, Fraction>> powers_; // by cycle
 };
 

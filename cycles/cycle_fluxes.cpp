@@ -19,7 +19,30 @@ long double forceOf(long double piPlus, long double piMinus) {
     return std::log(piPlus / piMinus);
 }
 
+CycleValues productsOf(const MechanismGraph& graph, const LinkRates& rates, const Cycle& cycle) {
+    CycleValues values;
+    values.piPlus = 1;
+    values.piMinus = 1;
+    for (std::size_t i = 0; i < cycle.states.size(); ++i) {
+        const GraphLink& link = graph.links()[cycle.links[i]];
+        const std::int32_t from = cycle.states[i];
+        const std::int32_t to = cycle.states[(i + 1) % cycle.states.size()];
+        values.piPlus *= rates.from(link, cycle.links[i], from);
+        values.piMinus *= rates.from(link, cycle.links[i], to);
+    }
+    values.force = forceOf(values.piPlus, values.piMinus);
+    return values;
+}
+
 } // namespace
+
+std::vector<CycleValues> cycleForces(const MechanismGraph& graph, const LinkRates& rates,
+                                     const std::vector<Cycle>& cycles) {
+    std::vector<CycleValues> values;
+    for (const Cycle& cycle : cycles)
+        values.push_back(productsOf(graph, rates, cycle));
+    return values;
+}
 
 CycleFluxes evaluateCycles(const MechanismGraph& graph, const LinkRates& rates,
                            const std::vector<Cycle>& cycles) {
@@ -43,17 +66,7 @@ CycleFluxes evaluateCycles(const MechanismGraph& graph, const LinkRates& rates,
     }
 
     for (const Cycle& cycle : cycles) {
-        CycleValues values;
-        values.piPlus = 1;
-        values.piMinus = 1;
-        for (std::size_t i = 0; i < cycle.states.size(); ++i) {
-            const GraphLink& link = links[cycle.links[i]];
-            const std::int32_t from = cycle.states[i];
-            const std::int32_t to = cycle.states[(i + 1) % cycle.states.size()];
-            values.piPlus *= rates.from(link, cycle.links[i], from);
-            values.piMinus *= rates.from(link, cycle.links[i], to);
-        }
-        values.force = forceOf(values.piPlus, values.piMinus);
+        CycleValues values = productsOf(graph, rates, cycle);
         values.diagrams = fluxDiagramSum(graph, rates, cycle);
         values.fluxPlus = values.piPlus * values.diagrams * perEnzyme;
         values.fluxMinus = values.piMinus * values.diagrams * perEnzyme;

@@ -33,9 +33,15 @@ struct CycleFluxes {
     std::vector<long double> linkFluxes;
 };
 
-// Evaluates `cycles` of `graph` (in canonical order, with their links) at `rates`.
+// Evaluates `cycles` of `graph` (in canonical order, with their links) at `rates`. D takes one
+// in-tree sum per state, each of cubic time in the states.
 CycleFluxes evaluateCycles(const MechanismGraph& graph, const LinkRates& rates,
                            const std::vector<Cycle>& cycles);
+
+// The products and forces of `cycles` alone (the other fields stay 0), in time linear in their
+// lengths: what a check of detailed balance needs.
+std::vector<CycleValues> cycleForces(const MechanismGraph& graph, const LinkRates& rates,
+                                     const std::vector<Cycle>& cycles);
 
 // Whether a cycle's force counts as vanishing: |force| <= 1e-12 (the rounding of products of
 // rates that obey detailed balance stays far below it). A cycle that neither direction closes

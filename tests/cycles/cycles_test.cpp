@@ -241,9 +241,11 @@ TEST(DetailedBalance, HoldsAtRatesFromEnergiesAndBreaksOnlyThroughThePerturbedSt
             SchemeValues perturbed = values;
             const std::size_t line = links[link].directions.front().transitions.front();
             perturbed.constants[scheme.variables.lines[line].constant] *= 1.5;
-            const CycleFluxes fluxes =
-                evaluateCycles(scheme.graph, ratesAt(scheme, perturbed), independent);
+            const LinkRates rates = ratesAt(scheme, perturbed);
+            const CycleFluxes fluxes = evaluateCycles(scheme.graph, rates, independent);
+            const std::vector<CycleValues> forces = cycleForces(scheme.graph, rates, independent);
             for (std::size_t i = 0; i < independent.size(); ++i) {
+                EXPECT_EQ(forces[i].force, fluxes.cycles[i].force);
                 const auto& through = independent[i].links;
                 const bool holdsLink =
                     std::find(through.begin(), through.end(), link) != through.end();
