@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "cycles_options.h"
 #include "diagram/diagram_format.h"
 #include "output_form_options.h"
 #include "session/usage_error.h"
@@ -106,9 +107,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                        verifyOption, rateLawOption, parametersOption, diagramOption,
                        rapidEquilibriumOption});
     addOutputFormOptions(parser);
+    addCyclesOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mechanism file."));
 
-    if (!parser.parse(arguments))
+    if (!parser.parse(separateConstrainNames(arguments)))
         return usage(parserProblem(parser), parser);
     if (parser.isSet(helpOption))
         return {std::nullopt, parser.helpText(), 0};
@@ -205,6 +207,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return usage(QStringLiteral("--diagram writes .svg, .png or .dot, not \"%1\"")
                              .arg(*options.diagramPath),
                          parser);
+    }
+    if (asksForCycles(parser)) {
+        if (auto problem = readCyclesOptions(parser, options.cycles.emplace()))
+            return usage(*problem, parser);
+        return {std::move(options), QString(), 0};
     }
     const FormContext context{options.outputPath.has_value(),
                               parser.isSet(showOption) && options.shown != ShownText::Script,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycles_options.h"
 #include "output_form.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ struct CliOptions {
     std::optional<QString> diagramPath;
     // --format and the shapes: the language and shape of the script.
     OutputForm form;
+    // --cycles or --check-detailed-balance: the cycles instead of the script.
+    std::optional<CyclesOptions> cycles;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

@@ -61,18 +61,23 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return exitFailure;
     // The input, links and kinetic texts show also a mechanism that cannot run, to a file too.
     if ((needsRun(options.shown) || options.verify || options.rateLawStep ||
-         options.parametersStep || options.diagramPath) &&
+         options.parametersStep || options.diagramPath || options.cycles) &&
         !requireModel(*mechanism, err))
         return exitFailure;
-    if (options.rateLawStep || options.parametersStep || options.verify) {
+    if (options.rateLawStep || options.parametersStep || options.verify || options.cycles) {
         const char* mode = options.rateLawStep      ? "--rate-law"
                            : options.parametersStep ? "--parameters"
-                                                    : "--verify";
+                           : options.verify         ? "--verify"
+                           : options.cycles->mode == CyclesOptions::Mode::List
+                               ? "--cycles"
+                               : "--check-detailed-balance";
         if (refuseMisreadFile(*mechanism, mode, err))
             return exitFailure;
     } else {
         warnAboutMisreadings(*mechanism, err);
     }
+    if (options.cycles)
+        return cyclesCommand(options, *mechanism, out, err);
     if (options.rateLawStep)
         return rateLawCommand(options, *mechanism, out, err);
     if (options.parametersStep)

@@ -52,6 +52,15 @@ int diagramCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
 int sbmlCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                 std::FILE* err);
 
+// --cycles: every cycle (or past 100,000 the independent set) with its products and force, and
+// with --values their numbers and fluxes, the state fractions and the steps' net fluxes, as
+// text or JSON; with --format LANG their products, flux-diagram sums and fluxes as functions of
+// K and C (writeCycleForm); --check-detailed-balance: the independent cycles whose force does not
+// vanish at the values (exit 1 when there are any). On `out`, or with -o in that file. A malformed
+// rate field or values file is reported (exit 1) and nothing is written.
+int cyclesCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                  std::FILE* err);
+
 // The values of --values FILE into `values` (none without it). A file that cannot be read or
 // parsed is reported on `err`; returns false then.
 bool readSbmlValues(const CliOptions& options, SbmlValues& values, std::FILE* err);

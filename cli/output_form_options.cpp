@@ -66,7 +66,9 @@ void addOutputFormOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("values"),
                       QStringLiteral("SBML: the values of the rate constants, concentrations and "
                                      "Etot from FILE (NAME = VALUE a line, the viewer's values "
-                                     "file); 1 for any not given."),
+                                     "file); 1 for any not given. --cycles and "
+                                     "--check-detailed-balance: the values of every rate "
+                                     "constant and species of the mechanism."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("split"),
                       QStringLiteral("MATLAB: keep every statement within 1000 terms, which "
