@@ -119,6 +119,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     cycleFluxes_->setWordWrap(true);
     cycleFluxes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sideTabs_->addTab(cyclePage_, QStringLiteral("Cycles"));
+    // The side keeps the width of all three tabs rather than scrolling them out of sight.
+    sideTabs_->setUsesScrollButtons(false);
     auto* splitter = new QSplitter;
     splitter->addWidget(diagramStack_);
     splitter->addWidget(sideTabs_);
