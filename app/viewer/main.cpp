@@ -1,5 +1,5 @@
-// lorimel-view: the diagram of a mechanism, its patterns and trees, and its plots, following
-// the file on disk; with --plot, the plot written to a file without a window.
+// lorimel-view: the diagram of a mechanism, its patterns, trees and cycles, and its plots,
+// following the file on disk; with --plot, the plot written to a file without a window.
 #include "app/has_display.h"
 #include "fit_plot.h"
 #include "model/mechanism_reader.h"
@@ -332,6 +332,7 @@ int main(int argc, char* argv[]) {
                         QStringLiteral("lorimel-view: ") + QString::fromUtf8(error.what()));
         }
     }
+    window.presetValues(values);
     window.plotPanel()->preset(std::move(values), parser.value(plotOptions.step),
                                parser.value(plotOptions.vary), parser.value(plotOptions.range),
                                parser.value(plotOptions.family));

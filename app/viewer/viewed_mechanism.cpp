@@ -1,5 +1,7 @@
 #include "viewed_mechanism.h"
 
+#include "cycles/cycle_search.h"
+#include "cycles/independent_cycles.h"
 #include "model/line_error.h"
 #include "model/mechanism_reader.h"
 #include "session/mechanism_session.h"
@@ -49,6 +51,21 @@ std::string treeText(const std::string& state, std::size_t index, const InTree& 
         text.append("1");
     for (std::size_t k = 0; k < tree.size(); ++k)
         text.append(k > 0 ? "*" : "").append(tree[k].direction->factor);
+    return text;
+}
+
+// A cycle as the Cycles list shows it: its states in canonical order, each by its form's name
+// where the file names it, then "(independent)" for one of the independent set.
+std::string cycleText(const Cycle& cycle, const std::vector<std::string>& names) {
+    std::string text;
+    for (std::int32_t state : cycle.states) {
+        if (!text.empty())
+            text.append(" ");
+        const auto index = static_cast<std::size_t>(state - 1);
+        text.append(index < names.size() ? names[index] : std::to_string(state));
+    }
+    if (cycle.independent)
+        text.append(" (independent)");
     return text;
 }
 
@@ -125,7 +142,29 @@ ViewedMechanism ViewedMechanism::fromText(const std::string& text) {
     } catch (const ListFull&) {
         viewed.treesCut_ = true;
     }
+
+    // The search stops past maxCycles, so that a dense graph opens as fast as a small one.
+    std::vector<Cycle> independent = independentCycles(graph);
+    CycleSearch search = findCycles(graph, maxCycles);
+    if (search.complete) {
+        markIndependent(search.cycles, independent);
+        viewed.cycles_ = std::move(search.cycles);
+    } else {
+        viewed.cyclesNote_ = "more than " + std::to_string(maxCycles) + " cycles, the " +
+                             std::to_string(independent.size()) + " independent ones listed";
+        viewed.cycles_ = std::move(independent);
+    }
+    viewed.cycleTexts_.reserve(viewed.cycles_.size());
+    for (const Cycle& cycle : viewed.cycles_)
+        viewed.cycleTexts_.push_back(cycleText(cycle, names));
     return viewed;
+}
+
+DiagramHighlight cycleHighlight(const Cycle& cycle) {
+    DiagramHighlight highlight;
+    for (std::size_t i = 0; i < cycle.states.size(); ++i)
+        highlight.arrows.emplace(cycle.states[i], cycle.states[(i + 1) % cycle.states.size()]);
+    return highlight;
 }
 
 std::string misreadingLines(const Misreadings& misreadings) {

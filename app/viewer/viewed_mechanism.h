@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycles/cycle.h"
 #include "diagram/diagram_highlight.h"
 #include "diagram/mechanism_diagram.h"
 #include "model/misreading.h"
@@ -29,11 +30,13 @@ struct HighlightedItem {
 };
 
 // What the viewer shows of one mechanism file: its diagram, its patterns (each highlighting its
-// links) and its directed trees (each highlighting its arrows toward its state). The lists stop
-// at maxListed items each; the counts say how many there are.
+// links), its directed trees (each highlighting its arrows toward its state) and its cycles. The
+// lists of patterns and trees stop at maxListed items each; the counts say how many there are.
 class ViewedMechanism {
 public:
     static constexpr std::size_t maxListed = 2000;
+    // Above this many cycles only an independent set of them is listed.
+    static constexpr std::size_t maxCycles = 100000;
 
     // Reads and opens the file as the window's Open does. Raises MechanismNotShown.
     static ViewedMechanism load(const QString& path);
@@ -49,6 +52,12 @@ public:
     const std::string& patternsNote() const { return patternsNote_; }
     // Trees listed, and whether there were more.
     bool treesCut() const { return treesCut_; }
+    // Every simple cycle of the graph in the order of findCycles, the independent ones marked;
+    // above maxCycles the independent set alone (cyclesNote says so). cycleTexts holds each
+    // one's line of the list.
+    const std::vector<Cycle>& cycles() const { return cycles_; }
+    const std::vector<std::string>& cycleTexts() const { return cycleTexts_; }
+    const std::string& cyclesNote() const { return cyclesNote_; }
     // Where the file reads otherwise than it is written: the diagram draws what was read, and
     // the plots, built on the rate law, refuse.
     const Misreadings& misreadings() const { return misreadings_; }
@@ -69,9 +78,16 @@ private:
     std::size_t patternCount_ = 0;
     std::string patternsNote_;
     bool treesCut_ = false;
+    std::vector<Cycle> cycles_;
+    std::vector<std::string> cycleTexts_;
+    std::string cyclesNote_;
     Misreadings misreadings_;
     MechanismText text_;
 };
+
+// A cycle runs along the arrows of its + direction: states[i] -> states[i + 1], the last back
+// to states[0].
+DiagramHighlight cycleHighlight(const Cycle& cycle);
 
 // The misreadings, one line each: "line N: what was read", and "and N more" where they were cut.
 std::string misreadingLines(const Misreadings& misreadings);

@@ -1,5 +1,7 @@
 #include "viewer_window.h"
 
+#include "cycle_flux_line.h"
+#include "cycles/cycle_fluxes.h"
 #include "diagram/diagram_highlight.h"
 #include "diagram/graphviz_diagram.h"
 #include "diagram_view.h"
@@ -25,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace lorimel {
 
@@ -66,6 +69,14 @@ QString fromBytes(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An item's line in its list.
+const std::string& itemText(const HighlightedItem& item) {
+    return item.text;
+}
+const std::string& itemText(const std::string& text) {
+    return text;
+}
+
 } // namespace
 
 ViewerDialogs systemViewerDialogs(QWidget* owner) {
@@ -91,6 +102,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent), watcher_(new QFileSystemWatcher(this)), reloadTimer_(new QTimer(this)),
       diagramStack_(new QStackedWidget), diagramView_(new DiagramView), diagramMessage_(new QLabel),
       sideTabs_(new QTabWidget), patternList_(new QListWidget), treeList_(new QListWidget),
+      cyclePage_(new QWidget), cycleList_(new QListWidget), cycleFluxes_(new QLabel),
       plotPanel_(new PlotPanel), rateLawPanel_(new RateLawPanel), pages_(new QTabWidget),
       status_(new QLabel), shownHighlight_(std::make_unique<DiagramHighlight>()) {
     setWindowTitle(QStringLiteral("Lorimel Viewer"));
@@ -101,6 +113,15 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 
     sideTabs_->addTab(patternList_, QStringLiteral("Patterns"));
     sideTabs_->addTab(treeList_, QStringLiteral("Trees"));
+    auto* cycleLayout = new QVBoxLayout(cyclePage_);
+    cycleLayout->setContentsMargins(0, 0, 0, 0);
+    cycleLayout->addWidget(cycleList_, 1);
+    cycleLayout->addWidget(cycleFluxes_);
+    cycleFluxes_->setWordWrap(true);
+    cycleFluxes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sideTabs_->addTab(cyclePage_, QStringLiteral("Cycles"));
+    // The side keeps the width of all three tabs rather than scrolling them out of sight.
+    sideTabs_->setUsesScrollButtons(false);
     auto* splitter = new QSplitter;
     splitter->addWidget(diagramStack_);
     splitter->addWidget(sideTabs_);
@@ -117,13 +138,12 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     dialogs_ = systemViewerDialogs(this);
     buildFileMenu();
 
-    for (QListWidget* list : {patternList_, treeList_})
+    for (QListWidget* list : {patternList_, treeList_, cycleList_})
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, list](int row) { showItem(row, list); });
     // Switching lists shows the chosen item of the other list, or the plain diagram.
     connect(sideTabs_, &QTabWidget::currentChanged, this, [this](int) {
-        auto* list = qobject_cast<QListWidget*>(sideTabs_->currentWidget());
-        if (list)
+        if (QListWidget* list = shownList())
             showItem(list->currentRow(), list);
     });
     // The changes of one save come as several signals: they make one reload.
@@ -225,6 +245,10 @@ QString ViewerWindow::statusText() const {
     return status_->text();
 }
 
+QString ViewerWindow::cycleFluxText() const {
+    return cycleFluxes_->text();
+}
+
 void ViewerWindow::fileChanged() {
     // An editor that saves by replacing the file takes the watched file away: watch the new
     // one. The folder is watched too, for a file that comes back after it was removed.
@@ -257,6 +281,8 @@ void ViewerWindow::reload() {
                                   : fromBytes(viewed_->patternsNote()))
                          .arg(QString::number(viewed_->trees().size()) +
                               (viewed_->treesCut() ? QStringLiteral("+") : QString())));
+    if (!viewed_->cyclesNote().empty())
+        status_->setText(status_->text() + QStringLiteral(", ") + fromBytes(viewed_->cyclesNote()));
     // A misread file is drawn as it reads, so that the mistake shows; its plots are refused.
     const Misreadings& misreadings = viewed_->misreadings();
     QString rateLawRefusal;
@@ -293,18 +319,53 @@ void ViewerWindow::fillLists() {
     // The rows chosen before a reload stay chosen where they still exist.
     const int patternRow = patternList_->currentRow();
     const int treeRow = treeList_->currentRow();
-    auto fill = [](QListWidget* list, const std::vector<HighlightedItem>& items, int row) {
+    const int cycleRow = cycleList_->currentRow();
+    auto fill = [](QListWidget* list, const auto& items, int row) {
         const QSignalBlocker blocker(list);
         list->clear();
-        for (const HighlightedItem& item : items)
-            list->addItem(fromBytes(item.text));
+        for (const auto& item : items)
+            list->addItem(fromBytes(itemText(item)));
         if (row >= 0 && row < list->count())
             list->setCurrentRow(row);
     };
     fill(patternList_, viewed_->patterns(), patternRow);
     fill(treeList_, viewed_->trees(), treeRow);
-    auto* list = qobject_cast<QListWidget*>(sideTabs_->currentWidget());
+    fill(cycleList_, viewed_->cycleTexts(), cycleRow);
+    // showItem fills the line below the Cycles list when that list is shown.
+    QListWidget* list = shownList();
+    if (list != cycleList_)
+        showCycleFluxes(cycleList_->currentRow());
     showItem(list ? list->currentRow() : -1, list);
+}
+
+QListWidget* ViewerWindow::shownList() const {
+    QWidget* shown = sideTabs_->currentWidget();
+    return shown == cyclePage_ ? cycleList_ : qobject_cast<QListWidget*>(shown);
+}
+
+void ViewerWindow::showCycleFluxes(int row) {
+    const std::vector<Cycle>& cycles = viewed_->cycles();
+    if (row < 0 || static_cast<std::size_t>(row) >= cycles.size()) {
+        cycleFluxes_->setText(cycles.empty() ? QStringLiteral("The mechanism has no cycles")
+                                             : QStringLiteral("Choose a cycle for its fluxes"));
+        return;
+    }
+    if (!viewed_->misreadings().empty()) {
+        cycleFluxes_->setText(QStringLiteral("No fluxes: the file reads otherwise than it is "
+                                             "written, so its rates would be wrong"));
+        return;
+    }
+    // Only the chosen cycle is evaluated: its flux diagrams and D cost a few determinants.
+    const Workspace& workspace = viewed_->workspace();
+    try {
+        const LinkRates rates = startingLinkRates(
+            workspace.mechanismGraph, workspace.transitionList, viewed_->steps(), presetValues_);
+        const CycleFluxes fluxes = evaluateCycles(workspace.mechanismGraph, rates,
+                                                  {cycles[static_cast<std::size_t>(row)]});
+        cycleFluxes_->setText(cycleFluxLine(fluxes));
+    } catch (const std::exception& error) {
+        cycleFluxes_->setText(QStringLiteral("No fluxes: ") + fromBytes(error.what()));
+    }
 }
 
 void ViewerWindow::showItem(int row, QListWidget* list) {
@@ -313,12 +374,17 @@ void ViewerWindow::showItem(int row, QListWidget* list) {
     const std::vector<HighlightedItem>* items = list == patternList_ ? &viewed_->patterns()
                                                 : list == treeList_  ? &viewed_->trees()
                                                                      : nullptr;
-    const DiagramHighlight none;
-    const DiagramHighlight& highlight =
-        items && row >= 0 && static_cast<std::size_t>(row) < items->size()
-            ? (*items)[static_cast<std::size_t>(row)].highlight
-            : none;
-    *shownHighlight_ = highlight;
+    const auto index = static_cast<std::size_t>(row);
+    if (list == cycleList_) {
+        showCycleFluxes(row);
+        *shownHighlight_ = row >= 0 && index < viewed_->cycles().size()
+                               ? cycleHighlight(viewed_->cycles()[index])
+                               : DiagramHighlight();
+    } else {
+        *shownHighlight_ = items && row >= 0 && index < items->size() ? (*items)[index].highlight
+                                                                      : DiagramHighlight();
+    }
+    const DiagramHighlight& highlight = *shownHighlight_;
     try {
         const std::string svg = renderDiagram(viewed_->diagram(), DiagramFormat::Svg, highlight);
         shownSvg_ = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));

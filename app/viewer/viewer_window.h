@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plots/plot_values.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -36,12 +38,12 @@ struct ViewerDialogs {
 // The real ones: Qt's file dialogs and a warning box, owned by `owner`.
 ViewerDialogs systemViewerDialogs(QWidget* owner);
 
-// The viewer: the diagram of a mechanism beside the lists of its patterns and directed trees
-// (choosing an item highlights its arrows), on a second page its plots, and on a third the rate
-// law and kinetic parameters of the velocity the plots draw, and on a fourth that velocity
-// fitted to a table of initial rates. It follows the file on
-// disk, so that it can sit beside an editor: a change reloads it, and a file that no longer reads
-// keeps the last good picture with the error shown below it.
+// The viewer: the diagram of a mechanism beside the lists of its patterns, directed trees and
+// cycles (choosing an item highlights its arrows; a cycle's fluxes show below its list), on a
+// second page its plots, on a third the rate law and kinetic parameters of the velocity the
+// plots draw, and on a fourth that velocity fitted to a table of initial rates. It follows the
+// file on disk, so that it can sit beside an editor: a change reloads it, and a file that no
+// longer reads keeps the last good picture with the error shown below it.
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,6 +52,10 @@ public:
 
     // Shows the file and follows it; false when it could not be shown (the error is shown).
     bool openFile(const QString& path);
+
+    // The values that the Plots page is preset with (--values): the Cycles tab takes its fluxes
+    // at them, as the Plots page starts. Set before openFile.
+    void presetValues(PlotValues values) { presetValues_ = std::move(values); }
 
     // Writes the diagram as it is shown (with the chosen item's arrows highlighted), or the plot
     // as it is drawn, to `path`: SVG or PNG by its extension. The file is replaced only once it
@@ -68,6 +74,9 @@ public:
     // For tests: the lists, the status text and the SVG last shown.
     QListWidget* patternList() const { return patternList_; }
     QListWidget* treeList() const { return treeList_; }
+    QListWidget* cycleList() const { return cycleList_; }
+    // The line below the Cycles list: the chosen cycle's fluxes.
+    QString cycleFluxText() const;
     QString statusText() const;
     const QByteArray& shownSvg() const { return shownSvg_; }
     QTabWidget* sideTabs() const { return sideTabs_; }
@@ -84,6 +93,9 @@ private:
     void reload();
     void fileChanged();
     void showItem(int row, QListWidget* list);
+    // The list of the side tab shown.
+    QListWidget* shownList() const;
+    void showCycleFluxes(int row);
     void showMessage(const QString& text);
     void fillLists();
     void buildFileMenu();
@@ -102,6 +114,10 @@ private:
     QTabWidget* sideTabs_;
     QListWidget* patternList_;
     QListWidget* treeList_;
+    QWidget* cyclePage_;
+    QListWidget* cycleList_;
+    QLabel* cycleFluxes_;
+    PlotValues presetValues_;
     PlotPanel* plotPanel_;
     RateLawPanel* rateLawPanel_;
     FitPanel* fitPanel_ = nullptr;
