@@ -196,39 +196,43 @@ std::unique_ptr<VelocityFunction> plottedVelocityOfValues(const MechanismGraph& 
                                                           const PlotValues& values,
                                                           std::span<const ReactionStep> steps) {
     const RateVariables variables = readRateVariables(transitions);
-    auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    // A name of both kinds (K_S, a fast step's dissociation constant and S's Michaelis
-    // constant) goes with the others.
-    std::string rateConstants;
-    std::string kineticConstants;
-    auto add = [](std::string& list, const std::string& name) {
-        if (!list.empty())
-            list.append(", ");
-        list.append(name);
-    };
-    for (const auto& [name, value] : values) {
-        const bool rate = isIn(variables.constants, name);
-        const bool kinetic =
-            !isIn(variables.species, name) && isKineticConstantName(name, variables.species);
-        if (rate && kinetic)
-            continue;
-        if (rate)
-            add(rateConstants, name);
-        else if (kinetic)
-            add(kineticConstants, name);
-    }
-    if (kineticConstants.empty())
+    const ValueNames names = valueNames(values, variables.constants, variables.species);
+    if (names.kineticConstants.empty())
         return plottedVelocity(graph, transitions, selection, steps);
-    if (rateConstants.empty())
+    if (names.rateConstants.empty())
         return plottedClelandVelocity(graph, transitions, selection, steps);
 
     // A selection that does not fit the mechanism is said first, as for rate constants alone.
     selectSteps(selection, graph, transitions, variables, steps);
-    throw PlotError("the values name rate constants (" + rateConstants +
-                    ") and kinetic constants (" + kineticConstants +
+    auto joined = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& name : list)
+            text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+    throw PlotError("the values name rate constants (" + joined(names.rateConstants) +
+                    ") and kinetic constants (" + joined(names.kineticConstants) +
                     "): give the values of one kind or of the other");
+}
+
+ValueNames valueNames(const PlotValues& values, std::span<const std::string> rateConstants,
+                      std::span<const std::string> species) {
+    auto isIn = [](std::span<const std::string> names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ValueNames names;
+    for (const auto& entry : values) {
+        const std::string& name = entry.first;
+        const bool rate = isIn(rateConstants, name);
+        const bool kinetic = !isIn(species, name) && isKineticConstantName(name, species);
+        if (rate && kinetic)
+            continue;
+        if (rate)
+            names.rateConstants.push_back(name);
+        else if (kinetic)
+            names.kineticConstants.push_back(name);
+    }
+    return names;
 }
 
 } // namespace lorimel

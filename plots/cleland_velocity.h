@@ -81,6 +81,17 @@ std::unique_ptr<ClelandVelocity> plottedClelandVelocity(const MechanismGraph& gr
 // V1, V2, Keq, or K_X, K_iX, K_is_X or K_ii_X of a species X.
 bool isKineticConstantName(std::string_view name, std::span<const std::string> species);
 
+// The constants a values file names, in its order: rate constants of the file, and kinetic
+// constants (isKineticConstantName) that are no species. A name of both kinds (K_S, a fast
+// step's dissociation constant and S's Michaelis constant) is in neither list: it goes with the
+// others.
+struct ValueNames {
+    std::vector<std::string> rateConstants;
+    std::vector<std::string> kineticConstants;
+};
+ValueNames valueNames(const PlotValues& values, std::span<const std::string> rateConstants,
+                      std::span<const std::string> species);
+
 // The velocity that a values file plots: Cleland's form where `values` name a kinetic constant
 // (isKineticConstantName) and no rate constant of the file; otherwise the rate law, as
 // plottedVelocity gives it. A name that is both a rate constant and a kinetic constant (K_S, a

@@ -168,17 +168,8 @@ void PlotPanel::setMechanism(const MechanismGraph& graph, const TransitionList& 
     // Preset values of kinetic constants and of no rate constant start on the kinetic constants,
     // as they would plot from the command line.
     if (std::exchange(presetChoosesKind_, false)) {
-        bool rate = false;
-        bool kinetic = false;
-        for (const auto& [name, value] : presetValues_) {
-            auto isIn = [&](const std::vector<std::string>& names) {
-                return std::find(names.begin(), names.end(), name) != names.end();
-            };
-            rate = rate || isIn(rateConstants_);
-            kinetic = kinetic || (!isIn(rateConstants_) && !isIn(species_) &&
-                                  isKineticConstantName(name, species_));
-        }
-        if (kinetic && !rate)
+        const ValueNames names = valueNames(presetValues_, rateConstants_, species_);
+        if (!names.kineticConstants.empty() && names.rateConstants.empty())
             constants_->setCurrentIndex(1);
     }
     filling_ = false;
