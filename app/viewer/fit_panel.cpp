@@ -1,6 +1,7 @@
 #include "fit_panel.h"
 
 #include "fit_plot.h"
+#include "plot_chart.h"
 
 #include "fit/fit_curves.h"
 #include "fit/fit_model.h"
@@ -163,8 +164,8 @@ QString FitPanel::message() const {
 void FitPanel::refit() {
     auto clear = [&](const QString& why) {
         message_->setText(why);
-        velocityView_->setChart(new QChart);
-        residualView_->setChart(new QChart);
+        replaceChart(*velocityView_, new QChart);
+        replaceChart(*residualView_, new QChart);
         report_->clear();
     };
     if (!refusal_.isEmpty())
@@ -199,10 +200,11 @@ void FitPanel::refit() {
         message_->setText(fitted.fit.converged
                               ? QString()
                               : QStringLiteral("The fit did not converge: see the warnings."));
-        velocityView_->setChart(
+        replaceChart(
+            *velocityView_,
             makeFitVelocityChart(plot, QStringLiteral("v of %1 fitted to %2")
                                            .arg(fromBytes(step), fromBytes(report.dataFile))));
-        residualView_->setChart(makeFitResidualChart(plot));
+        replaceChart(*residualView_, makeFitResidualChart(plot));
         report_->setPlainText(fromBytes(fitReportText(report)));
     } catch (const std::bad_alloc&) {
         clear(QStringLiteral("Not enough memory for the rate law."));

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QChartView>
 #include <QColor>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
@@ -34,6 +35,12 @@ QString text(const std::string& bytes) {
 constexpr std::array<QRgb, 5> curveColours{0x209fdf, 0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e};
 
 } // namespace
+
+void replaceChart(QChartView& view, QChart* chart) {
+    QChart* old = view.chart();
+    view.setChart(chart);
+    delete old;
+}
 
 QChart* makePlotChart(const PlotData& data, const QString& title) {
     auto* chart = new QChart;

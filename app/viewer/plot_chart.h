@@ -7,6 +7,7 @@
 #include <vector>
 
 class QChart;
+class QChartView;
 class QString;
 
 namespace lorimel {
@@ -18,6 +19,10 @@ struct PlotData;
 // from the velocity plot to the double-reciprocal one.
 // The double-reciprocal plot's horizontal axis takes in 0, so that where its lines meet shows.
 QChart* makePlotChart(const PlotData& data, const QString& title);
+
+// Shows `chart` in `view` and deletes the chart it showed: a view owns its chart, but lets the
+// one it replaces go without deleting it.
+void replaceChart(QChartView& view, QChart* chart);
 
 // The chart drawn at 800 x 560 as an SVG file (`svg`) or a PNG image, for the command line.
 // Needs a QApplication (Qt Charts draws with widgets); the offscreen platform does.

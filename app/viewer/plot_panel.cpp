@@ -307,9 +307,7 @@ void PlotPanel::replot() {
         return;
     if (!refusal_.isEmpty()) {
         // No chart of this mechanism, nor the last one's, which would pass for it.
-        QChart* old = chartView_->chart();
-        chartView_->setChart(new QChart);
-        delete old;
+        replaceChart(*chartView_, new QChart);
         message_->setText(refusal_);
         return;
     }
@@ -349,9 +347,7 @@ void PlotPanel::replot() {
         PlotData plotted = plotData(*velocity, request);
         const QString title =
             text(plotTitle(namedSteps(step_->text().toStdString(), stateNames_), plotted));
-        QChart* old = chartView_->chart();
-        chartView_->setChart(makePlotChart(plotted, title));
-        delete old;
+        replaceChart(*chartView_, makePlotChart(plotted, title));
         plotted_ = std::move(plotted);
         plottedTitle_ = title;
         message_->clear();
