@@ -13,28 +13,12 @@ std::string valueText(double value) {
     return text;
 }
 
-} // namespace
-
-std::size_t plottedColumn(const RateData& data, const std::string& varied) {
-    if (data.species.empty())
-        throw FitError("the table has no species to plot the rates against");
-    if (!varied.empty()) {
-        const auto found = std::find(data.species.begin(), data.species.end(), varied);
-        if (found == data.species.end())
-            throw FitError("the table has no column " + varied + " to plot the rates against");
-        return static_cast<std::size_t>(found - data.species.begin());
-    }
-    for (std::size_t c = 0; c < data.species.size(); ++c)
-        for (std::size_t r = 1; r < data.rowCount(); ++r)
-            if (data.row(r)[c] != data.row(0)[c])
-                return c;
-    return 0;
-}
-
-FitPlot fitPlot(const RateData& data, std::span<const FittedVelocity> velocities,
-                std::size_t column, int points) {
+// The plot of fitPlot, as v against [A] or as 1/v against 1/[A].
+FitPlot makeFitPlot(const RateData& data, std::span<const FittedVelocity> velocities,
+                    std::size_t column, int points, bool reciprocal) {
     FitPlot plot;
     plot.xTitle = "[" + data.species[column] + "]";
+    plot.reciprocal = reciprocal;
     const std::size_t width = data.species.size();
 
     // The groups: rows whose other concentrations are equal, by their first row.
@@ -59,12 +43,25 @@ FitPlot fitPlot(const RateData& data, std::span<const FittedVelocity> velocities
                              valueText(data.row(r)[c]);
             plot.measured.push_back({label, {}});
         }
-        plot.measured[groupOf[r]].points.emplace_back(data.row(r)[column], data.rates[r]);
+        const double x = data.row(r)[column];
+        const double v = data.rates[r];
+        if (!reciprocal)
+            plot.measured[groupOf[r]].points.emplace_back(x, v);
+        else if (x > 0 && v > 0)
+            plot.measured[groupOf[r]].points.emplace_back(1 / x, 1 / v);
+        else
+            ++plot.leftOut;
     }
 
+    // The concentrations drawn: the largest, and the smallest positive one.
     double largest = 0;
-    for (std::size_t r = 0; r < data.rowCount(); ++r)
-        largest = std::max(largest, data.row(r)[column]);
+    double smallest = 0;
+    for (std::size_t r = 0; r < data.rowCount(); ++r) {
+        const double x = data.row(r)[column];
+        largest = std::max(largest, x);
+        if (x > 0 && (smallest == 0 || x < smallest))
+            smallest = x;
+    }
     const int count = std::max(points, 2);
     std::vector<double> row(width);
     for (const FittedVelocity& velocity : velocities) {
@@ -73,10 +70,22 @@ FitPlot fitPlot(const RateData& data, std::span<const FittedVelocity> velocities
             const std::string& others = plot.measured[g].label;
             FitPlotSeries curve{others.empty() ? velocity.name : velocity.name + ", " + others, {}};
             std::copy(data.row(firstRows[g]), data.row(firstRows[g]) + width, row.begin());
-            for (int i = 0; i < count; ++i) {
-                row[column] = largest * i / (count - 1);
-                curve.points.emplace_back(row[column],
-                                          velocity.model->velocity(velocity.estimates, row.data()));
+            if (!reciprocal) {
+                for (int i = 0; i < count; ++i) {
+                    row[column] = largest * i / (count - 1);
+                    curve.points.emplace_back(
+                        row[column], velocity.model->velocity(velocity.estimates, row.data()));
+                }
+            } else if (smallest > 0) {
+                // Evenly spaced in 1/[A], so that a straight line has its points spread along it.
+                for (int i = 0; i < count; ++i) {
+                    const double inverse =
+                        1 / largest + (1 / smallest - 1 / largest) * i / (count - 1);
+                    row[column] = 1 / inverse;
+                    const double v = velocity.model->velocity(velocity.estimates, row.data());
+                    if (v > 0)
+                        curve.points.emplace_back(inverse, 1 / v);
+                }
             }
             curves.push_back(std::move(curve));
         }
@@ -88,6 +97,34 @@ FitPlot fitPlot(const RateData& data, std::span<const FittedVelocity> velocities
         plot.residuals.push_back(std::move(residuals));
     }
     return plot;
+}
+
+} // namespace
+
+std::size_t plottedColumn(const RateData& data, const std::string& varied) {
+    if (data.species.empty())
+        throw FitError("the table has no species to plot the rates against");
+    if (!varied.empty()) {
+        const auto found = std::find(data.species.begin(), data.species.end(), varied);
+        if (found == data.species.end())
+            throw FitError("the table has no column " + varied + " to plot the rates against");
+        return static_cast<std::size_t>(found - data.species.begin());
+    }
+    for (std::size_t c = 0; c < data.species.size(); ++c)
+        for (std::size_t r = 1; r < data.rowCount(); ++r)
+            if (data.row(r)[c] != data.row(0)[c])
+                return c;
+    return 0;
+}
+
+FitPlot fitPlot(const RateData& data, std::span<const FittedVelocity> velocities,
+                std::size_t column, int points) {
+    return makeFitPlot(data, velocities, column, points, false);
+}
+
+FitPlot reciprocalFitPlot(const RateData& data, std::span<const FittedVelocity> velocities,
+                          std::size_t column, int points) {
+    return makeFitPlot(data, velocities, column, points, true);
 }
 
 } // namespace lorimel

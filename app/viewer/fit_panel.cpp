@@ -47,11 +47,12 @@ QString fromBytes(const std::string& bytes) {
 
 FitPanel::FitPanel(QWidget* parent)
     : QWidget(parent), dataEdit_(new QLineEdit), openButton_(new QPushButton),
-      varied_(new QComboBox), message_(new QLabel), velocityView_(new QChartView),
-      residualView_(new QChartView), report_(new QPlainTextEdit) {
+      varied_(new QComboBox), plotKind_(new QComboBox), message_(new QLabel),
+      velocityView_(new QChartView), residualView_(new QChartView), report_(new QPlainTextEdit) {
     dataEdit_->setReadOnly(true);
     dataEdit_->setPlaceholderText(QStringLiteral("a CSV table of initial rates: species, v, sd"));
     openButton_->setText(QStringLiteral("Open Data..."));
+    plotKind_->addItems({QStringLiteral("v against [X]"), QStringLiteral("1/v against 1/[X]")});
     message_->setWordWrap(true);
     report_->setReadOnly(true);
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -65,6 +66,8 @@ FitPanel::FitPanel(QWidget* parent)
     fields->addWidget(openButton_);
     fields->addWidget(new QLabel(QStringLiteral("Against:")));
     fields->addWidget(varied_);
+    fields->addWidget(new QLabel(QStringLiteral("Plot:")));
+    fields->addWidget(plotKind_);
     auto* charts = new QSplitter(Qt::Vertical);
     charts->addWidget(velocityView_);
     charts->addWidget(residualView_);
@@ -93,6 +96,7 @@ FitPanel::FitPanel(QWidget* parent)
             openData(*path);
     });
     connect(varied_, &QComboBox::currentTextChanged, this, [this] { refit(); });
+    connect(plotKind_, &QComboBox::currentIndexChanged, this, [this] { refit(); });
     refit();
 }
 
@@ -196,7 +200,9 @@ void FitPanel::refit() {
         FittedVelocity velocity{"fitted", &fitted.model, {}};
         for (const ParameterEstimate& estimate : fitted.fit.parameters)
             velocity.estimates.push_back(estimate.estimate);
-        const FitPlot plot = fitPlot(*data_, {&velocity, 1}, column);
+        const FitPlot plot = plotKind_->currentIndex() == 1
+                                 ? reciprocalFitPlot(*data_, {&velocity, 1}, column)
+                                 : fitPlot(*data_, {&velocity, 1}, column);
         message_->setText(fitted.fit.converged
                               ? QString()
                               : QStringLiteral("The fit did not converge: see the warnings."));

@@ -24,7 +24,8 @@ namespace lorimel {
 struct RateData;
 
 // The viewer's Fit page: a table of initial rates (as lorimel-fit reads it) with the
-// mechanism's velocity fitted through it, the residuals below, and lorimel-fit's report of the
+// mechanism's velocity fitted through it (v against [X], or 1/v against 1/[X] as Plot chooses),
+// the residuals below, and lorimel-fit's report of the
 // fit beside them. Every change refits; what cannot be fitted is said above the charts.
 class FitPanel : public QWidget {
     Q_OBJECT
@@ -53,6 +54,8 @@ public:
     // For tests: the fields, the charts, the report and the message.
     QPushButton* openDataButton() const { return openButton_; }
     QComboBox* variedBox() const { return varied_; }
+    // Plot: 0 the velocity plot, 1 the double-reciprocal plot.
+    QComboBox* plotBox() const { return plotKind_; }
     QChartView* velocityView() const { return velocityView_; }
     QChartView* residualView() const { return residualView_; }
     QString reportText() const;
@@ -72,6 +75,7 @@ private:
     QLineEdit* dataEdit_;
     QPushButton* openButton_;
     QComboBox* varied_;
+    QComboBox* plotKind_;
     QLabel* message_;
     QChartView* velocityView_;
     QChartView* residualView_;

@@ -132,10 +132,22 @@ QChart* newChart(const QString& title, const std::string& xTitle, const QString&
 
 } // namespace
 
+QString fitChartTitle(const FitPlot& plot, const QString& title) {
+    if (plot.leftOut == 0)
+        return title;
+    return QStringLiteral("%1; %2 %3 left out (v ≤ 0 or %4 = 0)")
+        .arg(title)
+        .arg(plot.leftOut)
+        .arg(plot.leftOut == 1 ? QStringLiteral("row") : QStringLiteral("rows"), text(plot.xTitle));
+}
+
 QChart* makeFitVelocityChart(const FitPlot& plot, const QString& title) {
     QValueAxis* x = nullptr;
     QValueAxis* y = nullptr;
-    QChart* chart = newChart(title, plot.xTitle, QStringLiteral("v"), x, y);
+    QChart* chart =
+        plot.reciprocal
+            ? newChart(fitChartTitle(plot, title), "1/" + plot.xTitle, QStringLiteral("1/v"), x, y)
+            : newChart(fitChartTitle(plot, title), plot.xTitle, QStringLiteral("v"), x, y);
     std::vector<const FitPlotSeries*> all;
     for (std::size_t g = 0; g < plot.measured.size(); ++g) {
         const QColor colour(groupColours[g % groupColours.size()]);
@@ -238,7 +250,7 @@ QByteArray renderFitPicture(const FitPlot& plot, const QString& title, bool svg)
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(title);
+        generator.setTitle(fitChartTitle(plot, title));
         QPainter painter(&generator);
         painter.setRenderHint(QPainter::Antialiasing);
         scene.render(&painter, area, area);
@@ -262,8 +274,11 @@ int writeFitPlot(const FitPlotArguments& arguments) {
         return fail(exitUsage, QStringLiteral("lorimel-view: --plot writes -o OUT, a .svg or "
                                               ".png file"));
     if (arguments.data.isEmpty())
-        return fail(exitUsage, QStringLiteral("lorimel-view: --plot fit needs --data, the table "
-                                              "of initial rates"));
+        return fail(exitUsage,
+                    QStringLiteral("lorimel-view: --plot %1 needs --data, the table of initial "
+                                   "rates")
+                        .arg(arguments.reciprocal ? QStringLiteral("fit-reciprocal")
+                                                  : QStringLiteral("fit")));
     QString readError;
     const std::optional<std::string> table = readBytes(arguments.data, readError);
     if (!table)
@@ -343,7 +358,9 @@ int writeFitPlot(const FitPlotArguments& arguments) {
                              QString::fromUtf8(error.what())));
     }
 
-    const FitPlot plot = fitPlot(data, velocities, column, arguments.points);
+    const FitPlot plot = arguments.reciprocal
+                             ? reciprocalFitPlot(data, velocities, column, arguments.points)
+                             : fitPlot(data, velocities, column, arguments.points);
     const QString title = QStringLiteral("Fit of v of %1 to %2")
                               .arg(text(selection), QFileInfo(arguments.data).fileName());
     const QByteArray picture = renderFitPicture(plot, title, svg);

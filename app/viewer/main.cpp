@@ -53,7 +53,9 @@ struct PlotOptions {
                                            "window: velocity (v against [A]) or reciprocal (1/v "
                                            "against 1/[A]); or fit, the rates of --data with "
                                            "each FILE's velocity fitted through them as "
-                                           "lorimel-fit fits it, above their residuals. Runs "
+                                           "lorimel-fit fits it, above their residuals; or "
+                                           "fit-reciprocal, the same as 1/v against 1/[A], "
+                                           "leaving out the rows of v <= 0 or [A] = 0. Runs "
                                            "without a display."),
                             QStringLiteral("KIND")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -97,15 +99,18 @@ struct PlotOptions {
                               QStringLiteral("Points per curve (default 50)."),
                               QStringLiteral("N")};
     QCommandLineOption data{QStringLiteral("data"),
-                            QStringLiteral("For --plot fit: the table of initial rates, as "
-                                           "lorimel-fit reads it (--vary: the species of the "
-                                           "horizontal axis, by default its first that varies)."),
+                            QStringLiteral("For --plot fit and fit-reciprocal: the table of "
+                                           "initial rates, as lorimel-fit reads it (--vary: the "
+                                           "species of the horizontal axis, by default its first "
+                                           "that varies)."),
                             QStringLiteral("DATA")};
 };
 
-// Whether the command line asks for --plot fit, which takes one mechanism file or more.
+// Whether the command line asks for --plot fit or fit-reciprocal, which take one mechanism
+// file or more.
 bool plotsFit(const QCommandLineParser& parser, const PlotOptions& options) {
-    return parser.value(options.plot) == QStringLiteral("fit");
+    const QString kind = parser.value(options.plot);
+    return kind == QStringLiteral("fit") || kind == QStringLiteral("fit-reciprocal");
 }
 
 // A values or mechanism file, read within the memory budget like a mechanism file.
@@ -303,6 +308,7 @@ int main(int argc, char* argv[]) {
         fit.data = parser.value(plotOptions.data);
         fit.step = parser.value(plotOptions.step);
         fit.varied = parser.value(plotOptions.vary);
+        fit.reciprocal = parser.value(plotOptions.plot) == QStringLiteral("fit-reciprocal");
         if (parser.isSet(plotOptions.points)) {
             bool ok = false;
             fit.points = parser.value(plotOptions.points).toInt(&ok);

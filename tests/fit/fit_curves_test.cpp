@@ -91,5 +91,75 @@ TEST(FitCurves, ATableOfOneSpeciesHasOneUnlabelledGroup) {
     EXPECT_EQ(plot.fitted[0][0].points.size(), 50u);
 }
 
+TEST(FitCurves, TheDoubleReciprocalPlotLeavesOutWhatItCannotShowAndKeepsTheGroups) {
+    // Rows of A = 0 or v <= 0 have no 1/v against 1/A; B = 0 leaves a group of no points
+    // whose fitted v is 0 throughout.
+    const RateData data = readRateData("A,B,v\n"
+                                       "0.5,1,2.0\n"
+                                       "0,1,0.3\n"
+                                       "2,1,-0.1\n"
+                                       "1,1,0\n"
+                                       "1,0,0\n"
+                                       "0.25,4,4.0\n"
+                                       "4,4,5.5\n");
+    const FitModel model(
+        mechanismRateLaw(fileBytes(LORIMEL_SOURCE_DIR "/examples/rate_laws/ordered_bi_bi.txt")),
+        data.species);
+    const std::vector<FittedVelocity> velocities{{"ordered", &model, {10, 0.5, 2, 0.3}}};
+    const std::vector<double>& p = velocities[0].estimates;
+    auto v = [&](double a, double b) {
+        return p[0] * a * b / (p[3] * p[2] + p[2] * a + p[1] * b + a * b);
+    };
+    const FitPlot direct = fitPlot(data, velocities, 0, 3);
+    const FitPlot plot = reciprocalFitPlot(data, velocities, 0, 3);
+    EXPECT_FALSE(direct.reciprocal);
+    EXPECT_EQ(direct.leftOut, 0u);
+    EXPECT_TRUE(plot.reciprocal);
+    EXPECT_EQ(plot.leftOut, 4u);
+    EXPECT_EQ(plot.xTitle, "[A]");
+
+    // The groups of the velocity plot, in its order, so that each keeps its colour.
+    const struct {
+        const char* label;
+        std::vector<std::pair<double, double>> points;
+    } groups[] = {
+        {"B = 1", {{2, 0.5}}},
+        {"B = 0", {}},
+        {"B = 4", {{4, 0.25}, {0.25, 1 / 5.5}}},
+    };
+    ASSERT_EQ(plot.measured.size(), std::size(groups));
+    ASSERT_EQ(direct.measured.size(), std::size(groups));
+    for (std::size_t g = 0; g < std::size(groups); ++g) {
+        EXPECT_EQ(plot.measured[g].label, groups[g].label);
+        EXPECT_EQ(direct.measured[g].label, groups[g].label);
+        EXPECT_EQ(plot.measured[g].points, groups[g].points) << groups[g].label;
+    }
+
+    // The curves in 1/A from 1/4 to 1/0.25, evenly spaced; none where v is 0.
+    ASSERT_EQ(plot.fitted.size(), 1u);
+    ASSERT_EQ(plot.fitted[0].size(), 3u);
+    EXPECT_TRUE(plot.fitted[0][1].points.empty());
+    for (const std::size_t g : {0u, 2u}) {
+        const double b = g == 0 ? 1 : 4;
+        const std::vector<std::pair<double, double>>& curve = plot.fitted[0][g].points;
+        ASSERT_EQ(curve.size(), 3u);
+        const double inverses[] = {0.25, 2.125, 4};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(curve[i].first, inverses[i], 1e-12);
+            EXPECT_NEAR(curve[i].second, 1 / v(1 / inverses[i], b), 1e-12) << i;
+        }
+    }
+    // The residuals stay v - fitted against A, of every row.
+    ASSERT_EQ(plot.residuals.size(), 1u);
+    EXPECT_EQ(plot.residuals[0].points, direct.residuals[0].points);
+    EXPECT_EQ(plot.residuals[0].points.size(), data.rowCount());
+
+    // No positive concentration at all: every row left out, no curve, no division by zero.
+    const FitPlot none = reciprocalFitPlot(readRateData("A,B,v\n0,1,2\n0,2,3\n"), velocities, 0);
+    EXPECT_EQ(none.leftOut, 2u);
+    for (const FitPlotSeries& curve : none.fitted[0])
+        EXPECT_TRUE(curve.points.empty());
+}
+
 } // namespace
 } // namespace lorimel

@@ -32,6 +32,10 @@ int scatterPoints(const QChartView* view) {
     return count;
 }
 
+QString axisTitle(const QChartView* view, Qt::Orientation orientation) {
+    return view->chart()->axes(orientation).front()->property("titleText").toString();
+}
+
 TEST(FitPanel, TheWindowsFitPageFitsTheTableOpenedToItsMechanism) {
     ViewerWindow window;
     ASSERT_TRUE(window.openFile(source + "examples/rate_laws/ordered_bi_bi.txt"));
@@ -67,12 +71,56 @@ TEST(FitPanel, TheWindowsFitPageFitsTheTableOpenedToItsMechanism) {
                     .toString() == "[B]");
     EXPECT_EQ(scatterPoints(panel->velocityView()), 36);
 
+    // Plot: the double-reciprocal plot and back, the residuals against B throughout.
+    const struct {
+        int plot;
+        const char* x;
+        const char* y;
+    } plots[] = {{1, "1/[B]", "1/v"}, {0, "[B]", "v"}};
+    for (const auto& c : plots) {
+        panel->plotBox()->setCurrentIndex(c.plot);
+        EXPECT_EQ(axisTitle(panel->velocityView(), Qt::Horizontal), c.x);
+        EXPECT_EQ(axisTitle(panel->velocityView(), Qt::Vertical), c.y);
+        EXPECT_EQ(axisTitle(panel->residualView(), Qt::Horizontal), "[B]");
+        EXPECT_EQ(scatterPoints(panel->velocityView()), 36);
+        EXPECT_EQ(scatterPoints(panel->residualView()), 36);
+    }
+
     // A step of the Plots page that the mechanism lacks: said, no fit.
     window.plotPanel()->stepEdit()->setText("9:1");
     EXPECT_TRUE(panel->message().startsWith("No fit: ")) << panel->message().toStdString();
     EXPECT_TRUE(panel->reportText().isEmpty());
     window.plotPanel()->stepEdit()->setText("P");
     EXPECT_EQ(panel->message(), "");
+}
+
+TEST(FitPanel, TheDoubleReciprocalPlotSaysHowManyRowsItLeavesOut) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString rates = folder.filePath("rates.csv");
+    QFile file(rates);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("S,v\n0,0\n0.02,76\n0.06,97\n0.22,159\n1.1,207\n");
+    file.close();
+    ViewerWindow window;
+    ASSERT_TRUE(window.openFile(source + "examples/fit/michaelis_menten.txt"));
+    FitPanel* panel = window.fitPanel();
+    ASSERT_TRUE(panel->openData(rates)) << panel->message().toStdString();
+    const struct {
+        int plot;
+        int points;
+        bool note;
+    } plots[] = {{0, 5, false}, {1, 4, true}, {0, 5, false}};
+    for (const auto& c : plots) {
+        panel->plotBox()->setCurrentIndex(c.plot);
+        EXPECT_EQ(panel->message(), "") << panel->message().toStdString();
+        EXPECT_EQ(scatterPoints(panel->velocityView()), c.points) << c.plot;
+        EXPECT_EQ(scatterPoints(panel->residualView()), 5) << c.plot;
+        EXPECT_EQ(
+            panel->velocityView()->chart()->title().contains("; 1 row left out (v ≤ 0 or [S] = 0)"),
+            c.note)
+            << panel->velocityView()->chart()->title().toStdString();
+    }
 }
 
 TEST(FitPanel, SaysWhyATableCannotBeRead) {

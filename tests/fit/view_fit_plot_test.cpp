@@ -54,6 +54,43 @@ TEST(ViewFitPlot, WritesTheFitsAboveTheirResidualsWithoutADisplay) {
     EXPECT_EQ(fileText(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST(ViewFitPlot, WritesTheFitsAsADoubleReciprocalPlotLeavingOutWhatItCannotShow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string rates = folder.path().toStdString() + "/rates.csv";
+    std::ofstream(rates) << "S,v\n0,0\n0.02,76\n0.06,97\n0.11,123\n0.22,159\n0.56,191\n"
+                            "1.1,207\n2,-1\n";
+    const struct {
+        const char* what;
+        std::string data;
+        std::string out;
+        std::vector<const char*> parts;
+    } cases[] = {
+        {"a table of rows left out",
+         rates,
+         folder.path().toStdString() + "/left_out.svg",
+         {"<svg", "Fit of v of P to rates.csv; 2 rows left out (v ≤ 0 or [S] = 0)", "1/[S]", "1/v",
+          "Residuals", "michaelis_menten.txt"}},
+        {"a table of every row shown",
+         source + "examples/fit/puromycin_treated.csv",
+         folder.path().toStdString() + "/all.svg",
+         {"<svg", "Fit of v of P to puromycin_treated.csv", "1/[S]", "1/v"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run =
+            runProgram(command({"--plot", "fit-reciprocal", "--data", c.data, "-o", c.out,
+                                source + "examples/fit/michaelis_menten.txt"}));
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const std::string picture = fileText(c.out);
+        for (const char* part : c.parts)
+            EXPECT_NE(picture.find(part), std::string::npos) << part;
+        if (c.data != rates) {
+            EXPECT_EQ(picture.find("left out"), std::string::npos);
+        }
+    }
+}
+
 TEST(ViewFitPlot, RefusesEachFaultWithItsExitStatus) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -68,7 +105,15 @@ TEST(ViewFitPlot, RefusesEachFaultWithItsExitStatus) {
         int status;
         const char* reason;
     } cases[] = {
-        {"no data", {"--plot", "fit", "-o", out, mechanism}, 2, "needs --data"},
+        {"no data", {"--plot", "fit", "-o", out, mechanism}, 2, "--plot fit needs --data"},
+        {"no data for the reciprocal plot",
+         {"--plot", "fit-reciprocal", "-o", out, mechanism},
+         2,
+         "--plot fit-reciprocal needs --data"},
+        {"no mechanism for the reciprocal plot",
+         {"--plot", "fit-reciprocal", "--data", rates, "-o", out},
+         2,
+         "give one mechanism file"},
         {"no mechanism",
          {"--plot", "fit", "--data", rates, "-o", out},
          2,
