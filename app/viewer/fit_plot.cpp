@@ -117,7 +117,8 @@ Series* addSeries(QChart* chart, QValueAxis* x, QValueAxis* y, const FitPlotSeri
 QChart* newChart(const QString& title, const std::string& xTitle, const QString& yTitle,
                  QValueAxis*& x, QValueAxis*& y) {
     auto* chart = new QChart;
-    chart->setTitle(title);
+    // A chart reads its title as rich text: a file name's '<' or '&' must show as written.
+    chart->setTitle(title.toHtmlEscaped());
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     x = new QValueAxis;
@@ -250,7 +251,8 @@ QByteArray renderFitPicture(const FitPlot& plot, const QString& title, bool svg)
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(fitChartTitle(plot, title));
+        // The generator writes the title into the SVG's <title> as it is.
+        generator.setTitle(fitChartTitle(plot, title).toHtmlEscaped());
         QPainter painter(&generator);
         painter.setRenderHint(QPainter::Antialiasing);
         scene.render(&painter, area, area);

@@ -47,6 +47,16 @@ TEST(ViewFitPlot, WritesTheFitsAboveTheirResidualsWithoutADisplay) {
           "B = 8", "ordered_bi_bi.txt", "ping_pong_bi_bi.txt"})
         EXPECT_NE(picture.find(part), std::string::npos) << part;
 
+    // A table whose name holds XML's own characters still gives well-formed XML.
+    const std::string oddName = folder.path().toStdString() + "/a&b<c.csv";
+    std::ofstream(oddName) << fileText(source + "examples/fit/puromycin_treated.csv");
+    const ProgramRun odd = runProgram(command({"--plot", "fit", "--data", oddName, "-o", svg,
+                                               source + "examples/fit/michaelis_menten.txt"}));
+    ASSERT_EQ(odd.exitStatus, 0) << odd.err;
+    const std::string oddPicture = fileText(svg);
+    EXPECT_NE(oddPicture.find("a&amp;b&lt;c.csv"), std::string::npos);
+    EXPECT_EQ(oddPicture.find("a&b<c"), std::string::npos);
+
     const ProgramRun pngRun = runProgram(
         command({"--plot", "fit", "--data", source + "examples/fit/puromycin_treated.csv", "-o",
                  png, source + "examples/fit/michaelis_menten.txt"}));
