@@ -1,6 +1,7 @@
 """Runs the --format fractions with fast links in their clients (Python, SymPy and GNU Octave)
 and checks them against the full steady state of the rate matrix as the fast lines' constants
-grow with their ratios fixed, on the rapid-equilibrium examples; the fractions must sum to 1.
+grow with their ratios fixed, on the rapid-equilibrium examples and on random mechanisms with
+random forests of fast links; the fractions must sum to 1.
 A LaTeX document of each is compiled by pdflatex.
 Usage: /usr/bin/python3 rapid_equilibrium_forms_test.py LORIMEL_CLI EXAMPLES_DIR"""
 
@@ -117,8 +118,7 @@ def sympy_fractions(script, k, c):
     return [float(f.subs(values)) for f in scope["F"]]
 
 
-def check(cli, examples, name, fast, balanced, rng, work):
-    path = os.path.join(examples, "rapid_equilibrium", name)
+def check(cli, path, fast, balanced, rng, work):
     option = [] if fast is None else ["--rapid-equilibrium", fast]
     lines = numbered_lines(cli, path)
     marks = fast_lines(path, lines, fast)
@@ -159,16 +159,60 @@ def check(cli, examples, name, fast, balanced, rng, work):
     return problems
 
 
+def random_case(rng):
+    """A connected mechanism of 3 to 5 states, every link both ways and some with a parallel
+    line, and a forest of fast links that leaves a slow link."""
+    n = rng.randint(3, 5)
+    links = [(rng.randint(1, b - 1), b) for b in range(2, n + 1)]
+    for a in range(1, n + 1):
+        for b in range(a + 1, n + 1):
+            if (a, b) not in links and rng.random() < 0.4:
+                links.append((a, b))
+    lines = []
+    for a, b in links:
+        for x, y in [(a, b), (b, a)] + ([(a, b)] if rng.random() < 0.2 else []):
+            field = "k%d" % (len(lines) + 1)
+            if rng.random() < 0.4:
+                field += "*" + rng.choice("ABP")
+            lines.append("%d %d %s" % (x, y, field))
+    root = list(range(n + 1))
+
+    def find(s):
+        while root[s] != s:
+            s = root[s]
+        return s
+    fast = []
+    for a, b in links:
+        if rng.random() < 0.5 and find(a) != find(b) and len(fast) + 1 < len(links):
+            root[find(a)] = find(b)
+            fast.append("%d:%d" % (a, b))
+    if not fast:
+        fast.append("%d:%d" % links[0])
+    return lines, ",".join(fast)
+
+
 def main():
     cli, examples = sys.argv[1], sys.argv[2]
     rng = random.Random(11)
     failures = 0
     for name, fast, balanced in EXAMPLES:
+        path = os.path.join(examples, "rapid_equilibrium", name)
         with tempfile.TemporaryDirectory() as work:
-            for problem in check(cli, examples, name, fast, balanced, rng, work):
+            for problem in check(cli, path, fast, balanced, rng, work):
                 print("FAIL %s fast %s: %s" % (name, fast or "(the file's)", problem))
                 failures += 1
-    print("rapid-equilibrium forms: %d examples, %d failures" % (len(EXAMPLES), failures))
+    randoms = 15
+    for _ in range(randoms):
+        lines, fast = random_case(rng)
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "mechanism.txt")
+            with open(path, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            for problem in check(cli, path, fast, {}, rng, work):
+                print("FAIL random %s fast %s: %s" % (lines, fast, problem))
+                failures += 1
+    print("rapid-equilibrium forms: %d examples and %d random mechanisms, %d failures"
+          % (len(EXAMPLES), randoms, failures))
     return 1 if failures else 0
 
 
