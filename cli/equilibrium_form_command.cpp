@@ -25,15 +25,17 @@ namespace {
 
 constexpr int exitUsage = 2;
 
-// The names the forms keep for themselves, and the languages' keywords.
-constexpr std::array<std::string_view, 47> reservedNames{
-    "K",        "C",        "E",     "F",        "D",       "sympy",  "and",    "as",
-    "assert",   "async",    "await", "break",    "class",   "continue", "def", "del",
-    "elif",     "else",     "except", "finally", "for",     "from",   "global", "if",
-    "import",   "in",       "is",    "lambda",   "nonlocal", "not",   "or",     "pass",
-    "raise",    "return",   "try",   "while",    "with",    "yield",  "None",   "True",
-    "False",    "end",      "function", "switch", "case",   "otherwise", "catch"};
+// The names the forms keep for themselves (the functions sum and zeros among them), and the
+// languages' keywords.
+constexpr std::array<std::string_view, 49> reservedNames{
+    "sum",    "zeros",  "K",         "C",        "E",     "F",     "D",        "sympy", "and",
+    "as",     "assert", "async",     "await",    "break", "class", "continue", "def",   "del",
+    "elif",   "else",   "except",    "finally",  "for",   "from",  "global",   "if",    "import",
+    "in",     "is",     "lambda",    "nonlocal", "not",   "or",    "pass",     "raise", "return",
+    "try",    "while",  "with",      "yield",    "None",  "True",  "False",    "end",   "function",
+    "switch", "case",   "otherwise", "catch"};
 
+// Whether `name` is letters, digits and `_`, not beginning with a digit.
 bool identifier(const std::string& name) {
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
         return false;
@@ -104,8 +106,8 @@ void writePython(const FractionForm& form, ByteSink& sink) {
     for (std::size_t s = 0; s < form.sums.size(); ++s)
         text += "    # E[" + std::to_string(s) + "]: " + stateLabel(form, s) + "\n";
     for (const std::size_t c : namedConstants(variables))
-        text += "    " + variables.constants[c] + " = K[" +
-                std::to_string(variables.firstLine[c]) + "]\n";
+        text += "    " + variables.constants[c] + " = K[" + std::to_string(variables.firstLine[c]) +
+                "]\n";
     for (std::size_t j = 0; j < variables.species.size(); ++j)
         text += "    " + variables.species[j] + " = C[" + std::to_string(j) + "]\n";
     text += "    E = [0.0] * " + std::to_string(form.sums.size()) + "\n";
@@ -160,8 +162,8 @@ void writeMatlab(const FractionForm& form, ByteSink& sink) {
     for (std::size_t s = 0; s < form.sums.size(); ++s)
         text += "% E(" + std::to_string(s + 1) + "): " + stateLabel(form, s) + "\n";
     for (const std::size_t c : namedConstants(variables))
-        text += variables.constants[c] + " = K(" + std::to_string(variables.firstLine[c] + 1) +
-                ");\n";
+        text +=
+            variables.constants[c] + " = K(" + std::to_string(variables.firstLine[c] + 1) + ");\n";
     for (std::size_t j = 0; j < variables.species.size(); ++j)
         text += variables.species[j] + " = C(" + std::to_string(j + 1) + ");\n";
     text += "E = zeros(1, " + std::to_string(form.sums.size()) + ");\n";
@@ -203,8 +205,8 @@ void writeLatex(const FractionForm& form, bool wholeDocument, ByteSink& sink) {
         text += "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
     text += "\\begin{align*}\n";
     for (std::size_t s = 0; s < form.sums.size(); ++s)
-        text += "E_{" + std::to_string(s + 1) + "} &= " + latexSum(form.sums[s], species) +
-                " \\\\\n";
+        text +=
+            "E_{" + std::to_string(s + 1) + "} &= " + latexSum(form.sums[s], species) + " \\\\\n";
     text += "D &= ";
     for (std::size_t s = 0; s < form.sums.size(); ++s)
         text += (s > 0 ? " + " : "") + std::string("E_{") + std::to_string(s + 1) + "}";
@@ -235,9 +237,8 @@ std::optional<std::string> unfitName(const RateVariables& variables) {
 } // namespace
 
 bool hasFastLinks(const CliOptions& options, const OpenedMechanism& mechanism) {
-    return options.rapidEquilibrium ||
-           std::any_of(mechanism.steps.begin(), mechanism.steps.end(),
-                       [](const ReactionStep& s) { return s.fast; });
+    return options.rapidEquilibrium || std::any_of(mechanism.steps.begin(), mechanism.steps.end(),
+                                                   [](const ReactionStep& s) { return s.fast; });
 }
 
 int equilibriumFormCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
@@ -263,9 +264,11 @@ int equilibriumFormCommand(const CliOptions& options, OpenedMechanism& mechanism
     }
     if (const std::optional<std::string> name = unfitName(variables)) {
         report(err, "lorimel-cli: the fractions at rapid equilibrium spell the file's names, "
-                    "and \"" + *name + "\" cannot be a variable of the form (not an identifier, "
-                    "a keyword, one of K, C, E, F, D and sympy, or both a constant and a "
-                    "species)\n");
+                    "and \"" +
+                        *name +
+                        "\" cannot be a variable of the form (not an identifier, "
+                        "a keyword, one of K, C, E, F, D and sympy, or both a constant and a "
+                        "species)\n");
         return exitFailure;
     }
     const FractionForm form{variables, *segments, mechanism.stateNames,

@@ -50,8 +50,8 @@ std::vector<std::string> equilibriumFractionSums(const EquilibriumSegments& segm
     std::vector<std::size_t> lineOfReduced;
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const Transition& t = transitions[i];
-        if (segments.fastLine[i] || t.fromState < 1 || t.fromState > stateCount ||
-            t.toState < 1 || t.toState > stateCount || t.fromState == t.toState)
+        if (segments.fastLine[i] || t.fromState < 1 || t.fromState > stateCount || t.toState < 1 ||
+            t.toState > stateCount || t.fromState == t.toState)
             continue;
         const std::uint32_t from = segmentOf(t.fromState);
         const std::uint32_t to = segmentOf(t.toState);

@@ -91,6 +91,12 @@ TEST(CliEquilibriumFractions, FormsThatDoNotFitAreRefused) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1 2 k1*A\n2 1 k-1\n2 1 k2\n");
     file.close();
+    // A constant that would hide the function the forms add with.
+    const QString summed = dir.filePath(QStringLiteral("summed.txt"));
+    QFile other(summed);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("1 2 k1*A\n2 1 sum\n2 1 k2\n");
+    other.close();
     const QString orderedBiBi = rapidExample("ordered_bi_bi");
     const struct {
         QStringList arguments;
@@ -107,7 +113,11 @@ TEST(CliEquilibriumFractions, FormsThatDoNotFitAreRefused) {
         {fastArguments("python", "1:2") << dashed, 1,
          "lorimel-cli: the fractions at rapid equilibrium spell the file's names, and "
          "\"k-1\" cannot be a variable"},
-        {{QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:2"), orderedBiBi}, 2,
+        {fastArguments("matlab", "1:2") << summed, 1,
+         "lorimel-cli: the fractions at rapid equilibrium spell the file's names, and "
+         "\"sum\" cannot be a variable"},
+        {{QStringLiteral("--rapid-equilibrium"), QStringLiteral("1:2"), orderedBiBi},
+         2,
          "lorimel-cli: --rapid-equilibrium sets fast links of a rate law, of the fractions or "
          "of a diagram"},
         {fastArguments("sbml", "1:2") << orderedBiBi, 2,
