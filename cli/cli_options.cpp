@@ -101,7 +101,9 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("With --rate-law or --parameters: take the links FROM:TO (joined by "
                        "commas) as fast, at equilibrium, and the other lines at steady state; "
                        "a fast link's two constants enter only through their ratio. With "
-                       "--diagram: draw them bold and frame the forms they join."),
+                       "--format matlab, python, sympy or latex alone: every form's fraction "
+                       "with them at equilibrium. With --diagram: draw them bold and frame the "
+                       "forms they join."),
         QStringLiteral("LINKS"));
     parser.addOptions({helpOption, versionOption, showOption, outputOption, directedOption,
                        verifyOption, rateLawOption, parametersOption, diagramOption,
@@ -182,10 +184,15 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         options.parametersCode = parser.isSet(QStringLiteral("format"));
     }
     if (parser.isSet(rapidEquilibriumOption)) {
-        if (!options.rateLawStep && !options.parametersStep && !parser.isSet(diagramOption))
-            return usage(QStringLiteral("--rapid-equilibrium sets fast links of a rate law or "
-                                        "a diagram; it goes with --rate-law, --parameters or "
-                                        "--diagram"),
+        const bool fractions = parser.isSet(QStringLiteral("format")) &&
+                               parser.value(QStringLiteral("format")) != QStringLiteral("sbml");
+        if (!options.rateLawStep && !options.parametersStep && !parser.isSet(diagramOption) &&
+            !fractions)
+            return usage(QStringLiteral("--rapid-equilibrium sets fast links of a rate law, of "
+                                        "the fractions or of a diagram; it goes with --rate-law, "
+                                        "--parameters, --format matlab, python, sympy or latex, "
+                                        "or --diagram (the Expression script is the full steady "
+                                        "state)"),
                          parser);
         if (parser.values(rapidEquilibriumOption).size() > 1)
             return usage(QStringLiteral("--rapid-equilibrium is given more than once"), parser);
@@ -221,6 +228,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
                               options.diagramPath.has_value()};
     if (auto problem = readOutputFormOptions(parser, context, options.form))
         return usage(*problem, parser);
+    options.formatNamed = parser.isSet(QStringLiteral("format"));
     return {std::move(options), QString(), 0};
 }
 

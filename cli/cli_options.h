@@ -33,13 +33,15 @@ struct CliOptions {
     std::optional<QString> parametersStep;
     // --parameters with --format: the constants as code in the form's language.
     bool parametersCode = false;
-    // --rapid-equilibrium FROM:TO,...: the links whose lines --rate-law and --parameters take
-    // at equilibrium.
+    // --rapid-equilibrium FROM:TO,...: the links whose lines --rate-law, --parameters and the
+    // --format fractions take at equilibrium.
     std::optional<QString> rapidEquilibrium;
     // --diagram OUT: draw the mechanism to OUT (.svg, .png or .dot) instead.
     std::optional<QString> diagramPath;
     // --format and the shapes: the language and shape of the script.
     OutputForm form;
+    // --format is given, --format matlab too: with fast links the fractions at equilibrium.
+    bool formatNamed = false;
     // --cycles or --check-detailed-balance: the cycles instead of the script.
     std::optional<CyclesOptions> cycles;
 };

@@ -84,6 +84,8 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return parametersCommand(options, *mechanism, out, err);
     if (options.diagramPath)
         return diagramCommand(options, *mechanism, err);
+    if (options.formatNamed && !options.form.sbml && hasFastLinks(options, *mechanism))
+        return equilibriumFormCommand(options, *mechanism, out, err);
     if (!options.form.isDefault())
         return formCommand(options, *mechanism, out, err);
     if (options.shown == ShownText::Script)
@@ -93,6 +95,10 @@ int deriveWithin(const CliOptions& options, std::FILE* out, std::FILE* err) {
         return verifyCommand(options, *mechanism, out, err);
     if (options.shown != ShownText::Script)
         return showCommand(options, *mechanism, out, err);
+    if (hasFastLinks(options, *mechanism))
+        report(err, "lorimel-cli: note: the file marks fast steps, and the Expression script is "
+                    "the full steady state; --format matlab, python, sympy or latex writes the "
+                    "fractions with them at equilibrium\n");
     const int status = options.outputPath ? outputCommand(options, *mechanism, err)
                                           : scriptCommand(options, *mechanism, out, err);
     if (status == exitSuccess)

@@ -65,6 +65,17 @@ int cyclesCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
 // parsed is reported on `err`; returns false then.
 bool readSbmlValues(const CliOptions& options, SbmlValues& values, std::FILE* err);
 
+// Whether any link is fast: --rapid-equilibrium is given or the file marks fast steps.
+bool hasFastLinks(const CliOptions& options, const OpenedMechanism& mechanism);
+
+// --format matlab, python, sympy or latex with fast links: every form's steady-state fraction
+// at the rapid-equilibrium limit (equilibriumFractionSums) as E, F and D in that language, on
+// `out` or with -o in that file. --split, --data and --compact and links that do not fit are
+// usage errors (exit 2); a malformed rate field or a name no variable can take is reported
+// (exit 1); nothing is written then.
+int equilibriumFormCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
+                           std::FILE* err);
+
 // The script of the chosen route, handed to `sink` as it is made.
 void writeChosenScript(const CliOptions& options, Workspace& workspace, ByteSink& sink);
 
