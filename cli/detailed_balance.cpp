@@ -104,8 +104,8 @@ private:
 
 } // namespace
 
-int balanceLines(const CliOptions& options, const OpenedMechanism& mechanism,
-                 BalancedOutput output, BalanceLines& lines, std::FILE* err) {
+int balanceLines(const CliOptions& options, const OpenedMechanism& mechanism, BalancedOutput output,
+                 BalanceLines& lines, std::FILE* err) {
     const Workspace& workspace = mechanism.workspace;
     RateVariables variables;
     try {
@@ -184,13 +184,12 @@ int balanceLines(const CliOptions& options, const OpenedMechanism& mechanism,
         }
         // Every line of the constant takes the value, whichever of them the output reads.
         const auto c = static_cast<std::uint32_t>(
-            std::find(variables.constants.begin(), variables.constants.end(),
-                      constraint.constant) -
+            std::find(variables.constants.begin(), variables.constants.end(), constraint.constant) -
             variables.constants.begin());
         for (std::size_t line = 0; line < variables.lines.size(); ++line)
             if (variables.lines[line].constant == c)
-                lines.lines += element("K", line) + " = " + value +
-                               (matlab ? "; % " : "  # ") + note;
+                lines.lines +=
+                    element("K", line) + " = " + value + (matlab ? "; % " : "  # ") + note;
     }
     return exitSuccess;
 }
