@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace lorimel::cli {
@@ -28,6 +29,26 @@ constexpr std::array<std::pair<const char*, ShownText>, 7> shownTextNames{{
 
 ParsedCommandLine usage(const QString& problem, const QCommandLineParser&) {
     return {std::nullopt, usageErrorLine(QStringLiteral("lorimel-cli"), problem), usageError};
+}
+
+// Why --detailed-balance does not go with the rest of the command line, or nothing: it goes
+// with the rate law and the expanded script in MATLAB, Python or SymPy, which read K at their
+// start, where the constraints go.
+std::optional<QString> detailedBalanceProblem(const QCommandLineParser& parser,
+                                              const CliOptions& options) {
+    for (const char* other : {"show", "verify", "parameters", "diagram"})
+        if (parser.isSet(QLatin1String(other)))
+            return QStringLiteral("--detailed-balance puts the cycles' constraints into the rate "
+                                  "law or the script; --%1 does not go with it")
+                .arg(QLatin1String(other));
+    if (options.form.sbml || options.form.language == OutputLanguage::Latex)
+        return QStringLiteral("--detailed-balance writes matlab, python or sympy; --format %1 "
+                              "does not go with it")
+            .arg(parser.value(QStringLiteral("format")));
+    if (options.form.shape != OutputForm::Shape::Expanded)
+        return QStringLiteral("--detailed-balance puts the constraints where the expanded "
+                              "script reads K; --split, --data and --compact do not go with it");
+    return std::nullopt;
 }
 
 } // namespace
@@ -229,6 +250,14 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     if (auto problem = readOutputFormOptions(parser, context, options.form))
         return usage(*problem, parser);
     options.formatNamed = parser.isSet(QStringLiteral("format"));
+    if (parser.isSet(QStringLiteral("detailed-balance"))) {
+        if (auto problem = detailedBalanceProblem(parser, options))
+            return usage(*problem, parser);
+        options.detailedBalance.emplace();
+        if (parser.isSet(QStringLiteral("constrain-names")))
+            *options.detailedBalance =
+                parser.value(QStringLiteral("constrain-names")).split(QLatin1Char(','));
+    }
     return {std::move(options), QString(), 0};
 }
 

@@ -44,6 +44,10 @@ struct CliOptions {
     bool formatNamed = false;
     // --cycles or --check-detailed-balance: the cycles instead of the script.
     std::optional<CyclesOptions> cycles;
+    // --detailed-balance [--constrain NAME,...]: the rate law or the script computes one rate
+    // constant of each independent cycle from the others, so that each cycle is in balance;
+    // the names (by cycle; an empty one takes the default) where given.
+    std::optional<QStringList> detailedBalance;
 };
 
 // The outcome of reading the command line: options to run with, or a text to print and the exit

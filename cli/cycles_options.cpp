@@ -42,6 +42,13 @@ void addCyclesOptions(QCommandLineParser& parser) {
                         "the last-listed constant of the cycle, or the one named for it "
                         "(--constrain NAME,... before FILE, one name a cycle in their order, an "
                         "empty one for the default).")});
+    parser.addOption(
+        {QStringLiteral("detailed-balance"),
+         QStringLiteral("With --rate-law or the script (MATLAB, python or sympy): compute one "
+                        "rate constant of each independent cycle from the others where K is "
+                        "read, so that Pi+ = Pi- on every cycle whatever K is given; the "
+                        "constants as for --cycles --constrain, or those --constrain NAME,... "
+                        "names.")});
     QCommandLineOption names(QStringLiteral("constrain-names"), QString(), QStringLiteral("NAMES"));
     names.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(names);
@@ -69,10 +76,12 @@ QStringList separateConstrainNames(const QStringList& arguments) {
 }
 
 bool asksForCycles(const QCommandLineParser& parser) {
-    for (const char* name : {"cycles", "check-detailed-balance", "all-cycles", "constrain"})
+    for (const char* name : {"cycles", "check-detailed-balance", "all-cycles"})
         if (parser.isSet(QLatin1String(name)))
             return true;
-    return false;
+    // With --detailed-balance, --constrain names the constants of the rate law or the script.
+    return parser.isSet(QStringLiteral("constrain")) &&
+           !parser.isSet(QStringLiteral("detailed-balance"));
 }
 
 std::optional<QString> readCyclesOptions(const QCommandLineParser& parser, CyclesOptions& cycles) {
@@ -87,7 +96,7 @@ std::optional<QString> readCyclesOptions(const QCommandLineParser& parser, Cycle
     const QString mode =
         list ? QStringLiteral("--cycles") : QStringLiteral("--check-detailed-balance");
     for (const char* other : {"show", "directed", "verify", "rate-law", "parameters", "diagram",
-                              "split", "data", "compact"})
+                              "split", "data", "compact", "detailed-balance"})
         if (parser.isSet(QLatin1String(other)))
             return QStringLiteral("%1 works on the cycles; --%2 does not go with it")
                 .arg(mode, QLatin1String(other));

@@ -2,6 +2,7 @@
 
 #include "argument_bytes.h"
 #include "derive_command.h"
+#include "detailed_balance.h"
 #include "expressions/printers/compact_script.h"
 #include "expressions/printers/latex_printer.h"
 #include "expressions/printers/matlab_printer.h"
@@ -123,8 +124,8 @@ int writeData(const CliOptions& options, Workspace& workspace, const ScriptPrint
     });
 }
 
-int writeForm(const CliOptions& options, Workspace& workspace, FormNames names, std::FILE* out,
-              std::FILE* err) {
+int writeForm(const CliOptions& options, Workspace& workspace, FormNames names,
+              const std::optional<BalanceLines>& balance, std::FILE* out, std::FILE* err) {
     const OutputForm& form = options.form;
     if (form.language == OutputLanguage::Latex) {
         if (auto refusal = latexRefusal(options, workspace)) {
@@ -137,11 +138,14 @@ int writeForm(const CliOptions& options, Workspace& workspace, FormNames names, 
     if (form.shape == OutputForm::Shape::Data)
         return writeData(options, workspace, *printer, err);
 
-    auto writeTo = [&](ByteSink& sink) {
-        if (form.shape == OutputForm::Shape::Compact)
-            writeCompactScript(sink, workspace.transitionList, stateCountOf(workspace), *printer);
-        else
-            writeTerms(options, workspace, sink, *printer);
+    auto writeTo = [&](ByteSink& printed) {
+        writeWithBalance(balance, printed, [&](ByteSink& sink) {
+            if (form.shape == OutputForm::Shape::Compact)
+                writeCompactScript(sink, workspace.transitionList, stateCountOf(workspace),
+                                   *printer);
+            else
+                writeTerms(options, workspace, sink, *printer);
+        });
     };
     return writePrintedOutput(options, out, err, writeTo);
 }
@@ -163,8 +167,14 @@ int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
     FormNames names = formNames(workspace.transitionList, mechanism.stateNames);
     if (spellsNames)
         warnAboutFormNames(workspace.transitionList, names, form.language, err);
+    std::optional<BalanceLines> balance;
+    if (options.detailedBalance)
+        if (const int status =
+                balanceLines(options, mechanism, BalancedOutput::Script, balance.emplace(), err);
+            status != exitSuccess)
+            return status;
     try {
-        return writeForm(options, workspace, std::move(names), out, err);
+        return writeForm(options, workspace, std::move(names), balance, out, err);
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);
     }

@@ -2,16 +2,24 @@
 
 #include "argument_bytes.h"
 #include "derive_command.h"
+#include "detailed_balance.h"
 #include "save_to_output_file.h"
 #include "session/script_estimate.h"
 #include "session/script_file_sink.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lorimel::cli {
 
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
+    std::optional<BalanceLines> balance;
+    if (options.detailedBalance)
+        if (const int status =
+                balanceLines(options, mechanism, BalancedOutput::Script, balance.emplace(), err);
+            status != exitSuccess)
+            return status;
     const std::string path = argumentBytes(*options.outputPath);
     return saveToOutputFile(path, err, [&] {
         ScriptFileSink saved(path);
@@ -28,7 +36,9 @@ int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FI
                     " takes at least " + std::to_string(static_cast<std::uint64_t>(size->bytes)) +
                     " bytes, and the file system has " + std::to_string(free) + " bytes free");
         // The first write that fails raises, and the work stops there.
-        writeChosenScript(options, mechanism.workspace, saved);
+        writeWithBalance(balance, saved, [&](ByteSink& script) {
+            writeChosenScript(options, mechanism.workspace, script);
+        });
         saved.commit();
         return exitSuccess;
     });

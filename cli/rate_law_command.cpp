@@ -2,6 +2,7 @@
 
 #include "derive_command.h"
 #include "derived_rate_law.h"
+#include "detailed_balance.h"
 #include "expressions/printers/matlab_rate_law_printer.h"
 #include "expressions/printers/rate_law_printer.h"
 #include "model/rate_field.h"
@@ -71,13 +72,21 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
                         "; --format python or sympy writes it for further work\n");
         return exitFailure;
     }
+    std::optional<BalanceLines> balance;
+    if (options.detailedBalance)
+        if (const int status =
+                balanceLines(options, mechanism, BalancedOutput::RateLaw, balance.emplace(), err);
+            status != exitSuccess)
+            return status;
     // On standard output or, with -o, in a file of the same bytes.
     try {
-        return writePrintedOutput(options, out, err, [&](ByteSink& sink) {
-            if (language == OutputLanguage::Matlab)
-                writeMatlabRateLaw(*law, transitions, sink, named);
-            else
-                writeRateLaw(*law, language, options.form.wholeDocument, sink, named);
+        return writePrintedOutput(options, out, err, [&](ByteSink& printed) {
+            writeWithBalance(balance, printed, [&](ByteSink& sink) {
+                if (language == OutputLanguage::Matlab)
+                    writeMatlabRateLaw(*law, transitions, sink, named);
+                else
+                    writeRateLaw(*law, language, options.form.wholeDocument, sink, named);
+            });
         });
     } catch (const std::bad_alloc& error) {
         return notEnoughMemory(mechanism, error, err);

@@ -420,5 +420,94 @@ TEST(CliCycles, UsageErrorsExitTwoAndWriteNothing) {
     }
 }
 
+TEST(CliCycles, DetailedBalancePutsTheConstraintsWhereKIsRead) {
+    const QString channel = exampleFile(QStringLiteral("cycles/channel_with_leak"));
+    const CliRun law = runCli({QStringLiteral("--rate-law"), QStringLiteral("L"),
+                               QStringLiteral("--detailed-balance"), channel});
+    EXPECT_EQ(law.exitStatus, 0);
+    EXPECT_EQ(law.err, QByteArray());
+    EXPECT_EQ(law.out,
+              readFile(QStringLiteral(LORIMEL_SOURCE_DIR
+                                      "/tests/golden/detailed_balance/channel_with_leak.m")));
+    // Named constants, by cycle, as for --cycles --constrain; each line of a name on several
+    // lines takes the value, since the script reads every line.
+    const struct {
+        QStringList arguments;
+        QByteArray constraintLines;
+    } cases[] = {
+        {{"--rate-law", "L", "--detailed-balance", "--constrain", "k12,k13", "--format", "python",
+          channel},
+         "    K = list(K)  # the caller's K stays as it is\n"
+         "    K[0] = K[1]*K[3]*K[5]*K[7]/(K[2]*K[4]*K[6])  # k12 balances cycle 1 2 3\n"
+         "    K[8] = K[5]*K[7]*K[9]/(K[4]*K[6])  # k13 balances cycle 1 3 4\n"},
+        {{"--detailed-balance", "--constrain=k1", exampleFile(QStringLiteral("three_state_cycle"))},
+         "K(1) = K(2)*K(4)*K(6)/(K(3)*K(5)); % k1 balances cycle 1 2 3\n"},
+        {{"--detailed-balance", "--format", "sympy",
+          exampleFile(QStringLiteral("three_state_cycle"))},
+         "k-3 = k1*k2*k3/(k-1*k-2)  # k-3 balances cycle 1 2 3\nK = ["},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitStatus, 0) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.contains(c.constraintLines)) << run.out.toStdString();
+    }
+    // The option adds its lines and changes no other byte.
+    const CliRun plain = runCli({QStringLiteral("--rate-law"), QStringLiteral("L"), channel});
+    QByteArray without = law.out;
+    const qsizetype from = without.indexOf("% Detailed balance");
+    ASSERT_GE(from, 0);
+    without.remove(from, without.indexOf("k12 = K(1);") - from);
+    EXPECT_EQ(without, plain.out);
+}
+
+TEST(CliCycles, DetailedBalanceThatCannotBeTakenSaysWhy) {
+    const QString channel = exampleFile(QStringLiteral("cycles/channel_with_leak"));
+    const QString three = exampleFile(QStringLiteral("three_state_cycle"));
+    const QString acyclic = exampleFile(QStringLiteral("michaelis_menten"));
+    const QByteArray seeHelp = "; see lorimel-cli --help\n";
+    const struct {
+        QStringList arguments;
+        QByteArray lastErrorLine;
+    } cases[] = {
+        {{"--rate-law", "L", "--detailed-balance", "--constrain", "k34", channel},
+         "--detailed-balance: k34 is not a factor of cycle 1 2 3 (or stands as often each way "
+         "round)\n"},
+        {{"--rate-law", "L", "--detailed-balance", "--constrain", "k13,k13", channel},
+         "--detailed-balance: k13 is named for both cycles 1 2 3 and 1 3 4\n"},
+        {{"--detailed-balance", acyclic},
+         "--detailed-balance: the mechanism has no cycle, so detailed balance constrains none "
+         "of its rate constants\n"},
+        {{"--rate-law", "1:2", "--detailed-balance", acyclic},
+         "--detailed-balance: the mechanism has no cycle, so detailed balance constrains none "
+         "of its rate constants\n"},
+        {{"--detailed-balance", channel},
+         "--detailed-balance: the script takes each rate field as one name, and these fields "
+         "carry concentrations; --rate-law STEP --detailed-balance takes the constraints\n"},
+        {{"--cycles", "--detailed-balance", three},
+         "--cycles works on the cycles; --detailed-balance does not go with it" + seeHelp},
+        {{"--parameters", "1:2", "--detailed-balance", three},
+         "--detailed-balance puts the cycles' constraints into the rate law or the script; "
+         "--parameters does not go with it" +
+             seeHelp},
+        {{"--detailed-balance", "--verify", three},
+         "--detailed-balance puts the cycles' constraints into the rate law or the script; "
+         "--verify does not go with it" +
+             seeHelp},
+        {{"--detailed-balance", "--format", "latex", three},
+         "--detailed-balance writes matlab, python or sympy; --format latex does not go with it" +
+             seeHelp},
+        {{"--detailed-balance", "--compact", three},
+         "--detailed-balance puts the constraints where the expanded script reads K; --split, "
+         "--data and --compact do not go with it" +
+             seeHelp},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitStatus, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_TRUE(run.err.endsWith("lorimel-cli: " + c.lastErrorLine)) << run.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace lorimel
