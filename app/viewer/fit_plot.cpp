@@ -1,5 +1,7 @@
 #include "fit_plot.h"
 
+#include "plot_chart.h"
+
 #include "viewed_mechanism.h"
 
 #include "fit/fit_curves.h"
@@ -15,7 +17,6 @@
 #include "rate_law/step_selection.h"
 #include "session/output_file.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QColor>
 #include <QCoreApplication>
@@ -23,12 +24,10 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
-#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -244,29 +243,7 @@ QByteArray renderFitPicture(const FitPlot& plot, const QString& title, bool svg)
     QCoreApplication::sendPostedEvents();
     velocity->layout()->activate();
     residuals->layout()->activate();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (svg) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        // The generator writes the title into the SVG's <title> as it is.
-        generator.setTitle(fitChartTitle(plot, title).toHtmlEscaped());
-        QPainter painter(&generator);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, area, area);
-    } else {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            scene.render(&painter, area, area);
-        }
-        image.save(&buffer, "PNG");
-    }
-    return buffer.data();
+    return renderScene(scene, size, fitChartTitle(plot, title), svg);
 }
 
 int writeFitPlot(const FitPlotArguments& arguments) {

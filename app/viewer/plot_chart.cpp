@@ -109,19 +109,8 @@ QChart* makePlotChart(const PlotData& data, const QString& title) {
     return chart;
 }
 
-QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool svg) {
-    const QSize size(800, 560);
+QByteArray renderScene(QGraphicsScene& scene, QSize size, const QString& title, bool svg) {
     const QRectF area(QPointF(0, 0), QSizeF(size));
-    // The chart drawn from a scene of its own: its layout follows its geometry once the
-    // pending layout requests have run.
-    QGraphicsScene scene;
-    QChart* chart = makePlotChart(data, title);
-    scene.addItem(chart);
-    scene.setSceneRect(area);
-    chart->setGeometry(area);
-    chart->setBackgroundRoundness(0);
-    QCoreApplication::sendPostedEvents();
-    chart->layout()->activate();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (svg) {
@@ -129,7 +118,12 @@ QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool sv
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(title);
+        // The generator writes the title into the SVG's <title> as it is: '&' and '<' would
+        // end the text there, so they are escaped ('>' and quotes may stand as they are).
+        QString escaped = title;
+        escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+            .replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+        generator.setTitle(escaped);
         QPainter painter(&generator);
         painter.setRenderHint(QPainter::Antialiasing);
         scene.render(&painter, area, area);
@@ -144,6 +138,22 @@ QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool sv
         image.save(&buffer, "PNG");
     }
     return buffer.data();
+}
+
+QByteArray renderPlotPicture(const PlotData& data, const QString& title, bool svg) {
+    const QSize size(800, 560);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    // The chart drawn from a scene of its own: its layout follows its geometry once the
+    // pending layout requests have run.
+    QGraphicsScene scene;
+    QChart* chart = makePlotChart(data, title);
+    scene.addItem(chart);
+    scene.setSceneRect(area);
+    chart->setGeometry(area);
+    chart->setBackgroundRoundness(0);
+    QCoreApplication::sendPostedEvents();
+    chart->layout()->activate();
+    return renderScene(scene, size, title, svg);
 }
 
 std::string namedSteps(std::string_view selection, const std::vector<std::string>& stateNames) {

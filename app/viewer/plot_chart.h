@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QChart;
+class QGraphicsScene;
 class QChartView;
 class QString;
 
@@ -23,6 +25,9 @@ QChart* makePlotChart(const PlotData& data, const QString& title);
 // Shows `chart` in `view` and deletes the chart it showed: a view owns its chart, but lets the
 // one it replaces go without deleting it.
 void replaceChart(QChartView& view, QChart* chart);
+
+// The scene drawn over (0, 0) to `size` as an SVG file (`svg`, titled `title`) or a PNG image.
+QByteArray renderScene(QGraphicsScene& scene, QSize size, const QString& title, bool svg);
 
 // The chart drawn at 800 x 560 as an SVG file (`svg`) or a PNG image, for the command line.
 // Needs a QApplication (Qt Charts draws with widgets); the offscreen platform does.
