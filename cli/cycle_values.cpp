@@ -75,6 +75,25 @@ std::optional<VariableValues> readVariableValues(const std::string& path,
         return invalid("values file line " + std::to_string(line) + ": " + unknown +
                        " is not a rate constant or species of the mechanism");
 
+    // A rate constant of 0 is a step that does not happen: its line has no place in the file.
+    // A concentration of 0 stays, as a product's at the start of a reaction does.
+    auto isConstant = [&](const std::string& name) {
+        return std::find(variables.constants.begin(), variables.constants.end(), name) !=
+               variables.constants.end();
+    };
+    std::string zero;
+    if (const std::size_t line = lineOfUnknownName(
+            text,
+            [&](const std::string& name) {
+                const auto found = values.find(name);
+                return !(isConstant(name) && found != values.end() && found->second == 0);
+            },
+            zero);
+        line != 0)
+        return invalid("values file line " + std::to_string(line) + ": the value of " + zero +
+                       " is 0, and a rate constant must be positive (a step that does not "
+                       "happen has no line)");
+
     VariableValues result;
     for (const auto& [names, into] : {std::pair(&variables.constants, &result.constants),
                                       std::pair(&variables.species, &result.concentrations)}) {

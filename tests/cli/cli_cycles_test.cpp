@@ -272,6 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         BadInput{"Negative", triangle, "a = 1\nb = -2\n",
                  "values file line 2: the value of b is negative\n", false},
+        BadInput{"ZeroRateConstant", triangle, "a = 1\nb = 1\nc = 0\nd = 1\ne = 1\nf = 1\nX = 0\n",
+                 "values file line 3: the value of c is 0, and a rate constant must be positive "
+                 "(a step that does not happen has no line)\n",
+                 false},
         BadInput{"NotInTheMechanism", triangle,
                  "a = 1\nb = 1\nc = 1\nd = 1\ne = 1\nf = 1\nX = 1\n\nEtot = 1\n",
                  "values file line 9: Etot is not a rate constant or species of the mechanism\n",
