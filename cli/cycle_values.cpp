@@ -6,6 +6,7 @@
 #include "model/memory_budget.h"
 #include "plots/plot_values.h"
 #include "support/quoted.h"
+#include "support/trimmed.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,13 +15,6 @@
 namespace lorimel::cli {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // The first line of the values file that names something other than `known` (as
 // parsePlotValues reads its lines), with its number; 0 when every name is known.

@@ -1,5 +1,7 @@
 #include "rate_data.h"
 
+#include "support/trimmed.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,15 +9,6 @@
 namespace lorimel {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> result;

@@ -1,5 +1,7 @@
 #include "plot_arguments.h"
 
+#include "support/trimmed.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -8,15 +10,8 @@ namespace lorimel {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 double parseNumber(std::string_view text, std::string_view what) {
-    const std::string number(trimmed(text));
+    const std::string number(trimmed(text, " \t"));
     char* end = nullptr;
     const double value = number.empty() ? NAN : std::strtod(number.c_str(), &end);
     if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value) ||
@@ -60,7 +55,7 @@ std::vector<double> parsePlotNumbers(std::string_view text) {
 std::pair<std::string, std::vector<double>> parsePlotFamily(std::string_view text) {
     const std::size_t equals = text.find('=');
     const std::string_view species =
-        trimmed(equals == std::string_view::npos ? text : text.substr(0, equals));
+        trimmed(equals == std::string_view::npos ? text : text.substr(0, equals), " \t");
     if (equals == std::string_view::npos || species.empty())
         throw PlotError("the family \"" + std::string(text) + "\" is not SPECIES=V1,V2,...");
     return {std::string(species), parsePlotNumbers(text.substr(equals + 1))};

@@ -1,21 +1,12 @@
 #include "plot_values.h"
 
+#include "support/trimmed.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace lorimel {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-} // namespace
 
 PlotValues parsePlotValues(std::string_view text) {
     PlotValues values;
