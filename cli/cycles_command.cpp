@@ -62,21 +62,16 @@ std::string stateList(const Cycle& cycle, const char* separator) {
     return text;
 }
 
-// The product of the rate fields of one direction round the cycle: the factor texts joined by
-// '*', "0" where a step of it has no line. The + direction from states[0] on; the - direction
-// from states[0] to states.back() and back round.
+// The product of the rate fields of one direction round the cycle (cycleDirections): the
+// factor texts joined by '*', "0" where a step of it has no line.
 std::string product(const MechanismGraph& graph, const Cycle& cycle, bool plus) {
-    const std::size_t size = cycle.states.size();
     std::string text;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::size_t from = plus ? i : (size - i) % size;
-        const std::size_t to = plus ? (i + 1) % size : size - 1 - i;
-        const GraphDirection* direction = graph.direction(cycle.states[from], cycle.states[to]);
+    bool first = true;
+    for (const GraphDirection* direction : cycleDirections(graph, cycle, plus)) {
         if (direction == nullptr)
             return "0";
-        if (i > 0)
-            text += '*';
-        text += direction->factor;
+        text += (first ? "" : "*") + direction->factor;
+        first = false;
     }
     return text;
 }

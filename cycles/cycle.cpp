@@ -4,6 +4,19 @@
 
 namespace lorimel {
 
+std::vector<const GraphDirection*> cycleDirections(const MechanismGraph& graph, const Cycle& cycle,
+                                                   bool plus) {
+    const std::size_t size = cycle.states.size();
+    std::vector<const GraphDirection*> directions;
+    directions.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::size_t from = plus ? i : (size - i) % size;
+        const std::size_t to = plus ? (i + 1) % size : size - 1 - i;
+        directions.push_back(graph.direction(cycle.states[from], cycle.states[to]));
+    }
+    return directions;
+}
+
 void canonicalCycleOrder(std::vector<std::int32_t>& states) {
     if (states.size() < 3)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/mechanism_graph.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,12 @@ struct Cycle {
     // Whether it is one of the fundamental cycles that independentCycles lists.
     bool independent = false;
 };
+
+// The directions of one way round the cycle, step by step: the + direction from states[0]
+// along its states, the - direction from states[0] to states.back() and on back round; nullptr
+// for a step that no line takes.
+std::vector<const GraphDirection*> cycleDirections(const MechanismGraph& graph, const Cycle& cycle,
+                                                   bool plus);
 
 // Rotates and turns `states`, the states of a cycle in either direction from any of them, into
 // the canonical order of Cycle::states.

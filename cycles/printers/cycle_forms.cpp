@@ -74,15 +74,13 @@ private:
 // them), or "0" where a step of it has no line.
 std::string cycleProduct(const MechanismGraph& graph, const Cycle& cycle, bool plus,
                          const Spelling& spelling) {
-    const std::size_t size = cycle.states.size();
     std::string text;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::size_t from = plus ? i : (size - i) % size;
-        const std::size_t to = plus ? (i + 1) % size : size - 1 - i;
-        const GraphDirection* direction = graph.direction(cycle.states[from], cycle.states[to]);
+    bool first = true;
+    for (const GraphDirection* direction : cycleDirections(graph, cycle, plus)) {
         if (direction == nullptr)
             return "0";
-        text += (i > 0 ? spelling.times() : "") + spelling.factor(direction->transitions);
+        text += (first ? "" : spelling.times()) + spelling.factor(direction->transitions);
+        first = false;
     }
     return text;
 }
