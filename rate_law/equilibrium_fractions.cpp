@@ -1,6 +1,5 @@
 #include "equilibrium_fractions.h"
 
-#include "model/link_numbering.h"
 #include "model/mechanism_graph.h"
 #include "trees/in_tree_enumerator.h"
 
@@ -43,26 +42,12 @@ std::vector<std::string> equilibriumFractionSums(const EquilibriumSegments& segm
 
     // The segments' graph: one line per slow line between two segments.
     const std::size_t segmentCount = segments.statesOfSegment.size();
+    const SegmentGraph segmentsGraph = segmentGraph(segments, transitions);
+    const MechanismGraph& graph = segmentsGraph.graph;
+    const std::vector<std::size_t>& lineOfReduced = segmentsGraph.lineOf;
     auto segmentOf = [&](std::int32_t state) {
         return segments.segmentOfState[std::size_t(state - 1)];
     };
-    TransitionList reduced;
-    std::vector<std::size_t> lineOfReduced;
-    for (std::size_t i = 0; i < transitions.size(); ++i) {
-        const Transition& t = transitions[i];
-        if (segments.fastLine[i] || t.fromState < 1 || t.fromState > stateCount || t.toState < 1 ||
-            t.toState > stateCount || t.fromState == t.toState)
-            continue;
-        const std::uint32_t from = segmentOf(t.fromState);
-        const std::uint32_t to = segmentOf(t.toState);
-        if (from == to)
-            continue;
-        reduced.push_back(
-            {std::int32_t(from + 1), std::int32_t(to + 1), "s" + std::to_string(i + 1), 0});
-        lineOfReduced.push_back(i);
-    }
-    numberLinks(reduced);
-    const MechanismGraph graph(reduced, std::int32_t(segmentCount));
     // Each arc: the sum of its slow lines' fields, each times its form's weight.
     std::unordered_map<const GraphDirection*, std::string> arcs;
     for (const GraphLink& link : graph.links()) {

@@ -3,6 +3,8 @@
 
 #include "equilibrium_segments.h"
 
+#include "model/link_numbering.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -40,6 +42,27 @@ std::uint32_t findRoot(std::vector<std::uint32_t>& parent, std::uint32_t state) 
 }
 
 } // namespace
+
+SegmentGraph segmentGraph(const EquilibriumSegments& segments, const TransitionList& transitions) {
+    const std::int32_t n = segments.stateCount;
+    SegmentGraph result;
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const Transition& t = transitions[i];
+        if (segments.fastLine[i] || t.fromState < 1 || t.fromState > n || t.toState < 1 ||
+            t.toState > n || t.fromState == t.toState)
+            continue;
+        const std::uint32_t from = segments.segmentOfState[std::size_t(t.fromState - 1)];
+        const std::uint32_t to = segments.segmentOfState[std::size_t(t.toState - 1)];
+        if (from == to)
+            continue;
+        result.lines.push_back(
+            {std::int32_t(from + 1), std::int32_t(to + 1), "s" + std::to_string(i + 1), 0});
+        result.lineOf.push_back(i);
+    }
+    numberLinks(result.lines);
+    result.graph = MechanismGraph(result.lines, std::int32_t(segments.statesOfSegment.size()));
+    return result;
+}
 
 void addFastSteps(std::vector<char>& fastLine, std::span<const ReactionStep> steps) {
     for (const ReactionStep& step : steps) {

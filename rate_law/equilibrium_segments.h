@@ -57,6 +57,16 @@ struct EquilibriumSegments {
     std::size_t slowLines = 0;
 };
 
+// The segments' own graph, over states 1..m for the m segments: a line for each slow line
+// between two segments (a line between states 1..n that is not fast), its rate field "s<line>",
+// its links numbered. The slow lines within one segment take no part in it.
+struct SegmentGraph {
+    TransitionList lines;
+    std::vector<std::size_t> lineOf; // by line of `lines`: the line of the file it stands for
+    MechanismGraph graph;
+};
+SegmentGraph segmentGraph(const EquilibriumSegments& segments, const TransitionList& transitions);
+
 // The fast lines of the file's steps marked fast (none where it keeps no steps) added to
 // `fastLine`, one entry per line of `transitions`.
 void addFastSteps(std::vector<char>& fastLine, std::span<const ReactionStep> steps);

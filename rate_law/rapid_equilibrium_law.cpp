@@ -13,7 +13,6 @@
 
 #include "coefficient_records_internal.h"
 
-#include "model/link_numbering.h"
 #include "model/memory_budget.h"
 #include "model/reaction_step.h"
 #include "trees/in_tree_enumerator.h"
@@ -350,21 +349,9 @@ void RapidEquilibriumBuilder::build() {
 
     // The segments' graph: one line per slow line between two segments.
     const std::size_t segmentCount = segments_.statesOfSegment.size();
-    TransitionList reduced;
-    std::vector<std::size_t> lineOfReduced;
-    for (std::size_t i = 0; i < transitions_.size(); ++i) {
-        if (!slow(i))
-            continue;
-        const std::uint32_t from = segmentOf(transitions_[i].fromState);
-        const std::uint32_t to = segmentOf(transitions_[i].toState);
-        if (from == to)
-            continue;
-        reduced.push_back(
-            {std::int32_t(from + 1), std::int32_t(to + 1), "s" + std::to_string(i + 1), 0});
-        lineOfReduced.push_back(i);
-    }
-    numberLinks(reduced);
-    const MechanismGraph graph(reduced, std::int32_t(segmentCount));
+    const SegmentGraph segmentsGraph = segmentGraph(segments_, transitions_);
+    const MechanismGraph& graph = segmentsGraph.graph;
+    const std::vector<std::size_t>& lineOfReduced = segmentsGraph.lineOf;
     std::unordered_map<const GraphDirection*, Sum> arcs;
     for (const GraphLink& link : graph.links()) {
         for (const GraphDirection& direction : link.directions) {
