@@ -105,7 +105,10 @@ private:
 } // namespace
 
 int balanceLines(const CliOptions& options, const OpenedMechanism& mechanism, BalancedOutput output,
-                 BalanceLines& lines, std::FILE* err) {
+                 std::optional<BalanceLines>& balance, std::FILE* err) {
+    if (!options.detailedBalance)
+        return exitSuccess;
+    BalanceLines& lines = balance.emplace();
     const Workspace& workspace = mechanism.workspace;
     RateVariables variables;
     try {

@@ -31,8 +31,9 @@ enum class BalancedOutput { RateLaw, Script };
 // wrong on `err` and returns the exit status instead: a malformed rate field is "Invalid Input
 // File" (exit 1); a mechanism with no cycle, names that do not fit the cycles and a script whose
 // fields carry concentrations are usage errors (exit 2); a cycle with a one-way step exits 1.
+// Without --detailed-balance, `lines` stays empty and the status is success.
 int balanceLines(const CliOptions& options, const OpenedMechanism& mechanism, BalancedOutput output,
-                 BalanceLines& lines, std::FILE* err);
+                 std::optional<BalanceLines>& lines, std::FILE* err);
 
 // Hands `write`'s bytes to `sink`, with `lines` put in where they go when given, as the bytes
 // stream through; without them the bytes pass as they are.

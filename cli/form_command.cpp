@@ -168,11 +168,9 @@ int formCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE
     if (spellsNames)
         warnAboutFormNames(workspace.transitionList, names, form.language, err);
     std::optional<BalanceLines> balance;
-    if (options.detailedBalance)
-        if (const int status =
-                balanceLines(options, mechanism, BalancedOutput::Script, balance.emplace(), err);
-            status != exitSuccess)
-            return status;
+    if (const int status = balanceLines(options, mechanism, BalancedOutput::Script, balance, err);
+        status != exitSuccess)
+        return status;
     try {
         return writeForm(options, workspace, std::move(names), balance, out, err);
     } catch (const std::bad_alloc& error) {

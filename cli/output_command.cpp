@@ -15,11 +15,9 @@ namespace lorimel::cli {
 
 int outputCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* err) {
     std::optional<BalanceLines> balance;
-    if (options.detailedBalance)
-        if (const int status =
-                balanceLines(options, mechanism, BalancedOutput::Script, balance.emplace(), err);
-            status != exitSuccess)
-            return status;
+    if (const int status = balanceLines(options, mechanism, BalancedOutput::Script, balance, err);
+        status != exitSuccess)
+        return status;
     const std::string path = argumentBytes(*options.outputPath);
     return saveToOutputFile(path, err, [&] {
         ScriptFileSink saved(path);

@@ -73,11 +73,9 @@ int rateLawCommand(const CliOptions& options, OpenedMechanism& mechanism, std::F
         return exitFailure;
     }
     std::optional<BalanceLines> balance;
-    if (options.detailedBalance)
-        if (const int status =
-                balanceLines(options, mechanism, BalancedOutput::RateLaw, balance.emplace(), err);
-            status != exitSuccess)
-            return status;
+    if (const int status = balanceLines(options, mechanism, BalancedOutput::RateLaw, balance, err);
+        status != exitSuccess)
+        return status;
     // On standard output or, with -o, in a file of the same bytes.
     try {
         return writePrintedOutput(options, out, err, [&](ByteSink& printed) {

@@ -12,11 +12,9 @@ namespace lorimel::cli {
 int scriptCommand(const CliOptions& options, OpenedMechanism& mechanism, std::FILE* out,
                   std::FILE* err) {
     std::optional<BalanceLines> balance;
-    if (options.detailedBalance)
-        if (const int status =
-                balanceLines(options, mechanism, BalancedOutput::Script, balance.emplace(), err);
-            status != exitSuccess)
-            return status;
+    if (const int status = balanceLines(options, mechanism, BalancedOutput::Script, balance, err);
+        status != exitSuccess)
+        return status;
     // The script goes out as it is made, without its whole text in memory.
     StreamSink sink(out);
     try {
