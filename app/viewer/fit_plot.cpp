@@ -2,6 +2,7 @@
 
 #include "plot_chart.h"
 
+#include "viewed_file.h"
 #include "viewed_mechanism.h"
 
 #include "fit/fit_curves.h"
@@ -62,19 +63,6 @@ int fail(int status, const QString& message) {
 
 QString text(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// A file's bytes within the memory budget of a mechanism file, or nothing with `error` set.
-std::optional<std::string> readBytes(const QString& path, QString& error) {
-    try {
-        return readMechanismFile(QFile::encodeName(path).toStdString(), {});
-    } catch (const std::system_error& failure) {
-        error = QStringLiteral("cannot open \"%1\": %2")
-                    .arg(path, QString::fromLocal8Bit(failure.code().message().c_str()));
-    } catch (const std::bad_alloc& failure) {
-        error = QStringLiteral("\"%1\": %2").arg(path, QString::fromUtf8(failure.what()));
-    }
-    return std::nullopt;
 }
 
 // Each axis's range from its series' points, widened to nice numbers, 0 included.
@@ -259,7 +247,7 @@ int writeFitPlot(const FitPlotArguments& arguments) {
                         .arg(arguments.reciprocal ? QStringLiteral("fit-reciprocal")
                                                   : QStringLiteral("fit")));
     QString readError;
-    const std::optional<std::string> table = readBytes(arguments.data, readError);
+    const std::optional<std::string> table = readViewedFile(arguments.data, readError);
     if (!table)
         return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
     RateData data;
@@ -286,7 +274,7 @@ int writeFitPlot(const FitPlotArguments& arguments) {
     std::string selection;
     try {
         for (const QString& path : arguments.mechanisms) {
-            const std::optional<std::string> bytes = readBytes(path, readError);
+            const std::optional<std::string> bytes = readViewedFile(path, readError);
             if (!bytes)
                 return fail(exitFailure, QStringLiteral("Invalid Input File\n") + readError);
             const ViewedMechanism viewed = ViewedMechanism::fromText(*bytes);

@@ -12,6 +12,7 @@
 #include "plots/rate_law_velocity.h"
 #include "session/output_file.h"
 #include "session/usage_error.h"
+#include "viewed_file.h"
 #include "viewed_mechanism.h"
 #include "viewer_window.h"
 
@@ -115,17 +116,10 @@ bool plotsFit(const QCommandLineParser& parser, const PlotOptions& options) {
 
 // A values or mechanism file, read within the memory budget like a mechanism file.
 std::optional<QByteArray> readFile(const QString& path, QString& error) {
-    try {
-        const std::string bytes =
-            lorimel::readMechanismFile(QFile::encodeName(path).toStdString(), {});
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    } catch (const std::system_error& failure) {
-        error = QStringLiteral("cannot open \"%1\": %2")
-                    .arg(path, QString::fromLocal8Bit(failure.code().message().c_str()));
-    } catch (const std::bad_alloc& failure) {
-        error = QStringLiteral("\"%1\": %2").arg(path, QString::fromUtf8(failure.what()));
-    }
-    return std::nullopt;
+    const std::optional<std::string> bytes = lorimel::readViewedFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 // Why --plot refuses the file at `path`: each misreading as an error, then the refusal.
