@@ -8,8 +8,9 @@
 
 namespace lorimel {
 
-PlotValues parsePlotValues(std::string_view text) {
-    PlotValues values;
+std::vector<PlotValueLine> parsePlotValueLines(std::string_view text) {
+    std::vector<PlotValueLine> lines;
+    PlotValues seen;
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -36,9 +37,17 @@ PlotValues parsePlotValues(std::string_view text) {
             throw fault("the value of " + name + " is not a number: \"" + number + "\"");
         if (value < 0)
             throw fault("the value of " + name + " is negative");
-        if (!values.emplace(name, value).second)
+        if (!seen.emplace(name, value).second)
             throw fault(name + " is given twice");
+        lines.push_back({name, value, lineNumber});
     }
+    return lines;
+}
+
+PlotValues parsePlotValues(std::string_view text) {
+    PlotValues values;
+    for (const PlotValueLine& line : parsePlotValueLines(text))
+        values.emplace(line.name, line.value);
     return values;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lorimel {
 
@@ -15,6 +17,17 @@ public:
 
 // The values of rate constants and concentrations by name.
 using PlotValues = std::map<std::string, double, std::less<>>;
+
+// One value of a values file and the line that gives it (from 1).
+struct PlotValueLine {
+    std::string name;
+    double value = 0;
+    std::size_t line = 0;
+};
+
+// The values of a values file in its order, with their lines, read as parsePlotValues reads
+// them and raising what it raises.
+std::vector<PlotValueLine> parsePlotValueLines(std::string_view text);
 
 // Reads a values file: one `NAME = VALUE` (or `NAME VALUE`) a line; blank lines and lines
 // starting with '#' are skipped. A value is a finite number of at least 0. Raises PlotError,
